@@ -1,0 +1,37 @@
+#pragma once
+// The song catalogue's records: one Song per song, the catalogue DataSong, and the unlock type.
+// A song's position in DataSong::songs is its catalogue index, the key of everything stored about
+// it; a song that fails its checks keeps its place (marked unplayable) so indices never shift.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+
+enum class TypeSong : std::int32_t { Default = 0, Ad = 1, Currency_Soft = 2 };
+
+// "Default", "Ad" or "Currency_Soft".
+const char* typeSongName(TypeSong type);
+// Reads a name as typeSongName writes it; false for anything else.
+bool parseTypeSongName(const std::string& text, TypeSong& out);
+
+struct Song {
+  std::int32_t id = 0;
+  std::string s_Name;
+  std::string name_bin;
+  float distanceBeat = 0.0f;
+  float distanceBeatNew = 0.0f;
+  bool filterBeat = false;
+  TypeSong typeSong = TypeSong::Default;
+  std::string s_TimeBeat;
+  engine::AudioClipRef audio;  // empty: a placeholder record without a clip
+
+  // Filled by the catalogue loader: false when the song failed a check and must not start a run.
+  bool playable = true;
+  std::vector<std::string> errors;
+};
+
+struct DataSong {
+  std::vector<Song> songs;
+};

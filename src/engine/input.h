@@ -1,0 +1,57 @@
+#pragma once
+// The input model game code reads: touches (count, phase, position in pixels from the bottom-left
+// corner of the screen), mouse buttons, held keys. A driver (window or headless) writes the state
+// for each frame before the World steps it; game code only reads.
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/transform_math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+
+const char* touchPhaseName(TouchPhase phase);
+// Parses "began", "moved", "stationary", "ended" or "cancelled"; false for anything else.
+bool parseTouchPhase(const std::string& text, TouchPhase& out);
+
+struct Touch {
+  int fingerId = 0;
+  vec2 position{0.0f};
+  vec2 deltaPosition{0.0f};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key { Back, Space, Enter, Left, Right, F12 };
+
+// The screen the game is shown on, in pixels.
+struct Screen {
+  int width = 1080;
+  int height = 1920;
+};
+
+class Input {
+ public:
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  // The touch at `index` (0 is the first); index must be below touchCount().
+  const Touch& getTouch(int index) const { return touches_.at(static_cast<std::size_t>(index)); }
+  const std::vector<Touch>& touches() const { return touches_; }
+
+  bool mouseButton(int button) const;
+  bool keyHeld(Key key) const { return keys_.count(key) != 0; }
+
+  // Driver side: the state of the coming frame.
+  void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+  void clearTouches() { touches_.clear(); }
+  void setMouseButton(int button, bool down);
+  void setKey(Key key, bool held);
+
+ private:
+  std::vector<Touch> touches_;
+  std::unordered_set<int> mouse_;
+  std::unordered_set<Key> keys_;
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/tween.h"
+
+namespace engine {
+
+void TweenManager::update(float) {}
+
+}  // namespace engine
