@@ -1,11 +1,88 @@
 #include "app/cli.h"
 
 #include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/catalogue_check.h"
+#include "app/prefs_list.h"
+#include "version.h"
 
 namespace pulserun {
 
-int runCommandLine(int, char**) {
-  std::cerr << "pulserun: nothing here yet\n";
+namespace {
+
+const char* kUsage =
+    "usage: pulserun <command> [options]\n"
+    "\n"
+    "Pulse Run, a music rhythm runner.\n"
+    "\n"
+    "commands:\n"
+    "  catalogue check FILE [--json]    load a song catalogue as the game does and report\n"
+    "                                    every song's beats and errors\n"
+    "  prefs list [--data-dir DIR] [--json]\n"
+    "                                    list the stored progress keys\n"
+    "\n"
+    "  --help     this text (also after any command)\n"
+    "  --version  the version\n";
+
+const char* kCatalogueUsage =
+    "usage: pulserun catalogue check FILE [--json]\n"
+    "Run 'pulserun catalogue check --help' for details.\n";
+
+const char* kPrefsUsage =
+    "usage: pulserun prefs list [--data-dir DIR] [--json]\n"
+    "Run 'pulserun prefs list --help' for details.\n";
+
+bool isHelp(const std::string& a) {
+  return a == "--help" || a == "-h";
+}
+
+}  // namespace
+
+int runCommandLine(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  const std::string& command = args[0];
+  if (isHelp(command)) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (command == "--version") {
+    std::cout << "pulserun " << PULSERUN_VERSION << "\n";
+    return 0;
+  }
+  std::vector<std::string> rest(args.begin() + 1, args.end());
+  for (const auto& a : rest)
+    if (a == "--version") {
+      std::cout << "pulserun " << PULSERUN_VERSION << "\n";
+      return 0;
+    }
+
+  if (command == "catalogue") {
+    if (rest.empty() || isHelp(rest[0])) {
+      (rest.empty() ? std::cerr : std::cout) << kCatalogueUsage;
+      return rest.empty() ? 2 : 0;
+    }
+    if (rest[0] == "check")
+      return catalogueCheckCommand({rest.begin() + 1, rest.end()}, std::cout, std::cerr);
+    std::cerr << "pulserun catalogue: unknown command '" << rest[0] << "'\n" << kCatalogueUsage;
+    return 2;
+  }
+  if (command == "prefs") {
+    if (rest.empty() || isHelp(rest[0])) {
+      (rest.empty() ? std::cerr : std::cout) << kPrefsUsage;
+      return rest.empty() ? 2 : 0;
+    }
+    if (rest[0] == "list")
+      return prefsListCommand({rest.begin() + 1, rest.end()}, std::cout, std::cerr);
+    std::cerr << "pulserun prefs: unknown command '" << rest[0] << "'\n" << kPrefsUsage;
+    return 2;
+  }
+  std::cerr << "pulserun: unknown command '" << command << "'\n" << kUsage;
   return 2;
 }
 

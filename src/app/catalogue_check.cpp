@@ -1,0 +1,169 @@
+#include "app/catalogue_check.h"
+
+#include <cstdint>
+#include <iomanip>
+#include <ostream>
+
+#include <nlohmann/json.hpp>
+
+#include "audio/sndfile_clip_reader.h"
+#include "catalogue/catalogue_loader.h"
+
+namespace pulserun {
+namespace {
+
+// Beat times are 32-bit floats; a JSON type whose numbers are floats prints each with the
+// shortest digits that read back as the same float ("0.6", not 0.6000000238418579), so the
+// output matches the beat map it came from and still round-trips exactly.
+using CheckJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
+                                       std::int64_t, std::uint64_t, float>;
+
+std::string usage(const std::filesystem::path& defaultCatalogue) {
+  std::string text = defaultCatalogue.empty() ? "usage: pulserun catalogue check FILE [--json]\n\n"
+                                              : "usage: pulserun catalogue check [FILE] [--json]\n"
+                                                "FILE defaults to " +
+                                                    defaultCatalogue.string() + "\n\n";
+  return text +
+         "Loads the song catalogue FILE as the game does and reports each song: its unlock\n"
+         "type, the pieces of its beat-time string, the beats kept and dropped by the gap\n"
+         "filter, the counts a run derives (totalBeat, beatGod) and the shortest and longest\n"
+         "gap, with every error and warning.\n"
+         "\n"
+         "  --json   one JSON object {\"ok\": bool, \"songs\": [...]} instead of text\n"
+         "  --help   this text\n"
+         "\n"
+         "Exit status: 0 every song is playable; 1 some song has errors; 2 the file cannot be\n"
+         "read or is not a catalogue, or the arguments are wrong.\n";
+}
+
+std::string plural(std::size_t n, const char* word) {
+  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+void printSong(std::ostream& out, std::size_t index, const Song& song, const SongReport& report) {
+  const BeatTimeAnalysis& beats = report.beats;
+  auto row = [&out](const char* label) -> std::ostream& {
+    return out << "    " << std::left << std::setw(12) << label;
+  };
+  out << "song " << index << "  " << (song.s_Name.empty() ? "(no s_Name)" : song.s_Name) << "\n";
+  row("typeSong") << typeSongName(song.typeSong) << "\n";
+  if (song.audio) {
+    row("audio") << song.audio->name << " (" << std::fixed << std::setprecision(2)
+                 << song.audio->length << " s, " << song.audio->sampleRate << " Hz, "
+                 << plural(static_cast<std::size_t>(song.audio->channels), "channel") << ")\n"
+                 << std::defaultfloat;
+  } else {
+    row("audio") << "none (placeholder)\n";
+  }
+  row("s_TimeBeat") << plural(beats.pieces, "piece") << ": " << beats.bitMusic.size() << " kept, "
+                    << beats.dropped << " dropped ("
+                    << (beats.minDistanceBeat
+                            ? "distanceBeat " + formatBeatTime(*beats.minDistanceBeat) + " s"
+                            : std::string("no usable distanceBeat; filtered with 0"))
+                    << ")\n";
+  row("counts") << "totalBeat " << beats.counts.totalBeat << ", beatGod " << beats.counts.beatGod
+                << ", beatOnGod " << beats.counts.beatOnGod << "\n";
+  if (beats.bitMusic.size() >= 2) {
+    row("gaps") << "shortest " << formatBeatTime(beats.shortestGap) << " s, longest "
+                << formatBeatTime(beats.longestGap) << " s\n";
+  } else {
+    row("gaps") << "none (fewer than two beats)\n";
+  }
+  for (const std::string& w : report.warnings) out << "    warning: " << w << "\n";
+  for (const std::string& e : song.errors) out << "    error: " << e << "\n";
+  if (song.playable) out << "    playable\n";
+}
+
+void printText(std::ostream& out, const CatalogueLoad& load) {
+  for (const std::string& w : load.warnings) out << "warning: " << w << "\n";
+  std::size_t playable = 0;
+  for (std::size_t i = 0; i < load.data.songs.size(); ++i) {
+    printSong(out, i, load.data.songs[i], load.reports[i]);
+    if (load.data.songs[i].playable) ++playable;
+  }
+  const std::size_t songs = load.data.songs.size();
+  out << plural(songs, "song") << ": " << playable << " playable, " << songs - playable
+      << " with errors\n";
+}
+
+CheckJson floats(const std::vector<float>& values) {
+  CheckJson array = CheckJson::array();
+  for (float v : values) array.push_back(v);
+  return array;
+}
+
+CheckJson toJson(const CatalogueLoad& load) {
+  CheckJson songs = CheckJson::array();
+  for (std::size_t i = 0; i < load.data.songs.size(); ++i) {
+    const Song& song = load.data.songs[i];
+    const BeatTimeAnalysis& beats = load.reports[i].beats;
+    CheckJson entry = CheckJson::object();
+    entry["index"] = i;
+    entry["s_Name"] = song.s_Name;
+    entry["typeSong"] = typeSongName(song.typeSong);
+    entry["totalBeat"] = beats.counts.totalBeat;
+    entry["beatGod"] = beats.counts.beatGod;
+    entry["beatOnGod"] = beats.counts.beatOnGod;
+    entry["BitMusic"] = floats(beats.bitMusic);
+    entry["BitDistance"] = floats(beats.bitDistance);
+    entry["dropped"] = beats.dropped;
+    entry["errors"] = song.errors;
+    songs.push_back(std::move(entry));
+  }
+  CheckJson root = CheckJson::object();
+  root["ok"] = load.allPlayable();
+  root["songs"] = std::move(songs);
+  return root;
+}
+
+void printJson(std::ostream& out, const CheckJson& root) {
+  // Names and messages come from valid JSON, but a cut inside a character must not throw.
+  out << root.dump(-1, ' ', false, CheckJson::error_handler_t::replace) << "\n";
+}
+
+}  // namespace
+
+int catalogueCheckCommand(const std::vector<std::string>& args, std::ostream& out,
+                          std::ostream& err, const std::filesystem::path& defaultCatalogue) {
+  bool json = false;
+  bool optionsEnded = false;
+  std::vector<std::string> files;
+  for (const std::string& arg : args) {
+    if (!optionsEnded && (arg == "--help" || arg == "-h")) {
+      out << usage(defaultCatalogue);
+      return 0;
+    }
+    if (!optionsEnded && arg == "--json") {
+      json = true;
+    } else if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+      err << "pulserun catalogue check: unknown option " << arg << "\n" << usage(defaultCatalogue);
+      return 2;
+    } else {
+      files.push_back(arg);
+    }
+  }
+  if (files.empty() && !defaultCatalogue.empty()) files.push_back(defaultCatalogue.string());
+  if (files.size() != 1) {
+    err << "pulserun catalogue check: "
+        << (files.empty() ? "no catalogue file given" : "give exactly one catalogue file") << "\n"
+        << usage(defaultCatalogue);
+    return 2;
+  }
+
+  const CatalogueLoad load = loadCatalogue(files[0], &audio::readClipHeader);
+  if (!load.ok) {
+    err << "pulserun catalogue check: " << load.error << "\n";
+    if (json) printJson(out, CheckJson{{"ok", false}, {"songs", CheckJson::array()}});
+    return 2;
+  }
+  if (json) {
+    printJson(out, toJson(load));
+  } else {
+    printText(out, load);
+  }
+  return load.allPlayable() ? 0 : 1;
+}
+
+}  // namespace pulserun

@@ -1,0 +1,20 @@
+#pragma once
+// `pulserun catalogue check FILE [--json]`: loads a song catalogue as the game does and reports
+// every song: its unlock type, how its beat-time string parses and filters, the counts the run
+// derives from it, and every error and warning. Exit status: 0 when every song is playable, 1
+// when some song has errors (or there are no songs), 2 when the file cannot be read, is not a
+// catalogue, or the arguments are wrong.
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace pulserun {
+
+// `args` are the words after "catalogue check". Without a FILE argument the check reads
+// `defaultCatalogue` (the game's own), or fails with the usage when that is empty.
+int catalogueCheckCommand(const std::vector<std::string>& args, std::ostream& out,
+                          std::ostream& err, const std::filesystem::path& defaultCatalogue = {});
+
+}  // namespace pulserun

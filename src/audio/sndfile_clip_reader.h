@@ -1,0 +1,17 @@
+#pragma once
+// Opens an audio file's header with libsndfile (nothing is decoded) and describes it as an
+// AudioClip: the catalogue loader's clip reader. WAV, OGG/Vorbis, FLAC and MP3 are read.
+
+#include <filesystem>
+#include <string>
+#include <variant>
+
+#include "engine/audio.h"
+
+namespace audio {
+
+// The clip (name = the file's stem, length = frames / sample rate), or why the file cannot be
+// used, e.g. "cannot open '/songs/a.ogg' as audio: Format not recognised.".
+std::variant<engine::AudioClip, std::string> readClipHeader(const std::filesystem::path& file);
+
+}  // namespace audio

@@ -1,0 +1,335 @@
+#include "catalogue/catalogue_loader.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+constexpr std::array<std::string_view, 9> kSongFields = {
+    "id",         "s_Name",   "name_bin",   "distanceBeat", "distanceBeatNew",
+    "filterBeat", "typeSong", "s_TimeBeat", "audio"};
+
+constexpr std::string_view kTimeBeatForm =
+    "it must hold the beat times in seconds joined by '#', like 0.5#1#1.5";
+constexpr std::string_view kTypeSongForm =
+    "it must be \"Default\", \"Ad\" or \"Currency_Soft\" (or 0, 1 or 2)";
+constexpr std::string_view kSecondsForm = "it must be a number of seconds, 0 or more";
+
+std::string jsonQuoted(const std::string& text) {
+  return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// A JSON value as a message shows it: short, and saying what kind of value it is.
+std::string describe(const json& value) {
+  switch (value.type()) {
+    case json::value_t::object:
+      return "an object";
+    case json::value_t::array:
+      return "an array";
+    case json::value_t::string: {
+      std::string text = value.get<std::string>();
+      if (text.size() > 36) {  // cut at a character boundary: messages must stay UTF-8
+        std::size_t end = 36;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        text = text.substr(0, end) + "...";
+      }
+      return "the text " + jsonQuoted(text);
+    }
+    default:
+      return value.dump();
+  }
+}
+
+// Collects the errors of one song, each prefixed with the song's index and name.
+class SongChecker {
+ public:
+  SongChecker(std::size_t index, Song& song) : index_(index), song_(song) {}
+
+  void error(const std::string& what) { song_.errors.push_back(prefix() + what); }
+  void warning(std::vector<std::string>& to, const std::string& what) {
+    to.push_back(prefix() + what);
+  }
+
+  std::string prefix() const {
+    std::string p = "song " + std::to_string(index_) + " ";
+    if (song_.s_Name.empty()) return p + "(no s_Name): ";
+    return p + jsonQuoted(song_.s_Name) + ": ";
+  }
+
+ private:
+  std::size_t index_;
+  Song& song_;
+};
+
+// A JSON number that fits a float: empty when it is not a number or too large.
+std::optional<float> asFloat(const json& value) {
+  if (!value.is_number()) return std::nullopt;
+  const double d = value.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(d);
+}
+
+void readTypeSong(const json& value, SongChecker& check, Song& song) {
+  if (value.is_string()) {
+    if (parseTypeSongName(value.get<std::string>(), song.typeSong)) return;
+  } else if (value.is_number_integer()) {
+    const auto n = value.get<std::int64_t>();
+    if (n >= 0 && n <= 2) {
+      song.typeSong = static_cast<TypeSong>(n);
+      return;
+    }
+  }
+  check.error("typeSong is " + describe(value) + "; " + std::string(kTypeSongForm));
+}
+
+void readAudio(const json& value, const fs::path& folder, const ClipReader& readClip,
+               SongChecker& check, Song& song) {
+  if (value.is_null()) return;  // a placeholder
+  if (!value.is_string()) {
+    check.error("audio is " + describe(value) +
+                "; it must be the path of the song's audio file, relative to the catalogue");
+    return;
+  }
+  const std::string text = value.get<std::string>();
+  if (text.empty()) {
+    check.error("audio is empty; leave it out, or set it to null, for a song without audio");
+    return;
+  }
+  const fs::path relative(text);
+  if (relative.is_absolute()) {
+    check.error("audio is " + jsonQuoted(text) +
+                ", an absolute path; it must be relative to the catalogue's folder");
+    return;
+  }
+  ClipReadResult clip;
+  try {
+    clip = readClip(folder / relative);
+  } catch (const std::exception& e) {
+    clip = std::string(e.what());
+  }
+  if (const auto* reason = std::get_if<std::string>(&clip)) {
+    check.error("audio " + jsonQuoted(text) + ": " + *reason);
+    return;
+  }
+  song.audio = std::make_shared<engine::AudioClip>(std::get<engine::AudioClip>(std::move(clip)));
+}
+
+Song loadSong(const json& record, std::size_t index, const fs::path& folder,
+              const ClipReader& readClip, SongReport& report) {
+  Song song;
+  song.id = static_cast<std::int32_t>(index);
+  SongChecker check(index, song);
+  if (!record.is_object()) {
+    check.error("is " + describe(record) + ", not an object with the song's fields");
+    song.playable = false;
+    return song;
+  }
+
+  // The name first, so that every later message can carry it.
+  if (const auto it = record.find("s_Name"); it == record.end()) {
+    check.error("s_Name is missing; every song needs the name the song list shows");
+  } else if (!it->is_string()) {
+    check.error("s_Name is " + describe(*it) + "; it must be the song's name as text");
+  } else if (it->get<std::string>().find_first_not_of(" \t\r\n") == std::string::npos) {
+    check.error("s_Name is empty; every song needs the name the song list shows");
+  } else {
+    song.s_Name = it->get<std::string>();
+  }
+
+  for (const auto& [key, value] : record.items()) {
+    if (std::find(kSongFields.begin(), kSongFields.end(), key) == kSongFields.end()) {
+      check.warning(report.warnings, "unknown field \"" + key + "\" is ignored");
+    }
+  }
+
+  if (const auto it = record.find("id"); it != record.end()) {
+    if (it->is_number_integer() && it->get<std::int64_t>() >= 0 &&
+        it->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max()) {
+      song.id = static_cast<std::int32_t>(it->get<std::int64_t>());
+    } else {
+      check.error("id is " + describe(*it) + "; it must be a whole number, 0 or more");
+    }
+  }
+
+  if (const auto it = record.find("name_bin"); it != record.end()) {
+    if (it->is_string()) {
+      song.name_bin = it->get<std::string>();
+    } else {
+      check.error("name_bin is " + describe(*it) + "; it must be text");
+    }
+  }
+
+  std::optional<float> distance;  // empty while the song has no usable distanceBeat
+  if (const auto it = record.find("distanceBeat"); it == record.end()) {
+    check.error("distanceBeat is missing; " + std::string(kSecondsForm));
+  } else if (const auto d = asFloat(*it); !d || *d < 0.0f) {
+    check.error("distanceBeat is " + describe(*it) + "; " + std::string(kSecondsForm));
+  } else {
+    song.distanceBeat = *d;
+    distance = *d;
+  }
+  report.beats.minDistanceBeat = distance;
+
+  if (const auto it = record.find("distanceBeatNew"); it != record.end()) {
+    if (const auto d = asFloat(*it)) {
+      song.distanceBeatNew = *d;
+    } else {
+      check.error("distanceBeatNew is " + describe(*it) + "; it must be a number");
+    }
+  }
+
+  if (const auto it = record.find("filterBeat"); it != record.end()) {
+    if (it->is_boolean()) {
+      song.filterBeat = it->get<bool>();
+    } else {
+      check.error("filterBeat is " + describe(*it) + "; it must be true or false");
+    }
+  }
+
+  if (const auto it = record.find("typeSong"); it == record.end()) {
+    check.error("typeSong is missing; " + std::string(kTypeSongForm));
+  } else {
+    readTypeSong(*it, check, song);
+  }
+
+  if (const auto it = record.find("s_TimeBeat"); it == record.end()) {
+    check.error("s_TimeBeat is missing; " + std::string(kTimeBeatForm));
+  } else if (!it->is_string()) {
+    check.error("s_TimeBeat is " + describe(*it) + "; " + std::string(kTimeBeatForm));
+  } else {
+    song.s_TimeBeat = it->get<std::string>();
+    // With a bad distanceBeat the song is refused already; its pieces are still worth checking.
+    report.beats = analyseBeatTimeString(song.s_TimeBeat, distance);
+    for (const std::string& e : report.beats.errors) check.error(e);
+  }
+
+  if (const auto it = record.find("audio"); it != record.end()) {
+    readAudio(*it, folder, readClip, check, song);
+  }
+
+  if (!song.audio && song.typeSong != TypeSong::Ad) {
+    check.warning(report.warnings, std::string("has no audio (a placeholder) but typeSong is \"") +
+                                       typeSongName(song.typeSong) +
+                                       "\"; a placeholder is expected to be \"Ad\"");
+  }
+  if (song.audio && !report.beats.bitMusic.empty() &&
+      report.beats.bitMusic.back() > song.audio->length) {
+    check.warning(report.warnings,
+                  "the last kept beat (" + formatBeatTime(report.beats.bitMusic.back()) +
+                      " s) comes after the end of the audio (" +
+                      formatBeatTime(static_cast<float>(song.audio->length)) + " s)");
+  }
+
+  song.playable = song.errors.empty();
+  return song;
+}
+
+// nlohmann reports the offset of the byte it stopped at; authors want a line and a column.
+std::string syntaxErrorMessage(std::string_view text, const json::parse_error& e,
+                               std::string_view sourceName) {
+  const std::size_t offset = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+  std::size_t line = 1;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  }
+  const std::size_t column = offset - lineStart + 1;
+  // The reason without nlohmann's own "[json.exception...] parse error at ...: " head.
+  std::string reason = e.what();
+  if (const auto at = reason.find("column"); at != std::string::npos) {
+    if (const auto colon = reason.find(": ", at); colon != std::string::npos) {
+      reason = reason.substr(colon + 2);
+    }
+  }
+  std::ostringstream out;
+  out << sourceName << ":" << line << ":" << column << ": not valid JSON: " << reason;
+  return out.str();
+}
+
+}  // namespace
+
+bool CatalogueLoad::allPlayable() const {
+  return ok && !data.songs.empty() &&
+         std::all_of(data.songs.begin(), data.songs.end(),
+                     [](const Song& s) { return s.playable; });
+}
+
+CatalogueLoad parseCatalogue(std::string_view jsonText, const fs::path& folder,
+                             const ClipReader& readClip, std::string_view sourceName) {
+  CatalogueLoad load;
+  json root;
+  try {
+    root = json::parse(jsonText);
+  } catch (const json::parse_error& e) {
+    load.error = syntaxErrorMessage(jsonText, e, sourceName);
+    return load;
+  }
+
+  const std::string source(sourceName);
+  if (!root.is_object()) {
+    load.error = source + ": the top level is " + describe(root) +
+                 "; it must be an object like {\"songs\": [...]}";
+    return load;
+  }
+  const auto songs = root.find("songs");
+  if (songs == root.end()) {
+    load.error = source + " has no \"songs\"; it must be an object like {\"songs\": [...]}";
+    return load;
+  }
+  if (!songs->is_array()) {
+    load.error = source + ": \"songs\" is " + describe(*songs) + "; it must be an array of songs";
+    return load;
+  }
+  for (const auto& [key, value] : root.items()) {
+    if (key != "songs")
+      load.warnings.push_back(source + ": unknown field \"" + key + "\" is ignored");
+  }
+  if (songs->empty()) {
+    load.warnings.push_back(source + ": \"songs\" is empty; the game needs at least one song");
+  }
+
+  load.ok = true;
+  load.data.songs.reserve(songs->size());
+  load.reports.resize(songs->size());
+  for (std::size_t i = 0; i < songs->size(); ++i) {
+    load.data.songs.push_back(loadSong((*songs)[i], i, folder, readClip, load.reports[i]));
+  }
+  return load;
+}
+
+CatalogueLoad loadCatalogue(const fs::path& file, const ClipReader& readClip) {
+  CatalogueLoad load;
+  std::error_code ec;
+  if (fs::is_directory(file, ec)) {
+    load.error = "cannot read " + file.string() + ": it is a folder, not a catalogue file";
+    return load;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    load.error = "cannot read " + file.string() + ": " + std::strerror(errno);
+    return load;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) {
+    load.error = "cannot read " + file.string() + ": " + std::strerror(errno);
+    return load;
+  }
+  return parseCatalogue(text.str(), file.parent_path(), readClip, file.string());
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The progress store: the one definition of every key the game keeps in the settings store and of
+// each value's form. PlayerPrefsController is a stateless facade over the current World's
+// settings; its key texts are fixed letter for letter, because progress from earlier installs is
+// found only under them.
+
+#include <string>
+
+#include "catalogue/song.h"
+
+// Every key the game writes. Per-song keys are the prefix followed directly by the song's
+// catalogue index in decimal: rank10 is index 10, rank1 index 1.
+namespace prefs_key {
+
+inline constexpr const char* kMusicPlay = "musicplay";
+inline constexpr const char* kFirtApp = "firtApp";
+inline constexpr const char* kMapGame = "MapGame";
+// Written directly on the settings store by the run controller (present: fever tutorial shown)
+// and by the option toggle (1 or 2).
+inline constexpr const char* kLandau = "landau";
+inline constexpr const char* kOption = "option";
+
+inline constexpr const char* kHigScorePrefix = "HigScore";
+inline constexpr const char* kRankPrefix = "rank";
+inline constexpr const char* kLikePrefix = "Like";
+inline constexpr const char* kTypeSongPrefix = "typeSong";
+
+inline std::string higScore(int idmusic) {
+  return kHigScorePrefix + std::to_string(idmusic);
+}
+inline std::string rank(int idmusic) {
+  return kRankPrefix + std::to_string(idmusic);
+}
+inline std::string like(int idmusic) {
+  return kLikePrefix + std::to_string(idmusic);
+}
+inline std::string typeSong(int idmusic) {
+  return kTypeSongPrefix + std::to_string(idmusic);
+}
+
+}  // namespace prefs_key
+
+class PlayerPrefsController {
+ public:
+  PlayerPrefsController() = delete;
+
+  // True until the boot scene has completed once (it writes 1).
+  static bool firtApp();
+  static void setFirtApp(int vl);
+
+  // Catalogue index of the song the run scene plays.
+  static int MusicPlay();
+  static void setMusicPlay(int value);
+
+  // Writes unconditionally: the caller keeps only a better score.
+  static void setHigScoreMusic(int idmusic, int score);
+  static int getHigScoreMusic(int idmusic);
+
+  // Rank only rises: a rank not above the stored one (absent reads as 0) writes nothing.
+  static void setRankMusic(int idmusic, int rank);
+  static int getRankMusic(int idmusic);
+
+  static void setLikeMusic(int idmusic, int like);
+  // Any stored value above 0 is liked.
+  static bool getLikeMusic(int idmusic);
+
+  // Stores the type's name ("Default", "Ad", "Currency_Soft"), not its number.
+  static void setTypeMusic(int idmusic, TypeSong typeSong);
+  // Two-valued: only the exact text "Ad" reads as Ad; everything else, "Currency_Soft" and an
+  // absent key included, reads as Default.
+  static TypeSong getTypeMusic(int idmusic);
+
+  static int MapGame();
+  static void setMapGame(int value);
+};

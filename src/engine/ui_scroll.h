@@ -1,0 +1,49 @@
+#pragma once
+// A scroll view: a viewport rectangle (its own object unless set) showing part of a larger
+// content rectangle, a child of the viewport that moves inside it. The content's size and pivot
+// are its UiRect's; a list grows the content and sets its pivot to the top (0.5, 1) so rows
+// hang from the top edge. Dragging the view or scrollBy() moves the content, kept so that it
+// never leaves a gap at either end.
+
+#include "engine/component.h"
+#include "engine/transform_math.h"
+#include "engine/ui_pointer.h"
+
+namespace engine {
+
+class SceneObject;
+class UiRect;
+
+class ScrollView : public Component, public PointerListener {
+ public:
+  SceneObject* content = nullptr;
+  SceneObject* viewport = nullptr;  // nullptr: this object
+  bool horizontal = false;
+  bool vertical = true;
+
+  // 0 shows the content's bottom (left) end, 1 its top (right) end.
+  float verticalNormalizedPosition() const { return normalized(1); }
+  void setVerticalNormalizedPosition(float value) { setNormalized(1, value); }
+  float horizontalNormalizedPosition() const { return normalized(0); }
+  void setHorizontalNormalizedPosition(float value) { setNormalized(0, value); }
+
+  // Moves the content by `delta` canvas units along the enabled axes, kept within its range.
+  void scrollBy(vec2 delta);
+
+  bool wantsDrag() const override { return true; }
+  void onDrag(const PointerEvent& event, vec2 delta) override;
+
+ private:
+  struct Span {
+    float contentMin;
+    float contentSize;
+    float viewMin;
+    float viewSize;
+  };
+  bool span(int axis, Span& out) const;
+  float normalized(int axis) const;
+  void setNormalized(int axis, float value);
+  SceneObject& viewportObject() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,291 @@
+// `pulserun catalogue check`: exit codes, the text and JSON reports, exact beat times in the
+// JSON, and the shipped catalogue passing the check.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sys/wait.h>
+
+#include <bit>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/catalogue_check.h"
+#include "audio/sndfile_clip_reader.h"
+#include "catalogue/beat_time_string.h"
+#include "catalogue/catalogue_loader.h"
+
+using nlohmann::json;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CheckRun {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+CheckRun check(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  CheckRun run;
+  run.code = pulserun::catalogueCheckCommand(args, out, err);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+class CatalogueCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("pulserun-check-" + std::to_string(std::random_device{}()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_ / "audio");
+    // Ten seconds of silence is all a catalogue needs of its audio.
+    SF_INFO info{};
+    info.samplerate = 8000;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open((dir_ / "audio/tone.wav").c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    const std::vector<short> silence(80000, 0);
+    sf_writef_short(file, silence.data(), 80000);
+    sf_close(file);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string write(const std::string& name, const std::string& text) {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+  std::string writeSongs(const std::vector<json>& songs) {
+    return write("catalogue.json", json{{"songs", songs}}.dump(2));
+  }
+
+  static json song(const std::string& name, const std::string& beats, double distance = 0.3) {
+    return {{"s_Name", name},
+            {"typeSong", "Default"},
+            {"distanceBeat", distance},
+            {"s_TimeBeat", beats},
+            {"audio", "audio/tone.wav"}};
+  }
+  static json placeholder(const std::string& name) {
+    return {
+        {"s_Name", name}, {"typeSong", "Ad"}, {"distanceBeat", 0.3}, {"s_TimeBeat", "1#2#3#4#5"}};
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(CatalogueCheck, APlayableCatalogueReportsEachSongAndExitsZero) {
+  const std::string file =
+      writeSongs({song("Night Drive", "0.5#1#1.2#2#3#3.5#4.5"), placeholder("Coming Soon")});
+  const CheckRun run = check({file});
+  EXPECT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_THAT(run.err, IsEmpty());
+  EXPECT_EQ(run.out,
+            "song 0  Night Drive\n"
+            "    typeSong    Default\n"
+            "    audio       tone (10.00 s, 8000 Hz, 1 channel)\n"
+            "    s_TimeBeat  7 pieces: 6 kept, 1 dropped (distanceBeat 0.3 s)\n"
+            "    counts      totalBeat 6, beatGod 2, beatOnGod 5\n"
+            "    gaps        shortest 0.5 s, longest 1 s\n"
+            "    playable\n"
+            "song 1  Coming Soon\n"
+            "    typeSong    Ad\n"
+            "    audio       none (placeholder)\n"
+            "    s_TimeBeat  5 pieces: 5 kept, 0 dropped (distanceBeat 0.3 s)\n"
+            "    counts      totalBeat 5, beatGod 1, beatOnGod 5\n"
+            "    gaps        shortest 1 s, longest 1 s\n"
+            "    playable\n"
+            "2 songs: 2 playable, 0 with errors\n");
+}
+
+TEST_F(CatalogueCheck, SongErrorsExitOneAndAreAllListed) {
+  json bad = song("Broken", "1#2#x#4");
+  bad["distanceBeat"] = -1;
+  const std::string file = writeSongs({song("Fine", "1#2#3#4#5"), bad});
+
+  const CheckRun text = check({file});
+  EXPECT_EQ(text.code, 1);
+  EXPECT_THAT(text.out, HasSubstr("    error: song 1 \"Broken\": distanceBeat is -1; it must be a "
+                                  "number of seconds, 0 or more\n"
+                                  "    error: song 1 \"Broken\": piece 3 of s_TimeBeat is 'x', "
+                                  "not a number\n"));
+  EXPECT_THAT(text.out, HasSubstr("\n2 songs: 1 playable, 1 with errors\n"));
+
+  const CheckRun asJson = check({file, "--json"});
+  EXPECT_EQ(asJson.code, 1);
+  const json report = json::parse(asJson.out);
+  EXPECT_EQ(report["ok"], false);
+  EXPECT_THAT(report["songs"][0]["errors"], IsEmpty());
+  EXPECT_EQ(report["songs"][1]["errors"].size(), 2u);
+
+  EXPECT_EQ(check({writeSongs({})}).code, 1) << "a catalogue needs a song";
+}
+
+TEST_F(CatalogueCheck, AFileThatIsNotACatalogueExitsTwo) {
+  struct Case {
+    std::string file;
+    std::string message;
+  };
+  const Case cases[] = {
+      {(dir_ / "absent.json").string(), "cannot read " + (dir_ / "absent.json").string()},
+      {write("bad.json", "{\"songs\": [\n  {\"s_Name\" \"x\"}]}"), "bad.json:2:15: not valid JSON"},
+      {write("list.json", "[]"), "the top level is an array"},
+  };
+  for (const Case& c : cases) {
+    const CheckRun text = check({c.file});
+    EXPECT_EQ(text.code, 2) << c.file;
+    EXPECT_THAT(text.err, HasSubstr(c.message));
+    EXPECT_THAT(text.out, IsEmpty());
+
+    const CheckRun asJson = check({"--json", c.file});
+    EXPECT_EQ(asJson.code, 2);
+    EXPECT_EQ(json::parse(asJson.out), json::parse(R"({"ok": false, "songs": []})"));
+  }
+}
+
+TEST_F(CatalogueCheck, ArgumentsAndHelp) {
+  const std::string file = writeSongs({song("A", "1#2#3#4#5")});
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{}, 2, "no catalogue file given"},
+      {{file, file}, 2, "give exactly one catalogue file"},
+      {{"--bogus", file}, 2, "unknown option --bogus"},
+      {{"--", file}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    const CheckRun run = check(c.args);
+    EXPECT_EQ(run.code, c.code) << ::testing::PrintToString(c.args);
+    if (c.code == 2) {
+      EXPECT_THAT(run.err, HasSubstr(c.err));
+      EXPECT_THAT(run.err, HasSubstr("usage: pulserun catalogue check FILE [--json]"));
+    }
+  }
+  for (const auto& args : {std::vector<std::string>{"--help"}, {file, "-h"}}) {
+    const CheckRun help = check(args);
+    EXPECT_EQ(help.code, 0);
+    EXPECT_THAT(help.out, HasSubstr("usage: pulserun catalogue check"));
+    EXPECT_THAT(help.out, HasSubstr("Exit status"));
+  }
+
+  std::ostringstream out, err;
+  EXPECT_EQ(pulserun::catalogueCheckCommand({"--json"}, out, err, file), 0) << err.str();
+  EXPECT_EQ(json::parse(out.str())["songs"][0]["s_Name"], "A") << "the default catalogue is read";
+}
+
+TEST_F(CatalogueCheck, JsonHasTheReportShapeAndExactBeatTimes) {
+  // Times whose nearest floats are far from their decimals, and a gap the filter drops.
+  const std::string beats = "0.1#0.7#0.75#1.0000001#2.3#16777216#3.4e38";
+  const std::string file = writeSongs({song("Exact", beats, 0.1), placeholder("Later")});
+  const CheckRun run = check({file, "--json"});
+  ASSERT_EQ(run.code, 0) << run.err;
+
+  const json report = json::parse(run.out);
+  ASSERT_TRUE(report.is_object());
+  EXPECT_EQ(report.size(), 2u);
+  EXPECT_EQ(report["ok"], true);
+  ASSERT_EQ(report["songs"].size(), 2u);
+
+  const json& s = report["songs"][0];
+  std::set<std::string> keys;
+  for (const auto& [key, value] : s.items()) keys.insert(key);
+  EXPECT_EQ(keys,
+            (std::set<std::string>{"index", "s_Name", "typeSong", "totalBeat", "beatGod",
+                                   "beatOnGod", "BitMusic", "BitDistance", "dropped", "errors"}));
+  EXPECT_EQ(s["index"], 0);
+  EXPECT_EQ(s["s_Name"], "Exact");
+  EXPECT_EQ(s["typeSong"], "Default");
+  EXPECT_EQ(report["songs"][1]["typeSong"], "Ad");
+  EXPECT_TRUE(s["totalBeat"].is_number_integer());
+  EXPECT_EQ(s["totalBeat"], 6);
+  EXPECT_EQ(s["beatGod"], 2);
+  EXPECT_EQ(s["beatOnGod"], 5);
+  EXPECT_EQ(s["dropped"], 1);
+  EXPECT_TRUE(s["errors"].is_array());
+
+  // Read as a double, as any JSON reader does, each number narrows back to the same float.
+  const std::vector<float> kept = filterBeatTimes(parseBeatTimes(beats), 0.1f);
+  const std::vector<float> gaps = beatDistances(kept);
+  auto asFloatBits = [](const json& numbers) {
+    std::vector<std::uint32_t> out;
+    for (const json& n : numbers) out.push_back(std::bit_cast<std::uint32_t>(n.get<float>()));
+    return out;
+  };
+  auto bitsOf = [](const std::vector<float>& values) {
+    std::vector<std::uint32_t> out;
+    for (float v : values) out.push_back(std::bit_cast<std::uint32_t>(v));
+    return out;
+  };
+  ASSERT_EQ(kept.size(), 6u);
+  EXPECT_EQ(asFloatBits(s["BitMusic"]), bitsOf(kept));
+  EXPECT_EQ(asFloatBits(s["BitDistance"]), bitsOf(gaps));
+  // Printed as the beat map wrote them, not as the float's long double expansion.
+  EXPECT_THAT(run.out, HasSubstr("[0.1,0.7,1.0000001,2.3,"));
+}
+
+// The assets the game ships: every song playable, beats inside their audio, and enough of them
+// for all three soda draws to have a range.
+TEST(ShippedCatalogue, PassesTheCheck) {
+  const fs::path file = fs::path(PULSERUN_SOURCE_DIR) / "assets/catalogue.json";
+  const CheckRun run = check({file.string()});
+  EXPECT_EQ(run.code, 0) << run.out << run.err;
+
+  const CatalogueLoad load = loadCatalogue(file, &audio::readClipHeader);
+  ASSERT_TRUE(load.ok) << load.error;
+  EXPECT_THAT(load.warnings, IsEmpty());
+  int placeholders = 0;
+  int lockedWithAudio = 0;
+  for (std::size_t i = 0; i < load.data.songs.size(); ++i) {
+    const Song& song = load.data.songs[i];
+    SCOPED_TRACE(song.s_Name);
+    EXPECT_TRUE(song.playable) << ::testing::PrintToString(song.errors);
+    EXPECT_THAT(load.reports[i].warnings, IsEmpty());
+    EXPECT_GE(load.reports[i].beats.counts.totalBeat, 36);
+    if (!song.audio) {
+      ++placeholders;
+      EXPECT_EQ(song.typeSong, TypeSong::Ad);
+    } else if (song.typeSong == TypeSong::Ad) {
+      ++lockedWithAudio;
+    }
+  }
+  EXPECT_EQ(placeholders, 1);
+  EXPECT_EQ(lockedWithAudio, 1);
+}
+
+TEST(PulserunCommand, ChecksTheShippedCatalogue) {
+  const std::string command = std::string("'") + PULSERUN_EXECUTABLE + "' catalogue check '" +
+                              PULSERUN_SOURCE_DIR + "/assets/catalogue.json' --json";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  const int status = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+  const json report = json::parse(out, nullptr, false);
+  ASSERT_FALSE(report.is_discarded()) << out;
+  EXPECT_EQ(report["ok"], true);
+  EXPECT_EQ(report["songs"].size(), 4u);
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// The libsndfile clip reader: what it reports about real WAV and OGG files, and the errors for
+// files it cannot use.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "audio/sndfile_clip_reader.h"
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+namespace fs = std::filesystem;
+
+namespace {
+
+class SndfileClipReader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("pulserun-audio-" + std::to_string(std::random_device{}()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // A sine tone in the given format, written with libsndfile.
+  fs::path writeSound(const std::string& name, int format, int rate, int channels,
+                      sf_count_t frames) {
+    const fs::path path = dir_ / name;
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    EXPECT_NE(file, nullptr) << sf_strerror(nullptr);
+    if (file == nullptr) return path;
+    std::vector<float> samples(static_cast<std::size_t>(frames * channels));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      samples[i] = 0.25f * static_cast<float>(std::sin(0.05 * static_cast<double>(i)));
+    }
+    sf_writef_float(file, samples.data(), frames);
+    sf_close(file);
+    return path;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(SndfileClipReader, DescribesAWavFile) {
+  const fs::path path =
+      writeSound("click track.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 2, 11025);
+  const auto result = audio::readClipHeader(path);
+  ASSERT_TRUE(std::holds_alternative<engine::AudioClip>(result)) << std::get<std::string>(result);
+  const auto& clip = std::get<engine::AudioClip>(result);
+  EXPECT_EQ(clip.name, "click track");
+  EXPECT_EQ(clip.path, path.string());
+  EXPECT_EQ(clip.sampleRate, 22050);
+  EXPECT_EQ(clip.channels, 2);
+  EXPECT_EQ(clip.frames, 11025);
+  EXPECT_DOUBLE_EQ(clip.length, 0.5);
+}
+
+TEST_F(SndfileClipReader, DescribesAnOggVorbisFile) {
+  const fs::path path = writeSound("song.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 1, 66150);
+  const auto result = audio::readClipHeader(path);
+  ASSERT_TRUE(std::holds_alternative<engine::AudioClip>(result)) << std::get<std::string>(result);
+  const auto& clip = std::get<engine::AudioClip>(result);
+  EXPECT_EQ(clip.name, "song");
+  EXPECT_EQ(clip.sampleRate, 44100);
+  EXPECT_EQ(clip.channels, 1);
+  EXPECT_EQ(clip.frames, 66150);
+  EXPECT_DOUBLE_EQ(clip.length, 1.5);
+}
+
+TEST_F(SndfileClipReader, ExplainsFilesItCannotUse) {
+  std::ofstream(dir_ / "notes.ogg") << "these are not sounds\n";
+  std::ofstream(dir_ / "empty.wav");
+  fs::create_directories(dir_ / "folder.wav");
+  const fs::path silent = writeSound("silent.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 0);
+
+  struct Case {
+    fs::path path;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {dir_ / "absent.ogg", "no such file"},
+      {dir_ / "folder.wav", "not a regular file"},
+      {dir_ / "notes.ogg", ""},  // libsndfile's own words
+      {dir_ / "empty.wav", ""},
+      {silent, "it holds no sound"},
+  };
+  for (const Case& c : cases) {
+    const auto result = audio::readClipHeader(c.path);
+    ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.path;
+    const std::string& error = std::get<std::string>(result);
+    EXPECT_THAT(error, StartsWith("cannot open '" + c.path.string() + "' as audio: ")) << error;
+    EXPECT_THAT(error, HasSubstr(c.reason));
+    EXPECT_GT(error.size(), ("cannot open '" + c.path.string() + "' as audio: ").size()) << error;
+  }
+}
+
+}  // namespace
