@@ -62,24 +62,28 @@ int runCommandLine(int argc, char** argv) {
       return 0;
     }
 
-  if (command == "catalogue") {
+  // Commands of two words: the group, then the command within it.
+  struct Group {
+    const char* name;
+    const char* command;
+    const char* usage;
+    int (*run)(const std::vector<std::string>&, std::ostream&, std::ostream&);
+  };
+  static const Group groups[] = {
+      {"catalogue", "check", kCatalogueUsage,
+       [](const std::vector<std::string>& a, std::ostream& o, std::ostream& e) {
+         return catalogueCheckCommand(a, o, e);
+       }},
+      {"prefs", "list", kPrefsUsage, prefsListCommand},
+  };
+  for (const Group& g : groups) {
+    if (command != g.name) continue;
     if (rest.empty() || isHelp(rest[0])) {
-      (rest.empty() ? std::cerr : std::cout) << kCatalogueUsage;
+      (rest.empty() ? std::cerr : std::cout) << g.usage;
       return rest.empty() ? 2 : 0;
     }
-    if (rest[0] == "check")
-      return catalogueCheckCommand({rest.begin() + 1, rest.end()}, std::cout, std::cerr);
-    std::cerr << "pulserun catalogue: unknown command '" << rest[0] << "'\n" << kCatalogueUsage;
-    return 2;
-  }
-  if (command == "prefs") {
-    if (rest.empty() || isHelp(rest[0])) {
-      (rest.empty() ? std::cerr : std::cout) << kPrefsUsage;
-      return rest.empty() ? 2 : 0;
-    }
-    if (rest[0] == "list")
-      return prefsListCommand({rest.begin() + 1, rest.end()}, std::cout, std::cerr);
-    std::cerr << "pulserun prefs: unknown command '" << rest[0] << "'\n" << kPrefsUsage;
+    if (rest[0] == g.command) return g.run({rest.begin() + 1, rest.end()}, std::cout, std::cerr);
+    std::cerr << "pulserun " << g.name << ": unknown command '" << rest[0] << "'\n" << g.usage;
     return 2;
   }
   std::cerr << "pulserun: unknown command '" << command << "'\n" << kUsage;
