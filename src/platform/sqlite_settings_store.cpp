@@ -50,7 +50,13 @@ std::string errnoText(int e) {
 }
 
 std::string quoted(const fs::path& path) {
-  return "\"" + path.string() + "\"";
+  // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "\"" + string + "\"".
+  std::string out;
+  out.reserve(path.native().size() + 2);
+  out += '"';
+  out += path.native();
+  out += '"';
+  return out;
 }
 
 // An exclusive, non-blocking lock on the folder's lock file, held until the descriptor closes.
