@@ -39,6 +39,13 @@ float ControlMain::musicTime() const {
   return music && music->source ? static_cast<float>(music->source->time()) : 0.0f;
 }
 
+float ControlMain::gapBefore(int index) const {
+  const auto& gaps = ControlMusic::ins->BitDistance;
+  return index >= 0 && static_cast<std::size_t>(index) < gaps.size()
+             ? gaps[static_cast<std::size_t>(index)]
+             : 0.0f;
+}
+
 void ControlMain::showChild(int index, bool shown) {
   if (!Player) return;
   if (engine::SceneObject* c = Player->child(static_cast<std::size_t>(index))) c->setActive(shown);

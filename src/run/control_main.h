@@ -108,6 +108,8 @@ class ControlMain : public engine::Component {
 
   // The music time: the song's playback position.
   float musicTime() const;
+  // The gap before beat `index`, 0 past the last beat (a wait for a beat that does not exist).
+  float gapBefore(int index) const;
 
  protected:
   void onCreate() override;

@@ -70,8 +70,7 @@ void ControlMain::Revival() {
   startPos = true;
   checkDie = false;
   ControlMusic& music = *ControlMusic::ins;
-  std::size_t i = static_cast<std::size_t>(idbit);
-  float gap = i < music.BitDistance.size() ? music.BitDistance[i] : 0.0f;
+  float gap = gapBefore(idbit);
   engine::SceneObject* approach =
       idbit > 1 ? obTemp : (builder.ObjectActive.empty() ? nullptr : builder.ObjectActive[0]);
   if (approach)
@@ -82,9 +81,7 @@ void ControlMain::Revival() {
 }
 
 engine::Routine ControlMain::DelayRun() {
-  ControlMusic& music = *ControlMusic::ins;
-  std::size_t i = static_cast<std::size_t>(idbit);
-  float gap = i < music.BitDistance.size() ? music.BitDistance[i] : 0.0f;
+  float gap = gapBefore(idbit);
   co_await engine::waitSeconds(gap);
   SpawnObject& builder = *SpawnObject::ins;
   if (!builder.ObjectActive.empty())

@@ -112,9 +112,7 @@ engine::Routine ControlMain::delayTutorial() {
   ControlMusic& music = *ControlMusic::ins;
   // A fever that starts after the last arrival has no next beat to wait for: show the hint at
   // once rather than reading past the end of the gaps.
-  std::size_t i = static_cast<std::size_t>(idbit);
-  float wait = i < music.BitDistance.size() ? music.BitDistance[i] : 0.0f;
-  co_await engine::waitSeconds(wait);
+  co_await engine::waitSeconds(gapBefore(idbit));
   placeHintMarker(object().position().z + 14.0f);
   music.PauseMusic();
   world().time().setTimeScale(0.0f);

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -21,6 +20,7 @@
 #include "audio/sndfile_clip_reader.h"
 #include "catalogue/beat_time_string.h"
 #include "catalogue/catalogue_loader.h"
+#include "support/temp_folder.h"
 
 using nlohmann::json;
 using ::testing::ElementsAre;
@@ -49,9 +49,6 @@ CheckRun check(const std::vector<std::string>& args) {
 class CatalogueCheck : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("pulserun-check-" + std::to_string(std::random_device{}()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_ / "audio");
     // Ten seconds of silence is all a catalogue needs of its audio.
     SF_INFO info{};
@@ -64,7 +61,6 @@ class CatalogueCheck : public ::testing::Test {
     sf_writef_short(file, silence.data(), 80000);
     sf_close(file);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   std::string write(const std::string& name, const std::string& text) {
     const fs::path path = dir_ / name;
@@ -87,7 +83,8 @@ class CatalogueCheck : public ::testing::Test {
         {"s_Name", name}, {"typeSong", "Ad"}, {"distanceBeat", 0.3}, {"s_TimeBeat", "1#2#3#4#5"}};
   }
 
-  fs::path dir_;
+  test_support::TempFolder folder_;
+  const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(CatalogueCheck, APlayableCatalogueReportsEachSongAndExitsZero) {

@@ -3,11 +3,11 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <sstream>
 
 #include "app/prefs_list.h"
 #include "platform/sqlite_settings_store.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -16,7 +16,6 @@ namespace {
 class PrefsListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("pulserun-prefs-" + std::to_string(std::random_device{}()));
     std::string error;
     auto store = platform::SqliteSettingsStore::open(dir, {}, error);
     ASSERT_TRUE(store) << error;
@@ -24,13 +23,13 @@ class PrefsListTest : public ::testing::Test {
     store->setString("typeSong1", "Ad");
     store->setInt("HigScore0", 120);
   }
-  void TearDown() override { fs::remove_all(dir); }
   int run(std::vector<std::string> args) {
     out.str("");
     err.str("");
     return pulserun::prefsListCommand(args, out, err);
   }
-  fs::path dir;
+  test_support::TempFolder folder{"pulserun-prefs"};
+  fs::path dir = folder.path();
   std::ostringstream out, err;
 };
 

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "audio/sndfile_clip_reader.h"
+#include "support/temp_folder.h"
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -21,14 +21,6 @@ namespace {
 
 class SndfileClipReader : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("pulserun-audio-" + std::to_string(std::random_device{}()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // A sine tone in the given format, written with libsndfile.
   fs::path writeSound(const std::string& name, int format, int rate, int channels,
                       sf_count_t frames) {
@@ -49,7 +41,8 @@ class SndfileClipReader : public ::testing::Test {
     return path;
   }
 
-  fs::path dir_;
+  test_support::TempFolder folder_;
+  const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(SndfileClipReader, DescribesAWavFile) {

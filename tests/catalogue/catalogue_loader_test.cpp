@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "catalogue/catalogue_loader.h"
+#include "support/temp_folder.h"
 
 using nlohmann::json;
 using ::testing::AllOf;
@@ -53,22 +53,16 @@ CatalogueLoad parse(const json& root, FakeClips& clips) {
   return parseCatalogue(root.dump(), "/songs", clips.reader(), "catalogue.json");
 }
 
-class TempFolder : public ::testing::Test {
+class CatalogueFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("pulserun-catalogue-" + std::to_string(std::random_device{}()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   fs::path write(const fs::path& relative, const std::string& text) {
     const fs::path path = dir_ / relative;
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
-  fs::path dir_;
+  test_support::TempFolder folder_;
+  const fs::path& dir_ = folder_.path();
 };
 
 TEST(CatalogueLoader, ReadsEveryFieldOfAGoodCatalogue) {
@@ -278,7 +272,7 @@ TEST(CatalogueLoader, AnEmptyCatalogueLoadsButIsNotPlayable) {
   EXPECT_THAT(load.warnings, ElementsAre(HasSubstr("\"songs\" is empty")));
 }
 
-using CatalogueFile = TempFolder;
+using CatalogueFile = CatalogueFiles;
 
 TEST_F(CatalogueFile, AudioIsFoundNextToTheFile) {
   const fs::path file = write("sub/catalogue.json", json{{"songs", {goodSong("A")}}}.dump());

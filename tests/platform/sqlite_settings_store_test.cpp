@@ -23,6 +23,7 @@
 
 #include "catalogue/player_prefs_controller.h"
 #include "engine/world.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using engine::SettingValue;
@@ -49,14 +50,6 @@ std::vector<std::string> filesIn(const fs::path& dir) {
 
 class SqliteStoreTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pulserun-store-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root = pattern;
-    dir = root / "data";
-  }
-  void TearDown() override { fs::remove_all(root); }
-
   std::unique_ptr<SqliteSettingsStore> open() {
     std::string error;
     auto store = SqliteSettingsStore::open(
@@ -76,7 +69,40 @@ class SqliteStoreTest : public testing::Test {
 
   fs::path dbPath() const { return dir / "progress.db"; }
 
-  fs::path root, dir;
+  // A child process that opens its own store on `dir` and runs `body` with it, telling the
+  // parent through `out`; the parent reads the other end of the pipe.
+  struct Child {
+    pid_t pid = -1;
+    int in = -1;
+  };
+  Child forkWithStore(void (*body)(SqliteSettingsStore& store, int out)) {
+    int pipeFds[2];
+    EXPECT_EQ(pipe(pipeFds), 0);
+    pid_t child = fork();
+    EXPECT_GE(child, 0);
+    if (child == 0) {
+      close(pipeFds[0]);
+      std::string error;
+      auto store = SqliteSettingsStore::open(dir, nullptr, error);
+      if (!store) _exit(1);
+      body(*store, pipeFds[1]);
+      _exit(0);
+    }
+    close(pipeFds[1]);
+    return {child, pipeFds[0]};
+  }
+  // Kills the child with SIGKILL and returns its wait status.
+  static int kill9(const Child& child) {
+    kill(child.pid, SIGKILL);
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+    close(child.in);
+    return status;
+  }
+
+  test_support::TempFolder folder{"pulserun-store"};
+  fs::path root = folder.path();
+  fs::path dir = root / "data";
   std::vector<std::string> logs;
 };
 
@@ -171,30 +197,18 @@ TEST_F(SqliteStoreTest, ObserverHearsAWriteOnceItIsCommitted) {
 // A child process writes, tells the parent after each set() has returned, and is killed with
 // SIGKILL at once: every write it reported must be there afterwards.
 TEST_F(SqliteStoreTest, ReturnedWritesSurviveTheProcessBeingKilled) {
-  int pipeFds[2];
-  ASSERT_EQ(pipe(pipeFds), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(pipeFds[0]);
-    std::string error;
-    auto store = SqliteSettingsStore::open(dir, nullptr, error);
-    if (!store) _exit(1);
-    store->setInt("HigScore4", 1234);
-    store->setString("typeSong4", "Default");
+  Child child = forkWithStore([](SqliteSettingsStore& store, int out) {
+    store.setInt("HigScore4", 1234);
+    store.setString("typeSong4", "Default");
     for (std::int32_t n = 1;; ++n) {
-      store->setInt("counter", n);
-      if (write(pipeFds[1], "w", 1) != 1) _exit(2);
+      store.setInt("counter", n);
+      if (write(out, "w", 1) != 1) _exit(2);
     }
-  }
-  close(pipeFds[1]);
+  });
   int confirmed = 0;
   char c;
-  while (confirmed < 25 && read(pipeFds[0], &c, 1) == 1) ++confirmed;
-  kill(child, SIGKILL);
-  int status = 0;
-  waitpid(child, &status, 0);
-  close(pipeFds[0]);
+  while (confirmed < 25 && read(child.in, &c, 1) == 1) ++confirmed;
+  int status = kill9(child);
   ASSERT_EQ(confirmed, 25) << "the child stopped early, status " << status;
   ASSERT_TRUE(WIFSIGNALED(status));
 
@@ -363,27 +377,16 @@ TEST_F(SqliteStoreTest, ASecondOpenOfTheFolderIsRefusedUntilTheFirstCloses) {
 }
 
 TEST_F(SqliteStoreTest, AFolderHeldByAnotherProcessNamesItsPid) {
-  int pipeFds[2];
-  ASSERT_EQ(pipe(pipeFds), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(pipeFds[0]);
-    std::string error;
-    auto store = SqliteSettingsStore::open(dir, nullptr, error);
-    if (!store || write(pipeFds[1], "o", 1) != 1) _exit(1);
+  Child child = forkWithStore([](SqliteSettingsStore&, int out) {
+    if (write(out, "o", 1) != 1) _exit(1);
     pause();
-    _exit(0);
-  }
-  close(pipeFds[1]);
+  });
   char c = 0;
-  bool opened = read(pipeFds[0], &c, 1) == 1;
+  bool opened = read(child.in, &c, 1) == 1;
   std::string error = opened ? refusal(dir) : "";
-  kill(child, SIGKILL);
-  waitpid(child, nullptr, 0);
-  close(pipeFds[0]);
+  kill9(child);
   ASSERT_TRUE(opened);
-  EXPECT_THAT(error, HasSubstr("(pid " + std::to_string(child) + ")"));
+  EXPECT_THAT(error, HasSubstr("(pid " + std::to_string(child.pid) + ")"));
 }
 
 TEST_F(SqliteStoreTest, AFolderThatCannotBeUsedGivesAClearError) {
