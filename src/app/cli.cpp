@@ -6,6 +6,7 @@
 
 #include "app/catalogue_check.h"
 #include "app/prefs_list.h"
+#include "app/sim_command.h"
 #include "version.h"
 
 namespace pulserun {
@@ -20,6 +21,7 @@ const char* kUsage =
     "commands:\n"
     "  catalogue check FILE [--json]    load a song catalogue as the game does and report\n"
     "                                    every song's beats and errors\n"
+    "  sim [options]                     run the game headless, deterministic for a seed\n"
     "  prefs list [--data-dir DIR] [--json]\n"
     "                                    list the stored progress keys\n"
     "\n"
@@ -61,6 +63,8 @@ int runCommandLine(int argc, char** argv) {
       std::cout << "pulserun " << PULSERUN_VERSION << "\n";
       return 0;
     }
+
+  if (command == "sim") return simCommand(rest, std::cout, std::cerr);
 
   // Commands of two words: the group, then the command within it.
   struct Group {

@@ -4,6 +4,7 @@
 
 #include "engine/world.h"
 #include "run/event_dispatcher.h"
+#include "run/run_events.h"
 #include "track/control_music.h"
 #include "track/reset_enemy.h"
 #include "track/spawn_object.h"
@@ -70,6 +71,7 @@ void ControlMain::StartGame() {
   if (builder.pooledObjectsGround.size() > 2)
     if (engine::SceneObject* anchor = builder.pooledObjectsGround[2]->child(2))
       posGround = anchor->position();
+  run_events::report("start");
 }
 
 void ControlMain::onFrame() {
@@ -119,9 +121,15 @@ void ControlMain::arrive() {
   RemoveObjectInCheckCollision();
   AddObjectInCheckCollision();
   ++idbit;
+  run_events::report("arrival", {{"idbit", run_events::integer(idbit)},
+                                 {"timeError", run_events::real(TimeError)},
+                                 {"z", run_events::real(object().position().z)}});
 
   auto endChecks = [&] {
-    if (idbit == totalBeat - 3 && cotgon) cotgon->setLocalPosition({-1.73f, -0.5f, 45.0f});
+    if (idbit == totalBeat - 3 && cotgon) {
+      cotgon->setLocalPosition({-1.73f, -0.5f, 45.0f});
+      run_events::report("goal_placed", {{"idbit", run_events::integer(idbit)}});
+    }
     if (idbit == totalBeat) Win();
   };
   if (!imGod) {

@@ -6,6 +6,7 @@
 #include "engine/platform_services.h"
 #include "engine/world.h"
 #include "run/control_main.h"
+#include "run/run_events.h"
 #include "track/enemy.h"
 #include "track/reset_enemy.h"
 #include "track/spawn_object.h"
@@ -42,6 +43,11 @@ void ControlMain::judgeItem() {
   if (dz >= 1.0f) return;
   UIGamePlayController& hud = *UIGamePlayController::Instance;
   SpawnObject& builder = *SpawnObject::ins;
+  auto collected = [&](const char* grade) {
+    run_events::report("item", {{"grade", run_events::text(grade)},
+                                {"kind", run_events::text(isStar ? "star" : "soda")},
+                                {"score", run_events::integer(hud.score)}});
+  };
   if (dx <= 1.0f) {
     fxStarPerfect(*obStar);
     if (isStar) {
@@ -57,6 +63,7 @@ void ControlMain::judgeItem() {
     }
     collectedItem_ = obStar;
     obStar = nullptr;
+    collected("Perfect!");
   } else if (dx <= 2.0f && isStar) {
     fxStar(*obStar);
     hud.EatStar(1);
@@ -65,6 +72,7 @@ void ControlMain::judgeItem() {
     Save();
     collectedItem_ = obStar;
     obStar = nullptr;
+    collected("Good!");
   }
 }
 
@@ -141,6 +149,7 @@ void ControlMain::judgeDancers() {
       startShake();
       if (dancer) dancer->EatItem();
       CheckCollision.clear();
+      run_events::report("shield_used");
     } else {
       if (dancer) dancer->Fall();
       checkDie = true;

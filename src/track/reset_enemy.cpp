@@ -6,6 +6,7 @@
 #include "engine/world.h"
 #include "run/control_main.h"
 #include "run/event_dispatcher.h"
+#include "run/run_events.h"
 #include "track/control_music.h"
 #include "track/enemy.h"
 #include "track/spawn_object.h"
@@ -102,6 +103,26 @@ void ResetEnemy::ResetDefault() {
   } else {
     ChangeTargetMove(0.25f);
   }
+  reportLayout("reset");
+}
+
+void ResetEnemy::reportLayout(const char* phase) {
+  if (!run_events::listening()) return;
+  SpawnObject& builder = *SpawnObject::ins;
+  engine::SceneObject* marker = star->child(3);
+  run_events::Value milestone = run_events::Null{};
+  if (marker && marker->activeSelf())
+    if (auto* sprite = marker->getComponent<engine::SpriteRenderer>(); sprite && sprite->sprite)
+      milestone = run_events::text(sprite->sprite->name);
+  run_events::report("group", {{"phase", run_events::text(phase)},
+                               {"idbit", run_events::integer(builder.idbit)},
+                               {"posXStar", run_events::real(posXStar)},
+                               {"posStar", run_events::real(builder.posStar)},
+                               {"loai", run_events::integer(loai)},
+                               {"leadX", run_events::real(enemy[0]->localPosition().x)},
+                               {"soda", soda->activeSelf()},
+                               {"milestone", milestone},
+                               {"_hard", run_events::real(builder._hard)}});
 }
 
 void ResetEnemy::ChangeTargetMove(float d) {
@@ -110,6 +131,11 @@ void ResetEnemy::ChangeTargetMove(float d) {
 }
 
 void ResetEnemy::RandomPosition() {
+  layOut();
+  reportLayout("layout");
+}
+
+void ResetEnemy::layOut() {
   SpawnObject& builder = *SpawnObject::ins;
   engine::Random& rng = world().random();
   int counter = builder.idbit;

@@ -59,5 +59,8 @@ class ResetEnemy : public engine::Component {
 
  private:
   engine::Routine delay(float time);
+  // RandomPosition's work; RandomPosition reports the result.
+  void layOut();
+  void reportLayout(const char* phase);
   int dem = 0;
 };

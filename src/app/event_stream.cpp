@@ -1,0 +1,37 @@
+#include "app/event_stream.h"
+
+#include "engine/world.h"
+
+namespace pulserun {
+
+nlohmann::ordered_json EventStream::toJson(const run_events::Value& value) {
+  return std::visit(
+      [](const auto& v) -> nlohmann::ordered_json {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, run_events::Null>)
+          return nullptr;
+        else
+          return v;
+      },
+      value);
+}
+
+void EventStream::write(const std::string& event, const nlohmann::ordered_json& fields) {
+  if (!out_) return;
+  nlohmann::ordered_json line;
+  // Simulated time rounded to the microsecond, so streams compare across builds.
+  line["t"] = std::round(world_.time().time() * 1e6) / 1e6;
+  line["frame"] = world_.time().frameCount();
+  line["event"] = event;
+  if (fields.is_object())
+    for (auto& [k, v] : fields.items()) line[k] = v;
+  *out_ << line.dump() << "\n";
+}
+
+void EventStream::write(const std::string& event, const run_events::Fields& fields) {
+  nlohmann::ordered_json obj = nlohmann::ordered_json::object();
+  for (auto& [k, v] : fields) obj[k] = toJson(v);
+  write(event, obj);
+}
+
+}  // namespace pulserun
