@@ -1,25 +1,15 @@
 #include "app/sim_command.h"
 
-#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <fstream>
 #include <memory>
-#include <optional>
 
-#include "app/autoplay_bot.h"
-#include "app/event_stream.h"
 #include "app/game_setup.h"
+#include "app/simulation.h"
 #include "catalogue/player_prefs_controller.h"
-#include "engine/ui_button.h"
-#include "engine/ui_events.h"
-#include "engine/ui_rect.h"
-#include "engine/world.h"
 #include "platform/input_script.h"
 #include "platform/sqlite_settings_store.h"
-#include "run/control_main.h"
-#include "run/run_events.h"
-#include "ui/ui_gameplay_controller.h"
 
 namespace pulserun {
 
@@ -42,21 +32,6 @@ const char* kUsage =
     "  --input FILE       scripted input, JSON lines (see docs/simulator.md)\n"
     "  --events FILE      the event stream, JSON lines ('-' for standard output)\n";
 
-struct Options {
-  int scene = 0;
-  std::optional<int> song;
-  std::filesystem::path catalogue;
-  std::filesystem::path dataDir;
-  std::uint64_t seed = 1;
-  double step = 1.0 / 60.0;
-  std::optional<double> until;
-  std::vector<std::pair<double, double>> hitches;
-  Autoplay autoplay = Autoplay::None;
-  bool bot = false;  // --autoplay given: a bot plays, and taps to play
-  std::filesystem::path input;
-  std::string events;
-};
-
 bool parseNumber(const std::string& text, double& out) {
   try {
     std::size_t used = 0;
@@ -78,7 +53,7 @@ bool parseInt(const std::string& text, long long& out) {
 }
 
 // Returns an error text, empty when the arguments are good.
-std::string parseOptions(const std::vector<std::string>& args, Options& o, bool& help) {
+std::string parseOptions(const std::vector<std::string>& args, SimOptions& o, bool& help) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
@@ -140,192 +115,10 @@ std::string parseOptions(const std::vector<std::string>& args, Options& o, bool&
   return {};
 }
 
-// The control bound to `handler` that a player could tap now: shown, usable, on screen and not
-// covered by anything else. Returns its screen centre.
-std::optional<engine::vec2> tappable(engine::World& world, engine::PointerDispatcher& pointer,
-                                     const std::string& handler, std::optional<int> row) {
-  for (engine::Button* b : engine::findButtonsBoundTo(world, handler, row)) {
-    // A control shows from its scene's first frame on, once its start step has run.
-    if (!b->canBeUsed() || !b->started()) continue;
-    auto* rect = b->object().getComponent<engine::UiRect>();
-    if (!rect) continue;
-    engine::Rect r = rect->screenRect();
-    engine::vec2 c = r.center();
-    if (c.x < 0 || c.y < 0 || c.x > static_cast<float>(world.screen().width) ||
-        c.y > static_cast<float>(world.screen().height))
-      continue;
-    if (pointer.targetAt(c) != &b->object()) continue;
-    return c;
-  }
-  return std::nullopt;
-}
-
-engine::PointerDispatcher* findPointer(engine::World& world) {
-  for (engine::SceneObject* root : world.roots())
-    if (auto* p = root->getComponentInChildren<engine::PointerInput>()) return &p->dispatcher();
-  return nullptr;
-}
-
-class Simulation {
- public:
-  Simulation(const Options& o, std::ostream* events)
-      : o_(o), stream_(events, world_), bot_(o.autoplay) {}
-
-  int run(std::shared_ptr<DataSong> songs, engine::SettingsStore* store,
-          std::deque<platform::ScriptedAction> script, std::ostream& out) {
-    script_ = std::move(script);
-    world_.random().reseed(o_.seed);
-    world_.setPlatform(platform_);
-    if (store) world_.setSettings(*store);
-    world_.log().addObserver([this](const std::string& line) {
-      stream_.write("log", nlohmann::ordered_json{{"line", line}});
-    });
-    world_.settings().setWriteObserver(
-        [this](const std::string& key, const engine::SettingValue& v) {
-          nlohmann::ordered_json value;
-          if (auto* i = std::get_if<std::int32_t>(&v))
-            value = *i;
-          else
-            value = std::get<std::string>(v);
-          stream_.write("prefs", nlohmann::ordered_json{{"key", key}, {"value", value}});
-        });
-    run_events::setListener([this](const std::string& event, const run_events::Fields& f) {
-      if (event == "arrival") ++arrivals_;
-      if (event == "death") ++deaths_;
-      stream_.write(event, f);
-    });
-    world_.scenes().onSceneLoaded = [this](int index) {
-      stream_.write("scene", nlohmann::ordered_json{{"index", index}});
-      if (UIGamePlayController::Instance)
-        UIGamePlayController::Instance->onGameOver = [this] { gameOver(); };
-    };
-    world_.beforeFrame = [this](engine::World&) { feedInput(); };
-
-    installPersistentObjects(world_, std::move(songs));
-    registerScenes(world_);
-    if (o_.song) PlayerPrefsController::setMusicPlay(*o_.song);
-    world_.loadSceneNow(o_.scene);
-
-    std::size_t nextHitch = 0;
-    auto hitches = o_.hitches;
-    std::sort(hitches.begin(), hitches.end());
-    while (!done_ && !platform_.quitRequested) {
-      double now = world_.time().time();
-      if (o_.until && now + 1e-9 >= *o_.until) break;
-      if (nextHitch < hitches.size() && now + 1e-9 >= hitches[nextHitch].first) {
-        world_.advance(hitches[nextHitch++].second);
-      } else {
-        world_.step(o_.step);
-      }
-      if (world_.time().frameCount() > 60 * 60 * 60) break;  // an hour of game: give up
-    }
-    run_events::setListener({});
-    summary(out);
-    return 0;
-  }
-
- private:
-  void gameOver() {
-    ControlMain* main = ControlMain::ins;
-    UIGamePlayController* hud = UIGamePlayController::Instance;
-    result_ = main && main->win && !main->checkDie ? "win" : "dead";
-    stream_.write("gameover", nlohmann::ordered_json{{"score", hud ? hud->score : 0},
-                                                     {"fillPersent", hud ? hud->fillPersent : 0}});
-    if (!o_.until) done_ = true;
-  }
-
-  void feedInput() {
-    engine::Input& input = world_.input();
-    double now = world_.time().time();
-    engine::PointerDispatcher* pointer = findPointer(world_);
-    input.setKey(engine::Key::Back, false);
-
-    std::optional<engine::Touch> scripted;
-    while (!script_.empty()) {
-      platform::ScriptedAction& a = script_.front();
-      if (a.t > now + 1e-9) break;
-      if (a.kind == platform::ScriptedAction::Kind::Touch) {
-        engine::Touch t;
-        t.phase = a.phase;
-        t.position = a.position;
-        scripted = t;
-        scriptFinger_ = a.phase == engine::TouchPhase::Began ||
-                        a.phase == engine::TouchPhase::Moved ||
-                        a.phase == engine::TouchPhase::Stationary;
-        lastScripted_ = t;
-      } else if (a.kind == platform::ScriptedAction::Kind::Key) {
-        input.setKey(a.key, true);
-        stream_.write("key", nlohmann::ordered_json{{"line", a.line}});
-      } else {
-        auto at = pointer ? tappable(world_, *pointer, a.handler, a.row) : std::nullopt;
-        if (!at && !a.timed) break;  // waits until the control shows
-        nlohmann::ordered_json f{{"handler", a.handler}, {"line", a.line}};
-        if (a.row) f["row"] = *a.row;
-        if (at) {
-          stream_.write("click", f);
-          pointer->tap(*at);
-        } else {
-          stream_.write("click_missed", f);
-        }
-      }
-      script_.pop_front();
-    }
-
-    // Every bot taps to play as soon as the control is on screen.
-    if (o_.bot && pointer)
-      if (auto at = tappable(world_, *pointer, "CLickToPlay", std::nullopt)) {
-        stream_.write("click", nlohmann::ordered_json{{"handler", "CLickToPlay"}, {"bot", true}});
-        pointer->tap(*at);
-      }
-
-    std::vector<engine::Touch> touches;
-    if (scripted) {
-      touches.push_back(*scripted);
-    } else if (scriptFinger_) {
-      engine::Touch held = lastScripted_;
-      held.phase = engine::TouchPhase::Stationary;
-      touches.push_back(held);
-    } else if (auto t = bot_.steer(world_)) {
-      touches.push_back(*t);
-    }
-    input.setTouches(std::move(touches));
-  }
-
-  void summary(std::ostream& out) {
-    ControlMain* main = ControlMain::ins;
-    UIGamePlayController* hud = UIGamePlayController::Instance;
-    nlohmann::ordered_json s;
-    s["song"] = PlayerPrefsController::MusicPlay();
-    s["seed"] = o_.seed;
-    s["frames"] = world_.time().frameCount();
-    s["seconds"] = std::round(world_.time().time() * 1e6) / 1e6;
-    s["score"] = hud ? hud->score : 0;
-    if (result_.empty()) result_ = main && main->checkDie && deaths_ > 0 ? "dead" : "running";
-    s["result"] = result_;
-    s["fillPersent"] = hud ? hud->fillPersent : 0.0f;
-    s["arrivals"] = arrivals_;
-    s["deaths"] = deaths_;
-    out << s.dump() << "\n";
-  }
-
-  const Options& o_;
-  engine::World world_;
-  engine::RecordingPlatformServices platform_;
-  EventStream stream_;
-  AutoplayBot bot_;
-  std::deque<platform::ScriptedAction> script_;
-  bool scriptFinger_ = false;
-  engine::Touch lastScripted_;
-  bool done_ = false;
-  std::string result_;
-  int arrivals_ = 0;
-  int deaths_ = 0;
-};
-
 }  // namespace
 
 int simCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  Options o;
+  SimOptions o;
   bool help = false;
   if (std::string why = parseOptions(args, o, help); !why.empty()) {
     err << "pulserun sim: " << why << "\n" << kUsage;
@@ -407,7 +200,9 @@ int simCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
 
   Simulation sim(o, events);
-  return sim.run(songs, store, std::move(script), out);
+  SimResult r = sim.run(songs, store, std::move(script));
+  out << r.summary.dump() << "\n";
+  return 0;
 }
 
 }  // namespace pulserun

@@ -1,0 +1,76 @@
+#pragma once
+// One headless run of the game: a World stepped in fixed steps from a scene, fed by a bot and/or
+// an input script, with its event stream. `pulserun sim`, the benchmark and the tests use it.
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/autoplay_bot.h"
+#include "app/event_stream.h"
+#include "catalogue/song.h"
+#include "engine/platform_services.h"
+#include "engine/world.h"
+#include "platform/input_script.h"
+
+namespace pulserun {
+
+struct SimOptions {
+  int scene = 0;
+  std::optional<int> song;
+  std::filesystem::path catalogue;
+  std::filesystem::path dataDir;
+  std::uint64_t seed = 1;
+  double step = 1.0 / 60.0;
+  std::optional<double> until;
+  std::vector<std::pair<double, double>> hitches;  // (time, real frame length)
+  Autoplay autoplay = Autoplay::None;
+  bool bot = false;  // --autoplay given: a bot plays, and taps to play
+  std::filesystem::path input;
+  std::string events;
+};
+
+struct SimResult {
+  nlohmann::ordered_json summary;  // song, seed, frames, seconds, score, result, ...
+};
+
+class Simulation {
+ public:
+  Simulation(const SimOptions& options, std::ostream* events);
+  ~Simulation();
+  Simulation(const Simulation&) = delete;
+  Simulation& operator=(const Simulation&) = delete;
+
+  // Runs until the run's result (or --until, or the application quits). `store` may be null: a
+  // fresh store in memory.
+  SimResult run(std::shared_ptr<DataSong> songs, engine::SettingsStore* store,
+                std::deque<platform::ScriptedAction> script);
+
+  engine::World& world() { return world_; }
+
+ private:
+  void gameOver();
+  void feedInput();
+  nlohmann::ordered_json summary();
+
+  const SimOptions& o_;
+  engine::World world_;
+  engine::RecordingPlatformServices platform_;
+  EventStream stream_;
+  AutoplayBot bot_;
+  std::deque<platform::ScriptedAction> script_;
+  bool scriptFinger_ = false;
+  engine::Touch lastScripted_;
+  bool done_ = false;
+  std::string result_;
+  int arrivals_ = 0;
+  int deaths_ = 0;
+};
+
+}  // namespace pulserun
