@@ -141,3 +141,115 @@ TEST_F(RunSceneTest, ACarefulPlayerWinsWithAFeverAndTheWinEndsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// A death and the continue that follows, driven directly: a revival returns to the checkpoint
+// committed last, which a star collection takes and commits 0.2 s later.
+class RevivalTest : public RunSceneTest {
+ protected:
+  void SetUp() override {
+    RunSceneTest::SetUp();
+    tapToPlay();
+  }
+  // Plays carefully until one more star is taken; returns that star.
+  engine::SceneObject* takeAStar() {
+    ControlMain& main = *ControlMain::ins;
+    const float before = main.timeTemp;
+    for (int i = 0; i < 60 * 10; ++i) {
+      followItem(main);
+      world.step(1.0 / 60);
+      if (main.timeTemp != before && main.obStarTemp) return main.obStarTemp;
+    }
+    ADD_FAILURE() << "no star taken in 10 s";
+    return nullptr;
+  }
+  // The group reset of a revival shows the soda can instead of the star on every group when the
+  // spawn counter stands at a soda beat; these tests die away from those.
+  void expectNoSodaBeat() {
+    ControlMusic& music = *ControlMusic::ins;
+    int counter = SpawnObject::ins->idbit;
+    ASSERT_TRUE(counter != music.beatSoda && counter != music.beatSoda2 &&
+                counter != music.beatSoda3)
+        << "counter " << counter << " is a soda beat";
+  }
+  void die() {
+    expectNoSodaBeat();
+    ControlMain::ins->checkDie = true;
+    ControlMain::ins->MainDie();
+  }
+  float musicTime() { return ControlMain::ins->musicTime(); }
+};
+
+TEST_F(RevivalTest, ADeathInsideTheCommitTimeGoesBackToTheCheckpointBeforeAndHidesTheStar) {
+  ControlMain& main = *ControlMain::ins;
+  takeAStar();
+  takeAStar();
+  seconds(0.3);
+  ASSERT_EQ(main.timeMusic, main.timeTemp);  // committed
+  const engine::vec3 committedPos = main.posSave;
+  const float committedTime = main.timeMusic;
+
+  engine::SceneObject* star = takeAStar();
+  ASSERT_NE(star, nullptr);
+  seconds(0.1);
+  const int idbit = main.idbit;
+  die();
+  seconds(1.0);
+  EXPECT_EQ(main.timeMusic, committedTime);  // the death stopped the commit
+
+  main.ReadyRevival();
+  EXPECT_EQ(main.object().position(), committedPos);
+  EXPECT_TRUE(star->activeSelf());  // the group reset shows its item again
+  main.Revival();
+  EXPECT_FALSE(star->activeSelf());  // ... but it was taken before the death
+  EXPECT_FALSE(main.checkDie);
+  EXPECT_TRUE(main.startPos);
+  EXPECT_EQ(main.idbit, idbit);
+  EXPECT_NEAR(musicTime(), committedTime, 1e-3);
+}
+
+TEST_F(RevivalTest, ADeathAfterTheCommitReturnsToThatStarAndLeavesItShown) {
+  ControlMain& main = *ControlMain::ins;
+  takeAStar();
+  takeAStar();
+  engine::SceneObject* star = takeAStar();
+  ASSERT_NE(star, nullptr);
+  const engine::vec3 takenAt = main.posTemp;
+  const float takenTime = main.timeTemp;
+  seconds(0.3);
+  die();
+  seconds(0.5);
+  main.ReadyRevival();
+  main.Revival();
+  EXPECT_EQ(main.object().position(), takenAt);
+  EXPECT_NEAR(musicTime(), takenTime, 1e-3);
+  EXPECT_TRUE(star->activeSelf());
+
+  // The run goes on in step: the next arrival is the beat the runner had yet to reach.
+  const int idbit = main.idbit;
+  for (int i = 0; i < 60 * 3 && main.idbit == idbit; ++i) {
+    followItem(main);
+    world.step(1.0 / 60);
+  }
+  EXPECT_EQ(main.idbit, idbit + 1);
+  EXPECT_LT(std::abs(main.TimeError), 0.2f);
+}
+
+TEST_F(RevivalTest, OnlyTheFirstDeathOffersAContinue) {
+  ControlMain& main = *ControlMain::ins;
+  int handed = 0;
+  UIGamePlayController::Instance->onGameOver = [&] { ++handed; };
+  takeAStar();
+  seconds(0.3);
+  die();
+  seconds(2.9);
+  EXPECT_EQ(main.demXemvideo, 0);
+  seconds(0.2);
+  EXPECT_EQ(main.demXemvideo, 1);  // handed to the result flow 3 s after the death
+  EXPECT_EQ(handed, 1);
+  EXPECT_FLOAT_EQ(UIGamePlayController::Instance->fillPersent,
+                  static_cast<float>(main.idbit) / main.totalBeat);
+}
+
+}  // namespace
