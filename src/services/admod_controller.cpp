@@ -1,0 +1,252 @@
+#include "services/admod_controller.h"
+
+#include <array>
+#include <charconv>
+#include <mutex>
+#include <utility>
+
+#include "engine/debug_log.h"
+#include "engine/main_thread_queue.h"
+#include "run/run_events.h"
+
+AdmodController* AdmodController::instance = nullptr;
+
+// Shared by the controller and every handler it subscribed. The SDK's thread posts through it;
+// it goes quiet when the controller goes, so an event raised later reaches nothing.
+struct AdmodController::Handoff {
+  std::mutex mutex;
+  AdmodController* controller = nullptr;  // written on the main thread, under the mutex
+  engine::MainThreadQueue* queue = nullptr;
+};
+
+namespace {
+
+// The amount as a plain decimal number: 1 as "1", 2.5 as "2.5".
+std::string decimal(double value) {
+  std::array<char, 400> buffer{};
+  const auto result =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+  if (result.ec != std::errc()) return std::to_string(value);
+  return std::string(buffer.data(), result.ptr);
+}
+
+}  // namespace
+
+template <class Args>
+void AdmodController::attach(ads::AdEvent<Args>& event, const std::shared_ptr<ads::Ad>& ad,
+                             Handler<Args> handler) {
+  event += [handoff = handoff_, weakAd = std::weak_ptr<ads::Ad>(ad), handler](const ads::Ad*,
+                                                                              const Args& args) {
+    std::lock_guard lock(handoff->mutex);
+    if (!handoff->controller) return;
+    // The sender stays alive until the main thread has heard of it.
+    handoff->queue->post([handoff, sender = weakAd.lock(), handler, args] {
+      if (AdmodController* c = handoff->controller) (c->*handler)(sender.get(), args);
+    });
+  };
+}
+
+void AdmodController::onCreate() {
+  if (instance) {
+    // The service of an earlier scene stays; this copy goes with everything it would hold.
+    world().destroy(object());
+    return;
+  }
+  instance = this;
+  object().dontDestroyOnLoad();
+  handoff_ = std::make_shared<Handoff>();
+  handoff_->controller = this;
+  handoff_->queue = &world().mainThread();
+}
+
+void AdmodController::onStart() {
+  if (instance != this) return;
+  App_ID = deployment.adsAppId;
+  if (!sdk) {
+    log().write("AdmodController: no ads SDK was given, so no ad will load or show");
+    return;
+  }
+  // Nothing waits for the initialisation; its status is of no use to the game.
+  sdk->initialize([](const ads::InitializationStatus&) {});
+  RequestInterstitial();
+  CreateAndLoadRewardedAd();
+}
+
+void AdmodController::onDestroy() {
+  if (handoff_) {
+    std::lock_guard lock(handoff_->mutex);
+    handoff_->controller = nullptr;
+  }
+  if (instance == this) instance = nullptr;
+}
+
+// ---- requests ------------------------------------------------------------------------------
+
+void AdmodController::RequestBanner() {
+  if (!sdk || !handoff_) return;
+  bannerView =
+      sdk->createBannerView(deployment.bannerAdUnitId, ads::AdSize::Banner(), ads::AdPosition::Top);
+  attach(bannerView->onAdLoaded, bannerView, &AdmodController::HandleOnAdLoaded);
+  attach(bannerView->onAdFailedToLoad, bannerView, &AdmodController::HandleOnAdFailedToLoad);
+  attach(bannerView->onAdOpening, bannerView, &AdmodController::HandleOnAdOpened);
+  attach(bannerView->onAdClosed, bannerView, &AdmodController::HandleOnAdClosed);
+  attach(bannerView->onAdLeavingApplication, bannerView,
+         &AdmodController::HandleOnAdLeavingApplication);
+  bannerView->loadAd(ads::AdRequest{});
+}
+
+void AdmodController::RequestInterstitial() {
+  if (!sdk || !handoff_) return;
+  interstitial = sdk->createInterstitialAd(deployment.interstitialAdUnitId);
+  attach(interstitial->onAdLoaded, interstitial, &AdmodController::HandleOnInterstitialAdLoaded);
+  attach(interstitial->onAdFailedToLoad, interstitial,
+         &AdmodController::HandleOnAdInterstitialFailedToLoad);
+  attach(interstitial->onAdOpening, interstitial, &AdmodController::HandleOnInterstitialAdOpened);
+  attach(interstitial->onAdClosed, interstitial, &AdmodController::HandleOnInterstitialAdClosed);
+  attach(interstitial->onAdLeavingApplication, interstitial,
+         &AdmodController::HandleOnInterstitialAdLeavingApplication);
+  interstitial->loadAd(ads::AdRequest{});
+}
+
+void AdmodController::CreateAndLoadRewardedAd() {
+  if (!sdk || !handoff_) return;
+  rewardedAd = sdk->createRewardedAd(deployment.rewardedAdUnitId);
+  attach(rewardedAd->onAdLoaded, rewardedAd, &AdmodController::HandleRewardedAdLoaded);
+  attach(rewardedAd->onUserEarnedReward, rewardedAd, &AdmodController::HandleUserEarnedReward);
+  attach(rewardedAd->onAdClosed, rewardedAd, &AdmodController::HandleRewardedAdClosed);
+  // The failure handlers too, so that a caller hears through `fail` when no video comes.
+  attach(rewardedAd->onAdFailedToLoad, rewardedAd, &AdmodController::HandleRewardedAdFailedToLoad);
+  attach(rewardedAd->onAdOpening, rewardedAd, &AdmodController::HandleRewardedAdOpening);
+  attach(rewardedAd->onAdFailedToShow, rewardedAd, &AdmodController::HandleRewardedAdFailedToShow);
+  rewardedAd->loadAd(ads::AdRequest{});
+}
+
+// ---- what callers ask ----------------------------------------------------------------------
+
+void AdmodController::ShowInterstitial() {
+  if (interstitial && interstitial->isLoaded()) {
+    interstitial->show();
+    RequestInterstitial();
+  }
+}
+
+void AdmodController::ShowWitchCallback(std::function<void()> _complete,
+                                        std::function<void()> _fail) {
+  complete = std::move(_complete);
+  fail = std::move(_fail);
+  UserChoseToWatchAd();
+}
+
+void AdmodController::UserChoseToWatchAd() {
+  if (rewardedAd && rewardedAd->isLoaded()) rewardedAd->show();
+}
+
+bool AdmodController::rewardedReady() const {
+  return rewardedAd && rewardedAd->isLoaded();
+}
+
+// ---- handlers (main thread) ----------------------------------------------------------------
+
+namespace {
+
+// For whoever watches the run (the simulator's event stream): which ad did what.
+void reportAd(const char* placement, const char* event) {
+  run_events::report(
+      "ad", {{"placement", run_events::text(placement)}, {"event", run_events::text(event)}});
+}
+
+}  // namespace
+
+void AdmodController::HandleOnInterstitialAdLoaded(const ads::Ad*, const ads::EventArgs&) {
+  reportAd("interstitial", "loaded");
+  log().write("HandleAdLoaded event received");
+}
+
+void AdmodController::HandleOnAdInterstitialFailedToLoad(const ads::Ad*,
+                                                         const ads::AdFailedToLoadEventArgs& args) {
+  reportAd("interstitial", "failed_to_load");
+  log().write("HandleFailedToReceiveAd event received with message: " + args.message);
+}
+
+void AdmodController::HandleOnInterstitialAdOpened(const ads::Ad*, const ads::EventArgs&) {
+  reportAd("interstitial", "opened");
+  log().write("HandleAdOpened event received");
+}
+
+void AdmodController::HandleOnInterstitialAdClosed(const ads::Ad*, const ads::EventArgs&) {
+  reportAd("interstitial", "closed");
+  log().write("HandleAdClosed event received");
+}
+
+void AdmodController::HandleOnInterstitialAdLeavingApplication(const ads::Ad*,
+                                                               const ads::EventArgs&) {
+  reportAd("interstitial", "leaving_application");
+  log().write("HandleAdLeavingApplication event received");
+}
+
+void AdmodController::HandleRewardedAdLoaded(const ads::Ad*, const ads::EventArgs&) {
+  reportAd("rewarded", "loaded");
+  log().write("HandleRewardedAdLoaded event received");
+}
+
+void AdmodController::HandleUserEarnedReward(const ads::Ad*, const ads::Reward& args) {
+  reportAd("rewarded", "rewarded");
+  log().write("HandleRewardedAdRewarded event received for " + decimal(args.amount) + " " +
+              args.type);
+  // A copy: the callback may ask for the next video, which replaces the stored pair.
+  if (auto callback = complete) callback();
+}
+
+void AdmodController::HandleRewardedAdClosed(const ads::Ad*, const ads::EventArgs&) {
+  reportAd("rewarded", "closed");
+  CreateAndLoadRewardedAd();
+}
+
+void AdmodController::HandleRewardedAdFailedToLoad(const ads::Ad*,
+                                                   const ads::AdFailedToLoadEventArgs& args) {
+  reportAd("rewarded", "failed_to_load");
+  log().write("HandleRewardedAdFailedToLoad event received with message: " + args.message);
+  callFail();
+}
+
+void AdmodController::HandleRewardedAdOpening(const ads::Ad*, const ads::EventArgs&) {
+  reportAd("rewarded", "opening");
+  log().write("HandleRewardedAdOpening event received");
+}
+
+void AdmodController::HandleRewardedAdFailedToShow(const ads::Ad*,
+                                                   const ads::AdErrorEventArgs& args) {
+  reportAd("rewarded", "failed_to_show");
+  log().write("HandleRewardedAdFailedToShow event received with message: " + args.message);
+  callFail();
+}
+
+void AdmodController::callFail() {
+  if (auto callback = fail) callback();
+}
+
+void AdmodController::HandleOnAdLoaded(const ads::Ad*, const ads::EventArgs&) {
+  reportAd("banner", "loaded");
+  log().write("HandleAdLoaded event received");
+}
+
+void AdmodController::HandleOnAdFailedToLoad(const ads::Ad*,
+                                             const ads::AdFailedToLoadEventArgs& args) {
+  reportAd("banner", "failed_to_load");
+  log().write("HandleFailedToReceiveAd event received with message: " + args.message);
+}
+
+void AdmodController::HandleOnAdOpened(const ads::Ad*, const ads::EventArgs&) {
+  reportAd("banner", "opened");
+  log().write("HandleAdOpened event received");
+}
+
+void AdmodController::HandleOnAdClosed(const ads::Ad*, const ads::EventArgs&) {
+  reportAd("banner", "closed");
+  log().write("HandleAdClosed event received");
+}
+
+void AdmodController::HandleOnAdLeavingApplication(const ads::Ad*, const ads::EventArgs&) {
+  reportAd("banner", "leaving_application");
+  log().write("HandleAdLeavingApplication event received");
+}

@@ -1,0 +1,151 @@
+#include "services/deployment_settings.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "services/web_address.h"
+
+namespace {
+
+using nlohmann::json;
+
+struct Field {
+  std::string_view name;
+  std::string DeploymentSettings::*member;
+};
+
+constexpr std::array<Field, 5> kFields = {{
+    {"adsAppId", &DeploymentSettings::adsAppId},
+    {"bannerAdUnitId", &DeploymentSettings::bannerAdUnitId},
+    {"interstitialAdUnitId", &DeploymentSettings::interstitialAdUnitId},
+    {"rewardedAdUnitId", &DeploymentSettings::rewardedAdUnitId},
+    {"privacyPolicyUrl", &DeploymentSettings::privacyPolicyUrl},
+}};
+
+constexpr std::string_view kFieldList =
+    "adsAppId, bannerAdUnitId, interstitialAdUnitId, rewardedAdUnitId and privacyPolicyUrl";
+
+DeploymentLoad failure(std::string message) {
+  DeploymentLoad out;
+  out.error = std::move(message);
+  return out;
+}
+
+// A value as a message shows it: quoted, and cut when long.
+std::string shownText(std::string_view text) {
+  std::string shown(text.substr(0, 80));
+  if (text.size() > shown.size()) {  // cut at a character boundary: messages stay UTF-8
+    while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80)
+      shown.pop_back();
+    if (!shown.empty() && static_cast<unsigned char>(shown.back()) >= 0xC0) shown.pop_back();
+    shown += "...";
+  }
+  return json(shown).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string kindOf(const json& value) {
+  switch (value.type()) {
+    case json::value_t::object:
+      return "an object";
+    case json::value_t::array:
+      return "an array";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return "a true/false value";
+    case json::value_t::string:
+      return "a text";
+    default:
+      return "a number";
+  }
+}
+
+// An ad id is handed to the SDK as it stands: one word of printable ASCII.
+std::string idProblem(const std::string& id) {
+  if (id.empty()) return "it is empty";
+  for (std::size_t i = 0; i < id.size(); ++i) {
+    const auto c = static_cast<unsigned char>(id[i]);
+    if (c <= 0x20 || c >= 0x7F)
+      return "it holds a space, control or non-ASCII character at position " +
+             std::to_string(i + 1);
+  }
+  return {};
+}
+
+// nlohmann reports the byte offset it stopped at; authors want a line and a column.
+std::string syntaxError(std::string_view text, std::string_view source,
+                        const json::parse_error& e) {
+  const std::size_t offset = e.byte == 0 ? 0 : std::min<std::size_t>(e.byte - 1, text.size());
+  std::size_t line = 1;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  }
+  std::string reason = e.what();
+  if (const auto at = reason.find(": syntax error "); at != std::string::npos)
+    reason = reason.substr(at + 2);
+  std::ostringstream out;
+  out << source << ":" << line << ":" << (offset - lineStart + 1) << ": not valid JSON: " << reason;
+  return out.str();
+}
+
+}  // namespace
+
+DeploymentLoad parseDeploymentSettings(std::string_view jsonText, std::string_view sourceName) {
+  const std::string source(sourceName);
+  json root;
+  try {
+    root = json::parse(jsonText);
+  } catch (const json::parse_error& e) {
+    return failure(syntaxError(jsonText, sourceName, e));
+  }
+  if (!root.is_object())
+    return failure(source + ": the settings must be a JSON object with the fields " +
+                   std::string(kFieldList) + ", not " + kindOf(root));
+
+  for (const auto& [key, value] : root.items()) {
+    bool known = false;
+    for (const Field& f : kFields) known = known || f.name == key;
+    if (!known)
+      return failure(source + ": unknown field " + shownText(key) + "; the fields are " +
+                     std::string(kFieldList));
+  }
+
+  DeploymentLoad out;
+  for (const Field& f : kFields) {
+    const std::string where = source + ": field \"" + std::string(f.name) + "\": ";
+    const auto it = root.find(f.name);
+    if (it == root.end())
+      return failure(where + "missing; every one of " + std::string(kFieldList) + " is required");
+    if (!it->is_string()) return failure(where + "must be a text, not " + kindOf(*it));
+    const std::string value = it->get<std::string>();
+    const std::string problem = f.member == &DeploymentSettings::privacyPolicyUrl
+                                    ? webAddressProblem(value)
+                                    : idProblem(value);
+    if (!problem.empty()) return failure(where + shownText(value) + " is refused: " + problem);
+    out.settings.*f.member = value;
+  }
+  out.ok = true;
+  return out;
+}
+
+DeploymentLoad loadDeploymentSettings(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec))
+    return failure("cannot read " + file.string() + ": it is a folder, not a settings file");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return failure("cannot open " + file.string() + ": " + std::strerror(errno));
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return failure("cannot read " + file.string() + ": " + std::strerror(errno));
+  return parseDeploymentSettings(text.str(), file.string());
+}
