@@ -1,5 +1,6 @@
 #include "scenes/art.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace art {
@@ -138,6 +139,196 @@ std::shared_ptr<engine::Material> material(const std::string& name, engine::Shad
   m->color = colour;
   m->mainTexture = std::move(texture);
   return m;
+}
+
+// ---- Interface icons and panels ------------------------------------------------------------
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// Points of the unit square mapped to [-1, 1] on both axes.
+vec2 centred(float u, float v) {
+  return {u * 2.0f - 1.0f, v * 2.0f - 1.0f};
+}
+
+bool insidePolygon(vec2 p, const vec2* points, int count) {
+  bool inside = false;
+  for (int i = 0, j = count - 1; i < count; j = i++) {
+    const vec2 a = points[i], b = points[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+      inside = !inside;
+  }
+  return inside;
+}
+
+struct StarOutline {
+  vec2 points[10];
+  StarOutline() {
+    for (int i = 0; i < 10; ++i) {
+      float a = kPi * 0.5f + kPi * static_cast<float>(i) / 5.0f;
+      float r = i % 2 == 0 ? 0.97f : 0.44f;
+      points[i] = {r * std::cos(a), r * std::sin(a) - 0.06f};
+    }
+  }
+};
+
+bool insideStar(vec2 p) {
+  static const StarOutline star;
+  return insidePolygon(p, star.points, 10);
+}
+
+bool insideHeart(vec2 p) {
+  float x = p.x * 1.3f, y = p.y * 1.3f + 0.12f;
+  float a = x * x + y * y - 1.0f;
+  return a * a * a - x * x * y * y * y <= 0.0f;
+}
+
+bool insideTriangle(vec2 p, vec2 a, vec2 b, vec2 c) {
+  auto side = [](vec2 p0, vec2 p1, vec2 q) {
+    return (p1.x - p0.x) * (q.y - p0.y) - (p1.y - p0.y) * (q.x - p0.x);
+  };
+  float d1 = side(a, b, p), d2 = side(b, c, p), d3 = side(c, a, p);
+  bool negative = d1 < 0 || d2 < 0 || d3<0, positive = d1> 0 || d2 > 0 || d3 > 0;
+  return !(negative && positive);
+}
+
+// Signed distance from `p` to a box of half-size `half` with corners rounded by `radius`.
+float roundedBoxDistance(vec2 p, vec2 half, float radius) {
+  vec2 q = glm::abs(p) - (half - vec2(radius));
+  return glm::length(glm::max(q, vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+Color shaded(Color c, float amount) {
+  return {std::clamp(c.r + amount, 0.0f, 1.0f), std::clamp(c.g + amount, 0.0f, 1.0f),
+          std::clamp(c.b + amount, 0.0f, 1.0f), c.a};
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Sprite> painted(const std::string& name, int w, int h,
+                                        const std::function<Color(float u, float v)>& shade) {
+  auto t = engine::Texture::make(name, w, h, Color::clear());
+  constexpr int kSamples = 2;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
+      for (int sy = 0; sy < kSamples; ++sy)
+        for (int sx = 0; sx < kSamples; ++sx) {
+          float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) /
+                    static_cast<float>(w);
+          float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) /
+                    static_cast<float>(h);
+          Color c = shade(u, v);
+          r += c.r * c.a;
+          g += c.g * c.a;
+          b += c.b * c.a;
+          a += c.a;
+        }
+      if (a > 0.0f) t->setPixel(x, y, {r / a, g / a, b / a, a / (kSamples * kSamples)});
+    }
+  t->revision = 0;
+  return engine::Sprite::fromTexture(name, t);
+}
+
+std::shared_ptr<engine::Sprite> roundedRect(const std::string& name, Color fill, int w, int h,
+                                            float radius, Color border, float borderWidth) {
+  const vec2 size(static_cast<float>(w), static_cast<float>(h));
+  radius = std::clamp(radius, 0.0f, std::min(size.x, size.y) * 0.5f);
+  return painted(name, w, h, [=](float u, float v) {
+    float d = roundedBoxDistance(vec2(u, v) * size - size * 0.5f, size * 0.5f, radius);
+    if (d > 0.0f) return Color::clear();
+    return border.a > 0.0f && d > -borderWidth ? border : fill;
+  });
+}
+
+std::shared_ptr<engine::Sprite> starIcon(const std::string& name, Color fill, int size,
+                                         Color outline) {
+  return painted(name, size, size, [=](float u, float v) {
+    vec2 p = centred(u, v);
+    if (!insideStar(p)) return Color::clear();
+    if (outline.a > 0.0f && !insideStar(p / 0.8f)) return outline;
+    return fill;
+  });
+}
+
+std::shared_ptr<engine::Sprite> heartIcon(const std::string& name, Color colour, int size,
+                                          bool filled) {
+  return painted(name, size, size, [=](float u, float v) {
+    vec2 p = centred(u, v);
+    if (!insideHeart(p)) return Color::clear();
+    if (!filled && insideHeart((p - vec2(0.0f, 0.05f)) / 0.72f + vec2(0.0f, 0.05f)))
+      return Color::clear();
+    return colour;
+  });
+}
+
+std::shared_ptr<engine::Sprite> vinylDisc(const std::string& name, Color label, int size) {
+  const Color vinyl = Color::rgba8(24, 22, 32);
+  return painted(name, size, size, [=](float u, float v) {
+    vec2 p = centred(u, v);
+    float r = glm::length(p);
+    if (r > 0.98f || r < 0.06f) return Color::clear();
+    if (r < 0.34f) return r > 0.31f ? shaded(label, -0.25f) : label;
+    float angle = std::atan2(p.y, p.x);
+    float sheen = std::pow(std::max(0.0f, std::cos(2.0f * (angle - 0.7f))), 10.0f) * 0.22f;
+    float groove = 0.035f * std::sin(r * 120.0f);
+    float rim = r > 0.94f ? 0.08f : 0.0f;
+    return shaded(vinyl, sheen + groove + rim);
+  });
+}
+
+std::shared_ptr<engine::Sprite> roundIcon(const std::string& name, Color back, Color mark, int size,
+                                          IconMark kind) {
+  return painted(name, size, size, [=](float u, float v) {
+    vec2 p = centred(u, v);
+    float r = glm::length(p);
+    if (r > 0.97f) return Color::clear();
+    bool onMark = false;
+    switch (kind) {
+      case IconMark::Play:
+        onMark = insideTriangle(p, {-0.26f, -0.42f}, {0.46f, 0.0f}, {-0.26f, 0.42f});
+        break;
+      case IconMark::Video:
+        onMark = roundedBoxDistance(p - vec2(-0.17f, 0.0f), {0.33f, 0.27f}, 0.08f) <= 0.0f ||
+                 insideTriangle(p, {0.2f, 0.0f}, {0.55f, -0.27f}, {0.55f, 0.27f});
+        break;
+      case IconMark::Close: {
+        vec2 a{(p.x + p.y) * 0.7071f, (p.x - p.y) * 0.7071f};
+        onMark = (std::abs(a.x) < 0.45f && std::abs(a.y) < 0.09f) ||
+                 (std::abs(a.y) < 0.45f && std::abs(a.x) < 0.09f);
+        break;
+      }
+    }
+    if (onMark) return mark;
+    return r > 0.9f ? shaded(back, -0.12f) : back;
+  });
+}
+
+std::shared_ptr<engine::Sprite> arcRing(const std::string& name, Color colour, int size,
+                                        float thickness, float sweepDegrees) {
+  const float mid = 0.97f - thickness * 0.5f, half = thickness * 0.5f;
+  const float sweep = sweepDegrees * kPi / 180.0f;
+  const vec2 start{0.0f, mid}, end{mid * std::sin(sweep), mid * std::cos(sweep)};
+  return painted(name, size, size, [=](float u, float v) {
+    vec2 p = centred(u, v);
+    float r = glm::length(p);
+    if (std::abs(r - mid) > half) return Color::clear();
+    float angle = std::atan2(p.x, p.y);  // 0 at the top, growing clockwise
+    if (angle < 0.0f) angle += 2.0f * kPi;
+    bool onArc = sweepDegrees >= 360.0f || angle <= sweep;
+    bool onEnd = glm::distance(p, start) <= half || glm::distance(p, end) <= half;
+    return onArc || onEnd ? colour : Color::clear();
+  });
+}
+
+std::shared_ptr<engine::Sprite> glow(const std::string& name, Color colour, int size) {
+  return painted(name, size, size, [=](float u, float v) {
+    float r = glm::length(centred(u, v));
+    if (r >= 1.0f) return Color::clear();
+    float fade = (1.0f - r) * (1.0f - r);
+    return colour.withAlpha(colour.a * fade);
+  });
 }
 
 }  // namespace art

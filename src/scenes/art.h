@@ -3,6 +3,7 @@
 // made at start-up (nothing is loaded from files). Each function returns a new shared resource;
 // callers keep and share them.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,5 +41,37 @@ std::shared_ptr<engine::Sprite> disc(const std::string& name, Color colour, int 
 std::shared_ptr<engine::Material> material(const std::string& name, engine::ShaderKind shader,
                                            Color colour,
                                            std::shared_ptr<engine::Texture> texture = nullptr);
+
+// ---- Interface icons and panels (menus). Sprites are anti-aliased; their pixel size is the
+// size they are meant to be shown at, unless a panel is made smaller to be stretched.
+
+// A sprite painted from `shade(u, v)`: the colour at a point of the unit square (u across from
+// the left, v up from the bottom), with alpha 0 outside the shape. Each pixel averages 2 x 2
+// samples, so edges are smooth.
+std::shared_ptr<engine::Sprite> painted(const std::string& name, int w, int h,
+                                        const std::function<Color(float u, float v)>& shade);
+// A rectangle with rounded corners of `radius` pixels, optionally with a border inside its edge.
+std::shared_ptr<engine::Sprite> roundedRect(const std::string& name, Color fill, int w, int h,
+                                            float radius, Color border = Color::clear(),
+                                            float borderWidth = 0.0f);
+// A five-pointed star filling the square, with an optional outline.
+std::shared_ptr<engine::Sprite> starIcon(const std::string& name, Color fill, int size,
+                                         Color outline = Color::clear());
+// A heart, filled or drawn as an outline.
+std::shared_ptr<engine::Sprite> heartIcon(const std::string& name, Color colour, int size,
+                                          bool filled);
+// A vinyl record: dark grooves, a coloured label and a sheen, so that its turning shows.
+std::shared_ptr<engine::Sprite> vinylDisc(const std::string& name, Color label, int size);
+
+enum class IconMark { Play, Video, Close };
+// A round button face of colour `back` with a mark drawn on it in `mark`.
+std::shared_ptr<engine::Sprite> roundIcon(const std::string& name, Color back, Color mark, int size,
+                                          IconMark kind);
+// A ring of `thickness` (a share of the radius) covering `sweepDegrees` of the circle from the
+// top clockwise, with rounded ends; 360 gives a closed ring.
+std::shared_ptr<engine::Sprite> arcRing(const std::string& name, Color colour, int size,
+                                        float thickness, float sweepDegrees);
+// A soft round glow: `colour` at the centre fading out to the edge.
+std::shared_ptr<engine::Sprite> glow(const std::string& name, Color colour, int size);
 
 }  // namespace art

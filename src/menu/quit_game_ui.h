@@ -1,0 +1,11 @@
+#pragma once
+// The handler of a control that leaves the game through the exit scene.
+
+#include "engine/component.h"
+
+class QuitGameUI : public engine::Component {
+ public:
+  static constexpr int kExitScene = 3;
+
+  void QuitGame();
+};

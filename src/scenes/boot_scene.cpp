@@ -1,0 +1,92 @@
+#include "scenes/boot_scene.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/camera.h"
+#include "engine/ui_animator.h"
+#include "engine/ui_canvas.h"
+#include "engine/ui_image.h"
+#include "engine/ui_rect.h"
+#include "engine/ui_text.h"
+#include "engine/world.h"
+#include "menu/loadding.h"
+#include "scenes/art.h"
+#include "scenes/ui_parts.h"
+#include "ui/ball_ui.h"
+#include "ui/ballon_head.h"
+
+namespace scenes {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::vec2;
+using engine::World;
+using SpritePtr = std::shared_ptr<engine::Sprite>;
+
+namespace {
+
+struct BootArt {
+  SpritePtr background = engine::Sprite::fromTexture(
+      "bootBackground",
+      art::gradient("bootBackground", Color::rgba8(10, 6, 32), Color::rgba8(92, 24, 120)));
+  SpritePtr glow = art::glow("bootGlow", Color::rgba8(255, 64, 160, 200), 256);
+  SpritePtr disc = art::vinylDisc("bootDisc", Color::rgba8(255, 64, 129), 256);
+  SpritePtr spinner = art::arcRing("bootSpinner", Color::white(), 96, 0.16f, 270.0f);
+};
+
+const BootArt& bootArt() {
+  static const BootArt look;
+  return look;
+}
+
+SceneObject& picture(World& w, const std::string& name, SceneObject& parent, vec2 anchor,
+                     vec2 position, vec2 size, SpritePtr sprite) {
+  SceneObject& o = uiElement(w, name, parent, anchor, position, size);
+  o.addComponent<engine::Image>(std::move(sprite)).setRaycastTarget(false);
+  return o;
+}
+
+}  // namespace
+
+void buildBootScene(World& w) {
+  const BootArt& look = bootArt();
+  w.createObject("Main Camera").addComponent<engine::Camera>().background = Color::rgba8(10, 6, 32);
+
+  SceneObject& canvasObject = w.createObject("Canvas");
+  canvasObject.addComponent<engine::Canvas>(vec2(1080.0f, 1920.0f));
+  SceneObject& background = w.createObject("Background", &canvasObject);
+  background.addComponent<engine::UiRect>().stretchToParent();
+  background.addComponent<engine::Image>(look.background).setRaycastTarget(false);
+
+  // A record spinning in a glow that beats a little faster than once a second.
+  SceneObject& glow =
+      picture(w, "Glow", canvasObject, {0.5f, 0.5f}, {0, 260}, {900, 900}, look.glow);
+  auto& beat = glow.addComponent<engine::UiAnimator>();
+  beat.addState({"pulse", 0.8f, true,
+                 [&glow](float t) {
+                   float s = 1.0f + 0.08f * std::sin(t * 6.2831853f);
+                   glow.setLocalScale({s, s, 1.0f});
+                 },
+                 ""});
+  picture(w, "Disc", canvasObject, {0.5f, 0.5f}, {0, 260}, {520, 520}, look.disc)
+      .addComponent<BallonHead>();
+
+  label(w, "Title", canvasObject, {0, -170}, {1040, 200}, "PULSE RUN", 150);
+  label(w, "Tagline", canvasObject, {0, -300}, {900, 70}, "Run to the beat", 48, false)
+      .setColor(Color::rgba8(200, 190, 255));
+
+  SceneObject& spinner =
+      picture(w, "Spinner", canvasObject, {0.5f, 0.0f}, {0, 330}, {96, 96}, look.spinner);
+  spinner.addComponent<BallUi>().speed = -4.0f;
+  engine::Text& hint =
+      label(w, "LoadingHint", canvasObject, {0, 0}, {900, 60}, "Loading songs...", 40, false);
+  auto* hintRect = hint.object().getComponent<engine::UiRect>();
+  hintRect->setAnchor({0.5f, 0.0f});
+  hintRect->setAnchoredPosition({0, 220});
+  hint.setColor(Color::rgba8(200, 190, 255));
+
+  w.createObject("Loadding").addComponent<Loadding>();
+}
+
+}  // namespace scenes

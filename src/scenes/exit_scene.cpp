@@ -1,0 +1,83 @@
+#include "scenes/exit_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/camera.h"
+#include "engine/ui_animator.h"
+#include "engine/ui_canvas.h"
+#include "engine/ui_image.h"
+#include "engine/ui_rect.h"
+#include "engine/ui_text.h"
+#include "engine/world.h"
+#include "menu/thankyou_controller.h"
+#include "scenes/art.h"
+#include "scenes/ui_parts.h"
+#include "ui/ballon_head.h"
+
+namespace scenes {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::vec2;
+using engine::World;
+using SpritePtr = std::shared_ptr<engine::Sprite>;
+
+namespace {
+
+struct ExitArt {
+  SpritePtr background = engine::Sprite::fromTexture(
+      "exitBackground",
+      art::gradient("exitBackground", Color::rgba8(10, 6, 32), Color::rgba8(120, 30, 90)));
+  SpritePtr heart = art::heartIcon("exitHeart", Color::rgba8(255, 70, 110), 256, true);
+  SpritePtr glow = art::glow("exitGlow", Color::rgba8(255, 90, 150, 170), 256);
+  SpritePtr disc = art::vinylDisc("exitDisc", Color::rgba8(255, 200, 64), 160);
+};
+
+const ExitArt& exitArt() {
+  static const ExitArt look;
+  return look;
+}
+
+SceneObject& picture(World& w, const std::string& name, SceneObject& parent, vec2 anchor,
+                     vec2 position, vec2 size, SpritePtr sprite) {
+  SceneObject& o = uiElement(w, name, parent, anchor, position, size);
+  o.addComponent<engine::Image>(std::move(sprite)).setRaycastTarget(false);
+  return o;
+}
+
+}  // namespace
+
+void buildExitScene(World& w) {
+  const ExitArt& look = exitArt();
+  w.createObject("Main Camera").addComponent<engine::Camera>().background = Color::rgba8(10, 6, 32);
+
+  SceneObject& canvasObject = w.createObject("Canvas");
+  canvasObject.addComponent<engine::Canvas>(vec2(1080.0f, 1920.0f));
+  SceneObject& background = w.createObject("Background", &canvasObject);
+  background.addComponent<engine::UiRect>().stretchToParent();
+  background.addComponent<engine::Image>(look.background).setRaycastTarget(false);
+
+  picture(w, "Glow", canvasObject, {0.5f, 0.5f}, {0, 380}, {760, 760}, look.glow);
+  SceneObject& heart =
+      picture(w, "Heart", canvasObject, {0.5f, 0.5f}, {0, 380}, {360, 360}, look.heart);
+  auto& beat = heart.addComponent<engine::UiAnimator>();
+  beat.addState({"pulse", 0.6f, true,
+                 [&heart](float t) {
+                   float s = 1.0f + 0.1f * std::max(0.0f, std::sin(t * 6.2831853f));
+                   heart.setLocalScale({s, s, 1.0f});
+                 },
+                 ""});
+
+  label(w, "Title", canvasObject, {0, 20}, {1040, 180}, "THANK YOU", 140);
+  label(w, "Subtitle", canvasObject, {0, -120}, {1000, 70}, "for playing PULSE RUN", 52, false);
+  label(w, "Farewell", canvasObject, {0, -210}, {1000, 60}, "See you on the next beat!", 44, false)
+      .setColor(Color::rgba8(200, 190, 255));
+  picture(w, "Disc", canvasObject, {0.5f, 0.0f}, {0, 300}, {160, 160}, look.disc)
+      .addComponent<BallonHead>();
+
+  w.createObject("ThankyouController").addComponent<ThankyouController>();
+}
+
+}  // namespace scenes

@@ -1,0 +1,54 @@
+#include "scenes/ui_parts.h"
+
+#include "engine/scene_object.h"
+#include "engine/ui_animator.h"
+#include "engine/ui_button.h"
+#include "engine/ui_image.h"
+#include "engine/ui_rect.h"
+#include "engine/ui_text.h"
+#include "engine/world.h"
+#include "ui/btn_click_play_sound.h"
+
+namespace scenes {
+
+engine::SceneObject& uiElement(engine::World& w, const std::string& name,
+                               engine::SceneObject& parent, engine::vec2 anchor,
+                               engine::vec2 position, engine::vec2 size) {
+  engine::SceneObject& o = w.createObject(name, &parent);
+  auto& rect = o.addComponent<engine::UiRect>(size);
+  rect.setAnchor(anchor);
+  rect.setAnchoredPosition(position);
+  return o;
+}
+
+engine::UiAnimator& animatorWith(engine::SceneObject& o, const std::string& state, float seconds,
+                                 std::function<void(float)> look) {
+  auto& anim = o.addComponent<engine::UiAnimator>();
+  anim.addState({state, seconds, false, std::move(look), ""});
+  return anim;
+}
+
+engine::Text& label(engine::World& w, const std::string& name, engine::SceneObject& parent,
+                    engine::vec2 position, engine::vec2 size, const std::string& text, int fontSize,
+                    bool bold) {
+  auto& t = uiElement(w, name, parent, {0.5f, 0.5f}, position, size)
+                .addComponent<engine::Text>(text, fontSize);
+  t.bold = bold;
+  return t;
+}
+
+engine::Button& button(engine::World& w, const std::string& name, engine::SceneObject& parent,
+                       engine::vec2 anchor, engine::vec2 position, engine::vec2 size,
+                       std::shared_ptr<engine::Sprite> sprite, const std::string& caption,
+                       const std::string& handlerName, std::function<void()> handler) {
+  engine::SceneObject& o = uiElement(w, name, parent, anchor, position, size);
+  o.addComponent<engine::Image>(std::move(sprite));
+  auto& b = o.addComponent<engine::Button>();
+  b.onClick.add(handlerName, std::move(handler));
+  o.addComponent<BtnClickPlaySound>();
+  if (!caption.empty())
+    label(w, "caption", o, {0, 0}, size, caption, static_cast<int>(size.y * 0.4f));
+  return b;
+}
+
+}  // namespace scenes

@@ -1,0 +1,44 @@
+#pragma once
+// Building blocks of the scenes' interfaces: positioned UI elements, labels, buttons bound to a
+// named handler, one-state animators.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/colour.h"
+#include "engine/sprite.h"
+#include "engine/transform_math.h"
+
+namespace engine {
+class World;
+class SceneObject;
+class Text;
+class Button;
+class UiAnimator;
+}  // namespace engine
+
+namespace scenes {
+
+// A UI element under `parent` hung at `anchor` of it, its pivot at `position` from there.
+engine::SceneObject& uiElement(engine::World& w, const std::string& name,
+                               engine::SceneObject& parent, engine::vec2 anchor,
+                               engine::vec2 position, engine::vec2 size);
+
+// A UI animator with one state that plays once over `seconds`.
+engine::UiAnimator& animatorWith(engine::SceneObject& o, const std::string& state, float seconds,
+                                 std::function<void(float)> look = {});
+
+// A text element of its own, filling `size` at `position` of `parent`'s centre.
+engine::Text& label(engine::World& w, const std::string& name, engine::SceneObject& parent,
+                    engine::vec2 position, engine::vec2 size, const std::string& text, int fontSize,
+                    bool bold = true);
+
+// A button with an image and a caption, whose click runs `handler` under the name `handlerName`;
+// it clicks and shrinks a little while pressed.
+engine::Button& button(engine::World& w, const std::string& name, engine::SceneObject& parent,
+                       engine::vec2 anchor, engine::vec2 position, engine::vec2 size,
+                       std::shared_ptr<engine::Sprite> sprite, const std::string& caption,
+                       const std::string& handlerName, std::function<void()> handler);
+
+}  // namespace scenes

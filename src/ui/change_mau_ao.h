@@ -1,0 +1,14 @@
+#pragma once
+// Dresses its object in the run's shirt colour: when the scene starts it gives its own renderer
+// (a material of its own) the crowd dancers' texture that the track builder drew for this run.
+
+#include "engine/component.h"
+#include "engine/renderer.h"
+
+class ChangeMauAo : public engine::Component {
+ public:
+  engine::MeshRenderer* renderer = nullptr;
+
+ protected:
+  void onStart() override;
+};
