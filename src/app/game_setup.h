@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "catalogue/catalogue_loader.h"
+#include "services/ads_sdk.h"
+#include "services/deployment_settings.h"
 
 namespace engine {
 class World;
@@ -19,8 +21,19 @@ std::filesystem::path defaultCataloguePath();
 // Loads a catalogue as the game does, reading audio headers with libsndfile.
 CatalogueLoad loadGameCatalogue(const std::filesystem::path& path);
 
-// The menu music player holding `songs`, marked to outlive scene loads.
-void installPersistentObjects(engine::World& world, std::shared_ptr<DataSong> songs);
+// The deployment settings the game uses: $PULSERUN_DEPLOYMENT, else the ones shipped with it.
+std::filesystem::path defaultDeploymentPath();
+
+// What the persistent objects are given: the ads SDK (none: no ad service) and its settings.
+struct GameServices {
+  std::shared_ptr<ads::AdsSdk> ads;
+  DeploymentSettings deployment;
+};
+
+// The objects that live as long as the application, marked to outlive scene loads: the menu
+// music player holding `songs`, and the ad service when an SDK is given.
+void installPersistentObjects(engine::World& world, std::shared_ptr<DataSong> songs,
+                              GameServices services = {});
 
 // Every scene the game has, by build index.
 void registerScenes(engine::World& world);

@@ -10,6 +10,7 @@
 #include "catalogue/player_prefs_controller.h"
 #include "platform/input_script.h"
 #include "platform/sqlite_settings_store.h"
+#include "services/local_ad_mode.h"
 
 namespace pulserun {
 
@@ -19,7 +20,7 @@ const char* kUsage =
     "usage: pulserun sim [options]\n"
     "\n"
     "Runs the game headless, in fixed steps, the same for the same seed and input.\n"
-    "  --scene N          the scene to start in (default 0; 2 is the run)\n"
+    "  --scene N          the scene to start in: 0 boot (default), 1 song list, 2 run, 3 exit\n"
     "  --song N           the catalogue song to play, stored under \"musicplay\" first\n"
     "  --catalogue FILE   the song catalogue (default: the one the game plays)\n"
     "  --data-dir DIR     the progress store's folder (default: a fresh store in memory)\n"
@@ -30,7 +31,13 @@ const char* kUsage =
     "  --autoplay MODE    a bot: none (does not steer), perfect, good or die; every bot taps\n"
     "                     to play as soon as it can (without --autoplay the script taps)\n"
     "  --input FILE       scripted input, JSON lines (see docs/simulator.md)\n"
-    "  --events FILE      the event stream, JSON lines ('-' for standard output)\n";
+    "  --events FILE      the event stream, JSON lines ('-' for standard output)\n"
+    "  --ads MODE         the local ad network: fill (default), nofill, noreward or slow\n"
+    "  --deployment FILE  the deployment settings (ad unit ids, privacy address)\n"
+    "  --analytics-log FILE  also write each assembled analytics event there, as JSON lines\n"
+    "\n"
+    "Without --until it stops a second after the first result panel opens, or when the\n"
+    "application quits, and prints a JSON summary line.\n";
 
 bool parseNumber(const std::string& text, double& out) {
   try {
@@ -108,6 +115,17 @@ std::string parseOptions(const std::vector<std::string>& args, SimOptions& o, bo
     } else if (a == "--events") {
       if (!value(v)) return "--events needs a file, or - for standard output";
       o.events = v;
+    } else if (a == "--ads") {
+      std::optional<LocalAdMode> mode;
+      if (!value(v) || !(mode = parseLocalAdMode(v)))
+        return "--ads takes " + std::string(kLocalAdModeChoices);
+      o.ads = *mode;
+    } else if (a == "--deployment") {
+      if (!value(v)) return "--deployment needs a file";
+      o.deployment = v;
+    } else if (a == "--analytics-log") {
+      if (!value(v)) return "--analytics-log needs a file";
+      o.analyticsLog = v;
     } else {
       return "unknown argument '" + a + "'";
     }
@@ -127,11 +145,6 @@ int simCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (help) {
     out << kUsage;
     return 0;
-  }
-  if (o.scene != 2) {
-    err << "pulserun sim: scene " << o.scene
-        << " is not in the game yet; the run scene is --scene 2\n";
-    return 2;
   }
 
   if (o.catalogue.empty()) o.catalogue = defaultCataloguePath();
@@ -158,6 +171,13 @@ int simCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     script.assign(parsed.actions.begin(), parsed.actions.end());
   }
 
+  if (o.deployment.empty()) o.deployment = defaultDeploymentPath();
+  DeploymentLoad deployment = loadDeploymentSettings(o.deployment);
+  if (!deployment.ok) {
+    err << "pulserun sim: " << deployment.error << "\n";
+    return 2;
+  }
+
   std::unique_ptr<platform::SqliteSettingsStore> sqlite;
   engine::MemorySettingsStore memory;
   engine::SettingsStore* store = &memory;
@@ -172,19 +192,23 @@ int simCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     store = sqlite.get();
   }
 
+  // The boot scene picks the first run's song itself; elsewhere the run plays the stored one.
   int song = o.song.value_or(store->getInt(prefs_key::kMusicPlay));
-  if (song < 0 || song >= count) {
+  const bool songMatters = o.song || o.scene == 2;
+  if (songMatters && (song < 0 || song >= count)) {
     err << "pulserun sim: song " << song << " is not in the catalogue " << o.catalogue.string()
         << " (it has " << count << " songs, 0 to " << count - 1 << ")\n";
     return 2;
   }
-  const Song& chosen = songs->songs[static_cast<std::size_t>(song)];
-  if (!chosen.playable || !chosen.audio) {
-    err << "pulserun sim: song " << song << " \"" << chosen.s_Name << "\" cannot be played: "
-        << (chosen.errors.empty() ? std::string("it has no audio") : chosen.errors.front()) << "\n";
+  const Song* chosenSong =
+      song >= 0 && song < count ? &songs->songs[static_cast<std::size_t>(song)] : nullptr;
+  if (songMatters && chosenSong && (!chosenSong->playable || !chosenSong->audio)) {
+    err << "pulserun sim: song " << song << " \"" << chosenSong->s_Name << "\" cannot be played: "
+        << (chosenSong->errors.empty() ? std::string("it has no audio")
+                                       : chosenSong->errors.front())
+        << "\n";
     return 2;
   }
-  o.song = song;
 
   std::ofstream eventsFile;
   std::ostream* events = nullptr;
@@ -199,8 +223,19 @@ int simCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     events = &eventsFile;
   }
 
+  std::ofstream analyticsFile;
+  if (!o.analyticsLog.empty()) {
+    analyticsFile.open(o.analyticsLog);
+    if (!analyticsFile) {
+      err << "pulserun sim: cannot write the analytics log to '" << o.analyticsLog.string()
+          << "'\n";
+      return 2;
+    }
+  }
+
   Simulation sim(o, events);
-  SimResult r = sim.run(songs, store, std::move(script));
+  SimResult r = sim.run(songs, store, std::move(script), std::move(deployment.settings),
+                        analyticsFile.is_open() ? &analyticsFile : nullptr);
   out << r.summary.dump() << "\n";
   return 0;
 }

@@ -10,6 +10,9 @@
 #include "engine/ui_rect.h"
 #include "run/control_main.h"
 #include "run/run_events.h"
+#include "scenes/list_song_scene.h"
+#include "services/analytics_json.h"
+#include "services/send_event_firebase.h"
 #include "ui/ui_gameplay_controller.h"
 
 namespace pulserun {
@@ -49,14 +52,10 @@ Simulation::Simulation(const SimOptions& o, std::ostream* events)
 
 Simulation::~Simulation() {
   run_events::setListener({});
+  SendEventFirebase::setSink({});
 }
 
-SimResult Simulation::run(std::shared_ptr<DataSong> songs, engine::SettingsStore* store,
-                          std::deque<platform::ScriptedAction> script) {
-  script_ = std::move(script);
-  world_.random().reseed(o_.seed);
-  world_.setPlatform(platform_);
-  if (store) world_.setSettings(*store);
+void Simulation::listen(std::ostream* analytics) {
   world_.log().addObserver([this](const std::string& line) {
     stream_.write("log", nlohmann::ordered_json{{"line", line}});
   });
@@ -71,16 +70,44 @@ SimResult Simulation::run(std::shared_ptr<DataSong> songs, engine::SettingsStore
   run_events::setListener([this](const std::string& event, const run_events::Fields& f) {
     if (event == "arrival") ++arrivals_;
     if (event == "death") ++deaths_;
+    if (event == "result") {
+      ControlMain* main = ControlMain::ins;
+      result_ = main && main->win && !main->checkDie ? "win" : "dead";
+      // A second more lets the result panel award and store its stars.
+      if (!o_.until && !stopAt_) stopAt_ = world_.time().time() + 1.0;
+    }
     stream_.write(event, f);
   });
+  SendEventFirebase::setSink([this, analytics](const AnalyticsEvent& e) {
+    nlohmann::ordered_json j = analyticsEventJson(e);
+    stream_.write("analytics", j);
+    if (analytics) *analytics << j.dump() << "\n" << std::flush;
+  });
   world_.scenes().onSceneLoaded = [this](int index) {
+    sceneLoadedAt_ = world_.time().time();
     stream_.write("scene", nlohmann::ordered_json{{"index", index}});
-    if (UIGamePlayController::Instance)
-      UIGamePlayController::Instance->onGameOver = [this] { gameOver(); };
   };
-  world_.beforeFrame = [this](engine::World&) { feedInput(); };
+}
 
-  installPersistentObjects(world_, std::move(songs));
+SimResult Simulation::run(std::shared_ptr<DataSong> songs, engine::SettingsStore* store,
+                          std::deque<platform::ScriptedAction> script,
+                          DeploymentSettings deployment, std::ostream* analytics) {
+  script_ = std::move(script);
+  world_.random().reseed(o_.seed);
+  world_.setPlatform(platform_);
+  if (store) world_.setSettings(*store);
+  listen(analytics);
+
+  LocalAdNetwork::Options adOptions;
+  adOptions.mode = o_.ads;
+  ads_ =
+      std::make_shared<LocalAdNetwork>([this] { return world_.time().unscaledTime(); }, adOptions);
+  world_.beforeFrame = [this](engine::World& w) {
+    ads_->settle(w.time().unscaledTime());
+    feedInput();
+  };
+
+  installPersistentObjects(world_, std::move(songs), {ads_, std::move(deployment)});
   registerScenes(world_);
   if (o_.song) PlayerPrefsController::setMusicPlay(*o_.song);
   world_.loadSceneNow(o_.scene);
@@ -88,9 +115,14 @@ SimResult Simulation::run(std::shared_ptr<DataSong> songs, engine::SettingsStore
   std::size_t nextHitch = 0;
   auto hitches = o_.hitches;
   std::sort(hitches.begin(), hitches.end());
-  while (!done_ && !platform_.quitRequested) {
+  while (!done_) {
+    if (platform_.quitRequested) {
+      stream_.write("quit");
+      break;
+    }
     double now = world_.time().time();
     if (o_.until && now + 1e-9 >= *o_.until) break;
+    if (stopAt_ && now + 1e-9 >= *stopAt_) break;
     if (nextHitch < hitches.size() && now + 1e-9 >= hitches[nextHitch].first) {
       world_.advance(hitches[nextHitch++].second);
     } else {
@@ -99,16 +131,8 @@ SimResult Simulation::run(std::shared_ptr<DataSong> songs, engine::SettingsStore
     if (world_.time().frameCount() > 60 * 60 * 60) break;  // an hour of game: give up
   }
   run_events::setListener({});
+  SendEventFirebase::setSink({});
   return {summary()};
-}
-
-void Simulation::gameOver() {
-  ControlMain* main = ControlMain::ins;
-  UIGamePlayController* hud = UIGamePlayController::Instance;
-  result_ = main && main->win && !main->checkDie ? "win" : "dead";
-  stream_.write("gameover", nlohmann::ordered_json{{"score", hud ? hud->score : 0},
-                                                   {"fillPersent", hud ? hud->fillPersent : 0}});
-  if (!o_.until) done_ = true;
 }
 
 void Simulation::feedInput() {
@@ -116,6 +140,8 @@ void Simulation::feedInput() {
   double now = world_.time().time();
   engine::PointerDispatcher* pointer = findPointer(world_);
   input.setKey(engine::Key::Back, false);
+  // A full-screen ad covers every control.
+  const bool adOnScreen = ads_->shownAd().has_value();
 
   std::optional<engine::Touch> scripted;
   while (!script_.empty()) {
@@ -131,10 +157,15 @@ void Simulation::feedInput() {
                       a.phase == engine::TouchPhase::Stationary;
       lastScripted_ = t;
     } else if (a.kind == platform::ScriptedAction::Kind::Key) {
-      input.setKey(a.key, true);
       stream_.write("key", nlohmann::ordered_json{{"line", a.line}});
+      // The back key closes a full-screen ad first, as on a phone.
+      if (ads_->shownAd())
+        ads_->closeShownAd();
+      else
+        input.setKey(a.key, true);
     } else {
-      auto at = pointer ? tappable(world_, *pointer, a.handler, a.row) : std::nullopt;
+      auto at =
+          pointer && !adOnScreen ? tappable(world_, *pointer, a.handler, a.row) : std::nullopt;
       if (!at && !a.timed) break;  // waits until the control shows
       nlohmann::ordered_json f{{"handler", a.handler}, {"line", a.line}};
       if (a.row) f["row"] = *a.row;
@@ -148,12 +179,18 @@ void Simulation::feedInput() {
     script_.pop_front();
   }
 
-  // Every bot taps to play as soon as the control is on screen.
-  if (o_.bot && pointer)
-    if (auto at = tappable(world_, *pointer, "CLickToPlay", std::nullopt)) {
-      stream_.write("click", nlohmann::ordered_json{{"handler", "CLickToPlay"}, {"bot", true}});
-      pointer->tap(*at);
-    }
+  // Every bot taps to play as soon as the control is on screen; on the song list it lets the
+  // last song's preview start for a second, then taps the centre play button.
+  if (o_.bot && pointer && !adOnScreen) {
+    const bool onList = world_.scenes().activeBuildIndex() == scenes::kListSongScene;
+    const char* play = onList ? "btnCenterClick" : "CLickToPlay";
+    const bool ready = !onList || now - sceneLoadedAt_ >= 1.0;
+    if (ready)
+      if (auto at = tappable(world_, *pointer, play, std::nullopt)) {
+        stream_.write("click", nlohmann::ordered_json{{"handler", play}, {"bot", true}});
+        pointer->tap(*at);
+      }
+  }
 
   std::vector<engine::Touch> touches;
   if (scripted) {

@@ -18,6 +18,9 @@
 #include "engine/platform_services.h"
 #include "engine/world.h"
 #include "platform/input_script.h"
+#include "services/deployment_settings.h"
+#include "services/local_ad_mode.h"
+#include "services/local_ad_network.h"
 
 namespace pulserun {
 
@@ -34,6 +37,9 @@ struct SimOptions {
   bool bot = false;  // --autoplay given: a bot plays, and taps to play
   std::filesystem::path input;
   std::string events;
+  LocalAdMode ads = LocalAdMode::Fill;
+  std::filesystem::path deployment;
+  std::filesystem::path analyticsLog;
 };
 
 struct SimResult {
@@ -47,15 +53,16 @@ class Simulation {
   Simulation(const Simulation&) = delete;
   Simulation& operator=(const Simulation&) = delete;
 
-  // Runs until the run's result (or --until, or the application quits). `store` may be null: a
-  // fresh store in memory.
+  // Runs until a second after the first result panel opens (or --until, or the application
+  // quits). `store` may be null: a fresh store in memory. `analytics` may be null.
   SimResult run(std::shared_ptr<DataSong> songs, engine::SettingsStore* store,
-                std::deque<platform::ScriptedAction> script);
+                std::deque<platform::ScriptedAction> script, DeploymentSettings deployment = {},
+                std::ostream* analytics = nullptr);
 
   engine::World& world() { return world_; }
 
  private:
-  void gameOver();
+  void listen(std::ostream* analytics);
   void feedInput();
   nlohmann::ordered_json summary();
 
@@ -64,10 +71,13 @@ class Simulation {
   engine::RecordingPlatformServices platform_;
   EventStream stream_;
   AutoplayBot bot_;
+  std::shared_ptr<LocalAdNetwork> ads_;
   std::deque<platform::ScriptedAction> script_;
   bool scriptFinger_ = false;
   engine::Touch lastScripted_;
   bool done_ = false;
+  std::optional<double> stopAt_;
+  double sceneLoadedAt_ = 0.0;
   std::string result_;
   int arrivals_ = 0;
   int deaths_ = 0;

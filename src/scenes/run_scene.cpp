@@ -17,10 +17,13 @@
 #include "engine/world.h"
 #include "run/control_main.h"
 #include "scenes/art.h"
+#include "scenes/run_scene_parts.h"
+#include "scenes/ui_parts.h"
 #include "track/control_music.h"
 #include "track/enemy.h"
 #include "track/reset_enemy.h"
 #include "track/spawn_object.h"
+#include "ui/lock_camera_y.h"
 #include "ui/ui_gameplay_controller.h"
 
 namespace scenes {
@@ -59,24 +62,6 @@ engine::ParticleEffect& effect(World& w, const std::string& name, SceneObject* p
   fx.startColor = colour;
   fx.startLifetime = 0.5f;
   return fx;
-}
-
-// A UI element under `parent` hung at `anchor` of it, its pivot at `position` from there.
-SceneObject& uiElement(World& w, const std::string& name, SceneObject& parent, vec2 anchor,
-                       vec2 position, vec2 size) {
-  SceneObject& o = w.createObject(name, &parent);
-  auto& rect = o.addComponent<engine::UiRect>(size);
-  rect.setAnchor(anchor);
-  rect.setAnchoredPosition(position);
-  return o;
-}
-
-// A UI animator with one state that plays once over `seconds`.
-engine::UiAnimator& animatorWith(SceneObject& o, const std::string& state, float seconds,
-                                 std::function<void(float)> look = {}) {
-  auto& anim = o.addComponent<engine::UiAnimator>();
-  anim.addState({state, seconds, false, std::move(look), ""});
-  return anim;
 }
 
 const std::vector<engine::AnimationClip>& characterClips() {
@@ -185,6 +170,8 @@ void buildRunScene(World& w) {
   auto& vcam = cameraObject.addComponent<engine::FollowCamera>();
   vcam.offset = {0.0f, 6.0f, -9.0f};
   vcam.damping = {0.3f, 0.5f, 0.0f};
+  // The camera keeps its height over the character's rolls and jumps.
+  cameraObject.addComponent<LockCameraY>().m_YPosition = 7.0f;
   auto& volume = w.createObject("Volume").addComponent<engine::ScreenEffectsVolume>();
   volume.profile->add<engine::ChromaticAberration>();
 
@@ -279,7 +266,7 @@ void buildRunScene(World& w) {
   hud.imgFill = &fillImage;
   hud.starFever = &feverShown;
 
-  // Tap to play: shown at once until the intro flight brings it in; the tap hides it.
+  // Tap to play: the intro flight shows it when the character lands; the tap hides it.
   SceneObject& panelClick =
       uiElement(w, "PanelClick", canvasObject, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
   panelClick.addComponent<engine::Image>(art::sprite("shade", Color::rgba8(0, 0, 0, 60)));
@@ -289,6 +276,8 @@ void buildRunScene(World& w) {
   uiElement(w, "tapText", panelClick, {0.5f, 0.5f}, {0.0f, -300.0f}, {900, 120})
       .addComponent<engine::Text>("TAP TO PLAY", 80)
       .bold = true;
+  buildResultPanels(w, canvasObject, hud);
+  buildIntroFlight(w, cameraObject, character, panelClick);
 
   // The track builder: effects, ground ring, backdrop and the pool of beat groups.
   SceneObject& builderObject = w.createObject("SpawnObject");

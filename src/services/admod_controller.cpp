@@ -152,7 +152,7 @@ namespace {
 // For whoever watches the run (the simulator's event stream): which ad did what.
 void reportAd(const char* placement, const char* event) {
   run_events::report(
-      "ad", {{"placement", run_events::text(placement)}, {"event", run_events::text(event)}});
+      "ad", {{"placement", run_events::text(placement)}, {"ad_event", run_events::text(event)}});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/ui_animator.h"
 #include "engine/world.h"
 #include "run/control_main.h"
+#include "services/send_event_firebase.h"
 #include "track/control_music.h"
 
 UIGamePlayController* UIGamePlayController::Instance = nullptr;
@@ -19,12 +20,14 @@ void UIGamePlayController::onDestroy() {
 
 void UIGamePlayController::onStart() {
   timeGod = 0.0f;
+  if (!ControlMusic::ins) return;  // a result panel shown without a run, in a test
   beatOnGod = ControlMusic::ins->beatOnGod;
   beatGod = ControlMusic::ins->beatGod;
 }
 
 void UIGamePlayController::CLickToPlay() {
   ControlMain::ins->StartGame();
+  SendEventFirebase::sendEvent1Param("tutorial_finish", "start music", "success");
 }
 
 void UIGamePlayController::ScorePlus(int i) {
@@ -72,12 +75,4 @@ engine::Routine UIGamePlayController::checkTime() {
   co_await engine::waitSeconds(timeGod * 2.0f / 3.0f);
   if (imgFill)
     if (auto* anim = imgFill->object().getComponent<engine::UiAnimator>()) anim->setEnabled(true);
-}
-
-void UIGamePlayController::PreGameOver() {
-  if (onGameOver) onGameOver();
-}
-
-void UIGamePlayController::GameOver() {
-  if (onGameOver) onGameOver();
 }

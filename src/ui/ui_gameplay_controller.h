@@ -4,11 +4,15 @@
 // and drains over the fever's length. The result flow (continue offer, result panel, next song)
 // belongs to the same class.
 
-#include <functional>
+#include <memory>
 
 #include "engine/component.h"
+#include "engine/routine.h"
+#include "engine/sprite.h"
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
+
+class AutoRound;
 
 class UIGamePlayController : public engine::Component {
  public:
@@ -26,17 +30,48 @@ class UIGamePlayController : public engine::Component {
 
   // Result flow.
   float fillPersent = 0.0f;
+  engine::SceneObject* panelContinue = nullptr;
+  engine::SceneObject* btnNothank = nullptr;
+  engine::SceneObject* panelContinue2 = nullptr;
+  engine::SceneObject* panelReplay = nullptr;
+  engine::Text* txtNameSong = nullptr;
+  engine::Text* txtScore = nullptr;
+  engine::SceneObject* btnPlayGameNewSong = nullptr;  // carries an Image
+  engine::Text* txtNameNewSong = nullptr;
+  AutoRound* autoRoundBtnView = nullptr;
+  std::shared_ptr<engine::Sprite> spBtnPlay;
+  std::shared_ptr<engine::Sprite> spBtnRewars;
+  int idSongNew = 0;
+  bool viewVideoUnlockSong = false;
+  bool viewVideoContineu = false;
+  engine::RoutineHandle continueRoutine;
+  // Told to the player for a moment when a video was asked for and none can be shown.
+  engine::SceneObject* noVideoNotice = nullptr;
 
   // Bound to the tap-to-play control.
   void CLickToPlay();
   void ScorePlus(int i);
   void EatStar(int number);
 
-  // The result flow: after a first death, and at the end (a later death, a win). Until the
-  // result panels exist they end the run with onGameOver.
+  // The result flow: the continue offer after a first death, the result panel at the end (a
+  // later death, a win), the continue for a rewarded video, and the next song.
   void PreGameOver();
   void GameOver();
-  std::function<void()> onGameOver;
+  void GameContinue();
+  void loadSongReward();
+  void activeNewSong(int idSongNew);
+  void OnCompleteVideoAds();
+  void onCompleteFailed();
+
+  // Bound to the controls of the result flow.
+  void btnContinueClick();
+  void btnNothankClick();
+  void ClickContinue();
+  void btnHomeClick();
+  void btnShareClick();
+  void btnRePlayClick();
+  void btnPlayNewSongClick();
+  void btnViewNewSongClick();
 
  protected:
   void onCreate() override;
@@ -45,4 +80,7 @@ class UIGamePlayController : public engine::Component {
 
  private:
   engine::Routine checkTime();
+  engine::Routine continueCountDown();
+  // Asks the ad service for a rewarded video; false (and the notice shown) when none is ready.
+  bool askForVideo();
 };

@@ -75,8 +75,9 @@ TEST_F(SimCommandTest, PerfectBotWinsEveryPlayableShippedSongWithAFeverAndNoDeat
     EXPECT_GT(r.summary["score"].get<int>(), 0);
     EXPECT_FALSE(r.named("fever_start").empty());
     EXPECT_EQ(r.named("win").size(), 1u);
-    ASSERT_FALSE(r.events.empty());
-    EXPECT_EQ(r.events.back()["event"], "gameover");
+    ASSERT_EQ(r.named("result").size(), 1u);
+    EXPECT_EQ(r.named("result")[0]["fillPersent"], 1.0);
+    EXPECT_EQ(r.named("result")[0]["rank"], 3);
     // Every item the bot takes is judged, and never below "Good!".
     for (const json& item : r.named("item"))
       EXPECT_TRUE(item["grade"] == "Perfect!" || item["grade"] == "Good!") << item.dump();
@@ -90,7 +91,13 @@ TEST_F(SimCommandTest, DieBotDiesAtTheFirstDancerItReaches) {
   EXPECT_EQ(r.summary["deaths"], 1);
   ASSERT_EQ(r.named("death").size(), 1u);
   EXPECT_TRUE(r.named("win").empty());
-  EXPECT_EQ(r.events.back()["event"], "gameover");
+  // No input: the continue offer runs out (3 s, then 3 s with the way out) into the result.
+  ASSERT_EQ(r.named("offer").size(), 1u);
+  ASSERT_EQ(r.named("result").size(), 1u);
+  const double died = r.named("death")[0]["t"];
+  EXPECT_NEAR(r.named("offer")[0]["t"].get<double>() - died, 3.0, 0.02);
+  EXPECT_NEAR(r.named("nothanks_shown")[0]["t"].get<double>() - died, 6.0, 0.02);
+  EXPECT_NEAR(r.named("result")[0]["t"].get<double>() - died, 9.0, 0.02);
 }
 
 TEST_F(SimCommandTest, HitchesNeverSkipAnArrival) {

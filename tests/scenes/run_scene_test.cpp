@@ -2,6 +2,9 @@
 // in step with the music, and ends in a death or a win.
 #include <gtest/gtest.h>
 
+#include "scenes/run_scene_fixture.h"
+#include "services/send_event_firebase.h"
+
 #include "catalogue/player_prefs_controller.h"
 #include "catalogue/sound_manager.h"
 #include "engine/ui_button.h"
@@ -15,37 +18,8 @@
 
 namespace {
 
-class RunSceneTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    auto data = std::make_shared<DataSong>();
-    Song s;
-    s.s_Name = "steady";
-    for (int i = 1; i <= 60; ++i) s.s_TimeBeat += (i > 1 ? "#" : "") + std::to_string(i * 0.6);
-    s.distanceBeat = 0.3f;
-    auto clip = std::make_shared<engine::AudioClip>();
-    clip->length = 40.0;
-    s.audio = clip;
-    data->songs.push_back(s);
-    engine::SceneObject& player = world.createObject("SoundManager");
-    auto& sound = player.addComponent<SoundManager>();
-    sound.dataSong = data;
-    sound.music = &player.addComponent<engine::AudioSource>();
-    world.scenes().registerScene({scenes::kRunScene, "run", scenes::buildRunScene});
-    PlayerPrefsController::setMusicPlay(0);
-    world.loadSceneNow(scenes::kRunScene);
-    world.step(1.0 / 60);
-  }
-  void tapToPlay() {
-    auto buttons = engine::findButtonsBoundTo(world, "CLickToPlay");
-    ASSERT_EQ(buttons.size(), 1u);
-    buttons[0]->click();
-  }
-  void seconds(double s) {
-    for (int i = 0; i < static_cast<int>(s * 60); ++i) world.step(1.0 / 60);
-  }
-  engine::World world;
-};
+using test_support::followItem;
+using test_support::RunSceneTest;
 
 TEST_F(RunSceneTest, LaysFiveGroupsAndWaitsForTheTap) {
   SpawnObject& builder = *SpawnObject::ins;
@@ -60,13 +34,11 @@ TEST_F(RunSceneTest, LaysFiveGroupsAndWaitsForTheTap) {
 }
 
 TEST_F(RunSceneTest, ArrivesAtEveryBeatInStepWithTheMusicUntilTheRunEnds) {
-  bool ended = false;
-  UIGamePlayController::Instance->onGameOver = [&] { ended = true; };
   tapToPlay();
   ControlMain& main = *ControlMain::ins;
   int lastIdbit = 0;
   float worstError = 0.0f;
-  for (int i = 0; i < 60 * 45 && !ended; ++i) {
+  for (int i = 0; i < 60 * 45 && !handedOver(); ++i) {
     world.step(1.0 / 60);
     if (main.idbit != lastIdbit) {
       EXPECT_EQ(main.idbit, lastIdbit + 1) << "skipped an arrival";
@@ -74,7 +46,7 @@ TEST_F(RunSceneTest, ArrivesAtEveryBeatInStepWithTheMusicUntilTheRunEnds) {
       worstError = std::max(worstError, std::abs(main.TimeError));
     }
   }
-  EXPECT_TRUE(ended);
+  EXPECT_TRUE(handedOver());
   EXPECT_LT(worstError, 0.2f);
   // The result gets the share of beats reached: all of them for a win.
   ASSERT_TRUE(main.checkDie || main.win);
@@ -85,19 +57,6 @@ TEST_F(RunSceneTest, ArrivesAtEveryBeatInStepWithTheMusicUntilTheRunEnds) {
 }  // namespace
 
 namespace {
-
-// Keeps the character on the judged item's lane, as a careful player would: on the item, or up
-// to a unit off it on the side away from the lead dancer.
-void followItem(ControlMain& main) {
-  float x = main.posStar.x;
-  if (!main.CheckCollision.empty()) {
-    float dancer = main.CheckCollision[0]->position().x;
-    if (std::abs(x - dancer) < 2.1f)
-      x = dancer > x ? std::max(x - 1.0f, dancer - 2.1f) : std::min(x + 1.0f, dancer + 2.1f);
-  }
-  main.MainPosX = x;
-  main.Player->setLocalPosition({x, 0.0f, 0.0f});
-}
 
 TEST_F(RunSceneTest, TheFirstItemCountsOnceThoughItsGroupIsJudgedTwice) {
   tapToPlay();
@@ -119,18 +78,16 @@ TEST_F(RunSceneTest, TheFirstItemCountsOnceThoughItsGroupIsJudgedTwice) {
 namespace {
 
 TEST_F(RunSceneTest, ACarefulPlayerWinsWithAFeverAndTheWinEndsTheRun) {
-  bool ended = false;
-  UIGamePlayController::Instance->onGameOver = [&] { ended = true; };
   tapToPlay();
   ControlMain& main = *ControlMain::ins;
   int fevers = 0;
-  for (int i = 0; i < 60 * 60 && !ended; ++i) {
+  for (int i = 0; i < 60 * 60 && !handedOver(); ++i) {
     if (!main.imGod) followItem(main);
     bool before = main.imGod;
     world.step(1.0 / 60);
     fevers += !before && main.imGod;
   }
-  EXPECT_TRUE(ended);
+  EXPECT_TRUE(UIGamePlayController::Instance->panelReplay->activeSelf());
   EXPECT_TRUE(main.win);
   EXPECT_FALSE(main.checkDie);
   EXPECT_GE(fevers, 1);
@@ -238,8 +195,6 @@ TEST_F(RevivalTest, ADeathAfterTheCommitReturnsToThatStarAndLeavesItShown) {
 
 TEST_F(RevivalTest, OnlyTheFirstDeathOffersAContinue) {
   ControlMain& main = *ControlMain::ins;
-  int handed = 0;
-  UIGamePlayController::Instance->onGameOver = [&] { ++handed; };
   takeAStar();
   seconds(0.3);
   die();
@@ -247,9 +202,38 @@ TEST_F(RevivalTest, OnlyTheFirstDeathOffersAContinue) {
   EXPECT_EQ(main.demXemvideo, 0);
   seconds(0.2);
   EXPECT_EQ(main.demXemvideo, 1);  // handed to the result flow 3 s after the death
-  EXPECT_EQ(handed, 1);
+  EXPECT_TRUE(UIGamePlayController::Instance->panelContinue->activeSelf());
   EXPECT_FLOAT_EQ(UIGamePlayController::Instance->fillPersent,
                   static_cast<float>(main.idbit) / main.totalBeat);
+}
+
+}  // namespace
+
+namespace {
+
+using test_support::RunSceneTest;
+
+TEST_F(RunSceneTest, TheIntroFlightBringsTheCharacterInAndThenOffersTheTap) {
+  std::vector<std::string> analytics;
+  SendEventFirebase::setSink([&](const AnalyticsEvent& e) { analytics.push_back(e.name); });
+  engine::SceneObject* panel = world.findByName("PanelClick");
+  engine::SceneObject* ball = world.findByName("Ball");
+  engine::SceneObject* camera = world.findByName("Main Camera");
+  ASSERT_TRUE(panel && ball && camera);
+  EXPECT_FALSE(panel->activeSelf());
+  seconds(1.0);
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_LT(ControlMain::ins->Player->position().z, 0.0f);
+  seconds(0.95);
+  EXPECT_NEAR(camera->position().z, -12.5f, 1e-3);
+  EXPECT_FALSE(panel->activeSelf());
+  seconds(0.1);
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_FALSE(ball->activeSelf());
+  EXPECT_TRUE(ControlMain::ins->BallStart->activeSelf());
+  EXPECT_NEAR(ControlMain::ins->Player->position().z, 0.0f, 1e-4);
+  EXPECT_EQ(analytics, std::vector<std::string>{"tutorial_start"});
+  SendEventFirebase::setSink({});
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// The intro flight that opens a run: a glowing ball flies its authored path while the camera moves
+// in and the character glides to the start line; when the character lands, it stands idle, the
+// start decoration and the tap-to-play panel show, and the ball is gone.
+
+#include "engine/component.h"
+#include "engine/path_tween.h"
+
+class Ball : public engine::Component {
+ public:
+  engine::SceneObject* Cam = nullptr;
+  engine::SceneObject* Player = nullptr;
+  engine::SceneObject* PanelClick = nullptr;
+  engine::PathTween* path = nullptr;
+
+ protected:
+  void onStart() override;
+
+ private:
+  void land();
+};

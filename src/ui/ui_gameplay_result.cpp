@@ -1,0 +1,208 @@
+// The result flow of the run scene's interface controller: after a first death a continue is
+// offered for a rewarded video (3 s without the way out, 3 s with it); the result panel stores
+// the best score, shows an interstitial and offers the next song, which can be previewed,
+// unlocked by video and played.
+#include "catalogue/player_prefs_controller.h"
+#include "catalogue/sound_manager.h"
+#include "engine/scene_manager.h"
+#include "engine/scene_object.h"
+#include "engine/world.h"
+#include "run/control_main.h"
+#include "run/run_events.h"
+#include "services/admod_controller.h"
+#include "services/send_event_firebase.h"
+#include "ui/auto_round.h"
+#include "ui/ui_gameplay_controller.h"
+
+namespace {
+
+void buttonEvent(const std::string& value) {
+  SendEventFirebase::sendEvent1Param("button_click", value, "success");
+}
+
+const Song* catalogueSong(int index) {
+  if (!SoundManager::Instance || !SoundManager::Instance->dataSong) return nullptr;
+  const auto& songs = SoundManager::Instance->dataSong->songs;
+  if (index < 0 || static_cast<std::size_t>(index) >= songs.size()) return nullptr;
+  return &songs[static_cast<std::size_t>(index)];
+}
+
+// A song a run can be started with: it has its clip and passed the catalogue check.
+bool canBePlayed(const Song* song) {
+  return song && song->audio && song->playable;
+}
+
+// The stars the completion bar awards for a completion: none for 0, then 1, 2, 3 (a win).
+int rankFor(float completion) {
+  if (completion <= 0.0f) return 0;
+  if (completion < 0.5f) return 1;
+  return completion < 1.0f ? 2 : 3;
+}
+
+void setImage(engine::SceneObject* o, const std::shared_ptr<engine::Sprite>& sprite) {
+  if (!o) return;
+  if (auto* image = o->getComponent<engine::Image>()) image->sprite = sprite;
+}
+
+}  // namespace
+
+void UIGamePlayController::PreGameOver() {
+  continueRoutine = startRoutine(continueCountDown());
+}
+
+engine::Routine UIGamePlayController::continueCountDown() {
+  if (panelContinue) panelContinue->setActive(true);
+  if (btnNothank) btnNothank->setActive(false);
+  run_events::report("offer");
+  co_await engine::waitSeconds(3.0);
+  if (btnNothank) btnNothank->setActive(true);
+  run_events::report("nothanks_shown");
+  co_await engine::waitSeconds(3.0);
+  if (!viewVideoContineu) GameOver();
+}
+
+void UIGamePlayController::GameOver() {
+  log().write("GameOver");
+  const int song = PlayerPrefsController::MusicPlay();
+  const bool newBest = PlayerPrefsController::getHigScoreMusic(song) < score;
+  if (newBest) PlayerPrefsController::setHigScoreMusic(song, score);
+  if (panelContinue) panelContinue->setActive(false);
+  const Song* played = catalogueSong(song);
+  if (txtNameSong) txtNameSong->text = played ? played->s_Name : "";
+  if (txtScore) txtScore->text = std::to_string(score);
+  run_events::report("gameover", {{"score", run_events::integer(score)},
+                                  {"fillPersent", run_events::real(fillPersent)}});
+  if (AdmodController::instance) AdmodController::instance->ShowInterstitial();
+  loadSongReward();
+  if (panelReplay) panelReplay->setActive(true);
+  const Song* next = catalogueSong(idSongNew);
+  const bool nextLocked = next && PlayerPrefsController::getTypeMusic(next->id) == TypeSong::Ad;
+  run_events::report("result",
+                     {{"song", run_events::integer(song)},
+                      {"score", run_events::integer(score)},
+                      {"best", run_events::integer(PlayerPrefsController::getHigScoreMusic(song))},
+                      {"fillPersent", run_events::real(fillPersent)},
+                      {"rank", run_events::integer(rankFor(fillPersent))},
+                      {"nextSong", run_events::integer(idSongNew)},
+                      {"nextLocked", nextLocked}});
+}
+
+void UIGamePlayController::GameContinue() {
+  log().write("GameOver");
+  if (panelContinue) panelContinue->setActive(false);
+  if (panelContinue2) panelContinue2->setActive(true);
+  run_events::report("continue");
+  ControlMain::ins->ReadyRevival();
+}
+
+void UIGamePlayController::loadSongReward() {
+  if (!SoundManager::Instance || !SoundManager::Instance->dataSong) return;
+  const auto& songs = SoundManager::Instance->dataSong->songs;
+  if (songs.empty()) return;
+  for (std::size_t i = 0; i < songs.size(); ++i) {
+    if (PlayerPrefsController::getTypeMusic(songs[i].id) != TypeSong::Ad) continue;
+    setImage(btnPlayGameNewSong, spBtnRewars);
+    if (txtNameNewSong) txtNameNewSong->text = songs[i].s_Name;
+    idSongNew = static_cast<int>(i);
+    return;
+  }
+  idSongNew = random().range(0, static_cast<int>(songs.size()));
+  setImage(btnPlayGameNewSong, spBtnPlay);
+  if (txtNameNewSong) txtNameNewSong->text = songs[static_cast<std::size_t>(idSongNew)].s_Name;
+}
+
+void UIGamePlayController::activeNewSong(int id) {
+  PlayerPrefsController::setTypeMusic(id, TypeSong::Default);
+  setImage(btnPlayGameNewSong, spBtnPlay);
+  run_events::report("unlock", {{"song", run_events::integer(id)}});
+}
+
+void UIGamePlayController::OnCompleteVideoAds() {
+  if (viewVideoUnlockSong) {
+    viewVideoUnlockSong = false;
+    activeNewSong(idSongNew);
+  } else if (viewVideoContineu) {
+    if (continueRoutine) stopRoutine(continueRoutine);
+    viewVideoContineu = false;
+    GameContinue();
+  }
+}
+
+void UIGamePlayController::onCompleteFailed() {
+  log().write("onCompleteFailed");
+  viewVideoUnlockSong = false;
+  viewVideoContineu = false;
+}
+
+bool UIGamePlayController::askForVideo() {
+  AdmodController* ads = AdmodController::instance;
+  const bool ready = ads && ads->rewardedReady();
+  if (ads)
+    ads->ShowWitchCallback(*this, &UIGamePlayController::OnCompleteVideoAds,
+                           &UIGamePlayController::onCompleteFailed);
+  if (!ready && noVideoNotice) {
+    noVideoNotice->setActive(true);
+    cancelInvoke("hideNoVideoNotice");
+    invoke("hideNoVideoNotice", 2.0f, [this] { noVideoNotice->setActive(false); });
+  }
+  return ready;
+}
+
+void UIGamePlayController::btnContinueClick() {
+  ControlMain::ins->OnAnimationFinished("idle");
+  askForVideo();
+  buttonEvent("btnContinue");
+  viewVideoContineu = true;
+}
+
+void UIGamePlayController::btnNothankClick() {
+  if (continueRoutine) stopRoutine(continueRoutine);
+  GameOver();
+  buttonEvent("btnNothanks");
+}
+
+void UIGamePlayController::ClickContinue() {
+  ControlMain::ins->Revival();
+}
+
+void UIGamePlayController::btnHomeClick() {
+  world().scenes().loadScene("ListSong");
+  buttonEvent("back scenes home");
+}
+
+void UIGamePlayController::btnShareClick() {
+  buttonEvent("button share");
+}
+
+void UIGamePlayController::btnRePlayClick() {
+  if (SoundManager::Instance) SoundManager::Instance->StopMusic();
+  world().scenes().loadScene(world().scenes().activeBuildIndex());
+  buttonEvent("btnReplay");
+}
+
+void UIGamePlayController::btnPlayNewSongClick() {
+  const Song* next = catalogueSong(idSongNew);
+  const TypeSong type = PlayerPrefsController::getTypeMusic(next ? next->id : idSongNew);
+  log().write(std::string("btnPlayNewSongClick =>") + typeSongName(type));
+  buttonEvent("btnPlayMusicClick_idsong_" + std::to_string(idSongNew));
+  // A song without its clip, or one the catalogue check refused, can be neither unlocked nor
+  // played from here.
+  if (!canBePlayed(next)) return;
+  if (type == TypeSong::Ad) {
+    viewVideoUnlockSong = true;
+    askForVideo();
+    activeNewSong(idSongNew);
+    return;
+  }
+  PlayerPrefsController::setMusicPlay(idSongNew);
+  if (SoundManager::Instance) SoundManager::Instance->StopMusic();
+  world().scenes().loadScene(world().scenes().activeBuildIndex());
+}
+
+void UIGamePlayController::btnViewNewSongClick() {
+  log().write("btnViewNewSongClick");
+  const Song* next = catalogueSong(idSongNew);
+  if (!next || !next->audio) return;
+  if (autoRoundBtnView) autoRoundBtnView->isRound = true;
+  if (SoundManager::Instance) SoundManager::Instance->PlayMusic(idSongNew, true);
+}
