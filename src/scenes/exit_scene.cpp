@@ -40,24 +40,11 @@ const ExitArt& exitArt() {
   return look;
 }
 
-SceneObject& picture(World& w, const std::string& name, SceneObject& parent, vec2 anchor,
-                     vec2 position, vec2 size, SpritePtr sprite) {
-  SceneObject& o = uiElement(w, name, parent, anchor, position, size);
-  o.addComponent<engine::Image>(std::move(sprite)).setRaycastTarget(false);
-  return o;
-}
-
 }  // namespace
 
 void buildExitScene(World& w) {
   const ExitArt& look = exitArt();
-  w.createObject("Main Camera").addComponent<engine::Camera>().background = Color::rgba8(10, 6, 32);
-
-  SceneObject& canvasObject = w.createObject("Canvas");
-  canvasObject.addComponent<engine::Canvas>(vec2(1080.0f, 1920.0f));
-  SceneObject& background = w.createObject("Background", &canvasObject);
-  background.addComponent<engine::UiRect>().stretchToParent();
-  background.addComponent<engine::Image>(look.background).setRaycastTarget(false);
+  SceneObject& canvasObject = screenCanvas(w, Color::rgba8(10, 6, 32), look.background, false);
 
   picture(w, "Glow", canvasObject, {0.5f, 0.5f}, {0, 380}, {760, 760}, look.glow);
   SceneObject& heart =

@@ -194,15 +194,7 @@ engine::Prefab policyRow() {
 void buildListSongScene(World& w) {
   const ListArt& look = listArt();
 
-  w.createObject("Main Camera").addComponent<engine::Camera>().background = Color::rgba8(14, 8, 40);
-
-  // UI first, so that taps reach controls before the frame steps that read the same touches.
-  SceneObject& canvasObject = w.createObject("Canvas");
-  canvasObject.addComponent<engine::PointerInput>();
-  canvasObject.addComponent<engine::Canvas>(vec2(1080.0f, 1920.0f));
-  SceneObject& background = w.createObject("Background", &canvasObject);
-  background.addComponent<engine::UiRect>().stretchToParent();
-  background.addComponent<engine::Image>(look.background).setRaycastTarget(false);
+  SceneObject& canvasObject = screenCanvas(w, Color::rgba8(14, 8, 40), look.background, true);
 
   // The list scrolls under the header; its content hangs from the top of the view.
   SceneObject& scroll = w.createObject("ScrollView", &canvasObject);

@@ -1,8 +1,11 @@
 #include "scenes/ui_parts.h"
 
+#include "engine/camera.h"
 #include "engine/scene_object.h"
 #include "engine/ui_animator.h"
 #include "engine/ui_button.h"
+#include "engine/ui_canvas.h"
+#include "engine/ui_events.h"
 #include "engine/ui_image.h"
 #include "engine/ui_rect.h"
 #include "engine/ui_text.h"
@@ -26,6 +29,26 @@ engine::UiAnimator& animatorWith(engine::SceneObject& o, const std::string& stat
   auto& anim = o.addComponent<engine::UiAnimator>();
   anim.addState({state, seconds, false, std::move(look), ""});
   return anim;
+}
+
+engine::SceneObject& picture(engine::World& w, const std::string& name, engine::SceneObject& parent,
+                             engine::vec2 anchor, engine::vec2 position, engine::vec2 size,
+                             std::shared_ptr<engine::Sprite> sprite) {
+  engine::SceneObject& o = uiElement(w, name, parent, anchor, position, size);
+  o.addComponent<engine::Image>(std::move(sprite)).setRaycastTarget(false);
+  return o;
+}
+
+engine::SceneObject& screenCanvas(engine::World& w, engine::Color clear,
+                                  std::shared_ptr<engine::Sprite> background, bool pointers) {
+  w.createObject("Main Camera").addComponent<engine::Camera>().background = clear;
+  engine::SceneObject& canvasObject = w.createObject("Canvas");
+  if (pointers) canvasObject.addComponent<engine::PointerInput>();
+  canvasObject.addComponent<engine::Canvas>(engine::vec2(1080.0f, 1920.0f));
+  engine::SceneObject& back = w.createObject("Background", &canvasObject);
+  back.addComponent<engine::UiRect>().stretchToParent();
+  back.addComponent<engine::Image>(std::move(background)).setRaycastTarget(false);
+  return canvasObject;
 }
 
 engine::Text& label(engine::World& w, const std::string& name, engine::SceneObject& parent,

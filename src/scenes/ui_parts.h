@@ -29,6 +29,17 @@ engine::SceneObject& uiElement(engine::World& w, const std::string& name,
 engine::UiAnimator& animatorWith(engine::SceneObject& o, const std::string& state, float seconds,
                                  std::function<void(float)> look = {});
 
+// An image that does not catch pointers (art, not a control).
+engine::SceneObject& picture(engine::World& w, const std::string& name, engine::SceneObject& parent,
+                             engine::vec2 anchor, engine::vec2 position, engine::vec2 size,
+                             std::shared_ptr<engine::Sprite> sprite);
+
+// A 2D screen: a camera clearing to `clear`, the 1080×1920 canvas (taking pointers when asked,
+// added first so taps reach controls before frame steps read the same touches) and a full-screen
+// background. Returns the canvas object.
+engine::SceneObject& screenCanvas(engine::World& w, engine::Color clear,
+                                  std::shared_ptr<engine::Sprite> background, bool pointers);
+
 // A text element of its own, filling `size` at `position` of `parent`'s centre.
 engine::Text& label(engine::World& w, const std::string& name, engine::SceneObject& parent,
                     engine::vec2 position, engine::vec2 size, const std::string& text, int fontSize,

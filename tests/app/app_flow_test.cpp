@@ -10,6 +10,7 @@
 #include "app/game_setup.h"
 #include "app/sim_command.h"
 #include "platform/sqlite_settings_store.h"
+#include "support/sim_run.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -17,50 +18,17 @@ using nlohmann::json;
 
 namespace {
 
-struct FlowRun {
-  int status = 0;
-  json summary;
-  std::vector<json> events;
-  std::string err;
-
-  std::vector<json> named(const std::string& name) const {
-    std::vector<json> found;
-    for (const json& e : events)
-      if (e["event"] == name) found.push_back(e);
-    return found;
-  }
-  std::vector<int> scenes() const {
-    std::vector<int> s;
-    for (const json& e : named("scene")) s.push_back(e["index"]);
-    return s;
-  }
-  bool has(const std::string& name, const json& fields) const {
-    for (const json& e : named(name)) {
-      bool all = true;
-      for (auto& [k, v] : fields.items()) all = all && e.contains(k) && e[k] == v;
-      if (all) return true;
-    }
-    return false;
-  }
-};
+using FlowRun = test_support::SimRun;
 
 class AppFlowTest : public ::testing::Test {
  protected:
   FlowRun sim(std::vector<std::string> args, const std::string& script = "") {
-    FlowRun r;
-    const fs::path events = folder / "events.jsonl";
-    args.insert(args.end(), {"--events", events.string(), "--data-dir", data.string()});
+    args.insert(args.end(), {"--data-dir", data.string()});
     if (!script.empty()) {
       std::ofstream(folder / "input.jsonl") << script;
       args.insert(args.end(), {"--input", (folder / "input.jsonl").string()});
     }
-    std::ostringstream out, err;
-    r.status = pulserun::simCommand(args, out, err);
-    r.err = err.str();
-    if (r.status == 0) r.summary = json::parse(out.str());
-    std::ifstream in(events);
-    for (std::string line; std::getline(in, line);) r.events.push_back(json::parse(line));
-    return r;
+    return test_support::runSim(std::move(args), folder / "events.jsonl");
   }
   // What the progress store holds now.
   json stored() {

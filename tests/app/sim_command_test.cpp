@@ -8,6 +8,7 @@
 
 #include "app/game_setup.h"
 #include "app/sim_command.h"
+#include "support/sim_run.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -15,33 +16,12 @@ using nlohmann::json;
 
 namespace {
 
-struct SimRun {
-  int status = 0;
-  json summary;
-  std::vector<json> events;
-  std::string err;
-
-  std::vector<json> named(const std::string& name) const {
-    std::vector<json> found;
-    for (const json& e : events)
-      if (e["event"] == name) found.push_back(e);
-    return found;
-  }
-};
+using test_support::SimRun;
 
 class SimCommandTest : public ::testing::Test {
  protected:
   SimRun sim(std::vector<std::string> args) {
-    SimRun r;
-    const fs::path events = folder / "events.jsonl";
-    args.insert(args.end(), {"--events", events.string()});
-    std::ostringstream out, err;
-    r.status = pulserun::simCommand(args, out, err);
-    r.err = err.str();
-    if (r.status == 0) r.summary = json::parse(out.str());
-    std::ifstream in(events);
-    for (std::string line; std::getline(in, line);) r.events.push_back(json::parse(line));
-    return r;
+    return test_support::runSim(std::move(args), folder / "events.jsonl");
   }
 
   fs::path script(const std::string& text) {
