@@ -47,8 +47,13 @@ engine::PointerDispatcher* findPointer(engine::World& world) {
 
 }  // namespace
 
+bool SimPlatform::openUrl(const std::string& url) {
+  stream_.write("open_url", nlohmann::ordered_json{{"url", url}});
+  return RecordingPlatformServices::openUrl(url);
+}
+
 Simulation::Simulation(const SimOptions& o, std::ostream* events)
-    : o_(o), stream_(events, world_), bot_(o.autoplay) {}
+    : o_(o), stream_(events, world_), platform_(stream_), bot_(o.autoplay) {}
 
 Simulation::~Simulation() {
   run_events::setListener({});

@@ -46,6 +46,17 @@ struct SimResult {
   nlohmann::ordered_json summary;  // song, seed, frames, seconds, score, result, ...
 };
 
+// The platform as the simulator sees it: requests are recorded, and a web page opened shows in
+// the event stream.
+class SimPlatform : public engine::RecordingPlatformServices {
+ public:
+  explicit SimPlatform(EventStream& stream) : stream_(stream) {}
+  bool openUrl(const std::string& url) override;
+
+ private:
+  EventStream& stream_;
+};
+
 class Simulation {
  public:
   Simulation(const SimOptions& options, std::ostream* events);
@@ -68,8 +79,8 @@ class Simulation {
 
   const SimOptions& o_;
   engine::World world_;
-  engine::RecordingPlatformServices platform_;
   EventStream stream_;
+  SimPlatform platform_;
   AutoplayBot bot_;
   std::shared_ptr<LocalAdNetwork> ads_;
   std::deque<platform::ScriptedAction> script_;

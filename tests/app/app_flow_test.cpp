@@ -160,7 +160,20 @@ TEST_F(AppFlowTest, TheSongListPreviewsLikesUnlocksAndStartsASong) {
 
 TEST_F(AppFlowTest, TheExitSceneShowsItsInterstitialAndQuits) {
   firstStart();
-  FlowRun r = sim({}, "{\"t\": 6.0, \"click\": \"QuitGame\"}\n");
+  // The privacy row sits below the last song: the list is dragged up to it first.
+  FlowRun r = sim({},
+                  "{\"t\": 4.0, \"touch\": \"began\", \"x\": 540, \"y\": 400}\n"
+                  "{\"t\": 4.1, \"touch\": \"moved\", \"x\": 540, \"y\": 1000}\n"
+                  "{\"t\": 4.2, \"touch\": \"moved\", \"x\": 540, \"y\": 1600}\n"
+                  "{\"t\": 4.3, \"touch\": \"ended\", \"x\": 540, \"y\": 1600}\n"
+                  "{\"t\": 4.4, \"touch\": \"began\", \"x\": 540, \"y\": 400}\n"
+                  "{\"t\": 4.5, \"touch\": \"moved\", \"x\": 540, \"y\": 1000}\n"
+                  "{\"t\": 4.6, \"touch\": \"moved\", \"x\": 540, \"y\": 1600}\n"
+                  "{\"t\": 4.7, \"touch\": \"ended\", \"x\": 540, \"y\": 1600}\n"
+                  "{\"t\": 5.5, \"click\": \"PrivatePolicy\"}\n"
+                  "{\"t\": 6.0, \"click\": \"QuitGame\"}\n");
+  ASSERT_EQ(r.named("open_url").size(), 1u) << r.named("click_missed").size();
+  EXPECT_EQ(r.named("open_url")[0]["url"].get<std::string>().rfind("https://", 0), 0u);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.scenes(), (std::vector<int>{0, 1, 3}));
   EXPECT_TRUE(r.has("ad", {{"placement", "interstitial"}, {"ad_event", "opened"}}));
