@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <iomanip>
 #include <ostream>
+#include <sstream>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "app/game_setup.h"
 #include "audio/sndfile_clip_reader.h"
 #include "catalogue/catalogue_loader.h"
 
@@ -25,9 +28,10 @@ std::string usage(const std::filesystem::path& defaultCatalogue) {
                                                     defaultCatalogue.string() + "\n\n";
   return text +
          "Loads the song catalogue FILE as the game does and reports each song: its unlock\n"
-         "type, the pieces of its beat-time string, the beats kept and dropped by the gap\n"
-         "filter, the counts a run derives (totalBeat, beatGod) and the shortest and longest\n"
-         "gap, with every error and warning.\n"
+         "type, its audio and the clip's length, the pieces of its beat-time string, the beats\n"
+         "kept and dropped by the gap filter, the counts a run derives (totalBeat, beatGod)\n"
+         "and the shortest and longest gap, with every error and warning. A beat at or after\n"
+         "the end of the song's audio is an error.\n"
          "\n"
          "  --json   one JSON object {\"ok\": bool, \"songs\": [...]} instead of text\n"
          "  --help   this text\n"
@@ -107,6 +111,13 @@ CheckJson toJson(const CatalogueLoad& load) {
     entry["BitMusic"] = floats(beats.bitMusic);
     entry["BitDistance"] = floats(beats.bitDistance);
     entry["dropped"] = beats.dropped;
+    if (song.audio) {
+      entry["audio"] = std::filesystem::path(song.audio->path).lexically_normal().string();
+      entry["clipLength"] = static_cast<float>(song.audio->length);
+    } else {
+      entry["audio"] = nullptr;
+      entry["clipLength"] = nullptr;
+    }
     entry["errors"] = song.errors;
     songs.push_back(std::move(entry));
   }
@@ -152,7 +163,7 @@ int catalogueCheckCommand(const std::vector<std::string>& args, std::ostream& ou
     return 2;
   }
 
-  const CatalogueLoad load = loadCatalogue(files[0], &audio::readClipHeader);
+  CatalogueLoad load = loadGameCatalogue(files[0]);
   if (!load.ok) {
     err << "pulserun catalogue check: " << load.error << "\n";
     if (json) printJson(out, CheckJson{{"ok", false}, {"songs", CheckJson::array()}});
@@ -164,6 +175,11 @@ int catalogueCheckCommand(const std::vector<std::string>& args, std::ostream& ou
     printText(out, load);
   }
   return load.allPlayable() ? 0 : 1;
+}
+
+int catalogueCheckCommand(const std::vector<std::string>& args, std::ostream& out,
+                          std::ostream& err) {
+  return catalogueCheckCommand(args, out, err, defaultCataloguePath());
 }
 
 }  // namespace pulserun

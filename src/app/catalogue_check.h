@@ -1,9 +1,11 @@
 #pragma once
-// `pulserun catalogue check FILE [--json]`: loads a song catalogue as the game does and reports
-// every song: its unlock type, how its beat-time string parses and filters, the counts the run
-// derives from it, and every error and warning. Exit status: 0 when every song is playable, 1
-// when some song has errors (or there are no songs), 2 when the file cannot be read, is not a
-// catalogue, or the arguments are wrong.
+// `pulserun catalogue check [FILE] [--json]`: loads a song catalogue (by default the one the game
+// plays) as the game does and reports every song: its unlock type, its audio and the clip's
+// length, how its beat-time string parses and filters, the counts the run derives from it, and
+// every error and warning. A beat at or after the end of a song's audio is an error: the run
+// would go on in silence. Exit status: 0 when every song is playable, 1 when some song has errors
+// (or there are no songs), 2 when the file cannot be read, is not a catalogue, or the arguments
+// are wrong.
 
 #include <filesystem>
 #include <iosfwd>
@@ -13,8 +15,12 @@
 namespace pulserun {
 
 // `args` are the words after "catalogue check". Without a FILE argument the check reads
-// `defaultCatalogue` (the game's own), or fails with the usage when that is empty.
+// `defaultCatalogue`, or fails with the usage when that is empty.
 int catalogueCheckCommand(const std::vector<std::string>& args, std::ostream& out,
-                          std::ostream& err, const std::filesystem::path& defaultCatalogue = {});
+                          std::ostream& err, const std::filesystem::path& defaultCatalogue);
+
+// The same with the game's own catalogue (defaultCataloguePath()) as the default.
+int catalogueCheckCommand(const std::vector<std::string>& args, std::ostream& out,
+                          std::ostream& err);
 
 }  // namespace pulserun

@@ -19,7 +19,7 @@ const char* kUsage =
     "Pulse Run, a music rhythm runner.\n"
     "\n"
     "commands:\n"
-    "  catalogue check FILE [--json]    load a song catalogue as the game does and report\n"
+    "  catalogue check [FILE] [--json]  load a song catalogue as the game does and report\n"
     "                                    every song's beats and errors\n"
     "  sim [options]                     run the game headless, deterministic for a seed\n"
     "  prefs list [--data-dir DIR] [--json]\n"
@@ -29,7 +29,7 @@ const char* kUsage =
     "  --version  the version\n";
 
 const char* kCatalogueUsage =
-    "usage: pulserun catalogue check FILE [--json]\n"
+    "usage: pulserun catalogue check [FILE] [--json]\n"
     "Run 'pulserun catalogue check --help' for details.\n";
 
 const char* kPrefsUsage =

@@ -1,6 +1,9 @@
 #include "app/game_setup.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
+#include <string_view>
 
 #include "audio/sndfile_clip_reader.h"
 #include "catalogue/sound_manager.h"
@@ -13,31 +16,84 @@
 
 namespace pulserun {
 
-std::filesystem::path defaultCataloguePath() {
-  if (const char* env = std::getenv("PULSERUN_CATALOGUE"); env && *env) return env;
-  // An installed game finds its catalogue under its own prefix (<prefix>/bin/pulserun reads
-  // <prefix>/share/pulserun/catalogue.json); a game run from its build reads the generated one.
+namespace {
+
+// The loader only warns of a last beat past the audio's end; the check makes every such beat an
+// error of its song, so that warning would only say the same again.
+constexpr std::string_view kLoaderPastEndWarning = "comes after the end of the audio";
+
+// Marks each song whose beat-time string has a beat at or after the end of its clip: a run
+// would keep going in silence, and the win would come after the music has stopped.
+void checkBeatsWithinAudio(CatalogueLoad& load) {
+  for (std::size_t i = 0; i < load.data.songs.size(); ++i) {
+    Song& song = load.data.songs[i];
+    if (!song.audio) continue;
+    const std::vector<std::string_view> pieces = splitBeatTimeString(song.s_TimeBeat);
+    std::size_t late = 0;
+    std::size_t first = 0;
+    float firstTime = 0.0f;
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+      const BeatTime t = parseBeatTime(pieces[p]);
+      if (t.status != BeatTimeStatus::Ok || static_cast<double>(t.value) < song.audio->length) {
+        continue;
+      }
+      if (late++ == 0) {
+        first = p;
+        firstTime = t.value;
+      }
+    }
+    if (late == 0) continue;
+    std::erase_if(load.reports[i].warnings, [](const std::string& w) {
+      return w.find(kLoaderPastEndWarning) != std::string::npos;
+    });
+    std::ostringstream message;
+    message << "song " << i << " \"" << song.s_Name << "\": piece " << first + 1
+            << " of s_TimeBeat (" << formatBeatTime(firstTime) << " s)"
+            << (late > 1 ? " and " + std::to_string(late - 1) + " more are" : std::string(" is"))
+            << " at or after the end of the audio ("
+            << formatBeatTime(static_cast<float>(song.audio->length))
+            << " s); every beat must come before the song ends";
+    song.errors.push_back(message.str());
+    song.playable = false;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An installed game finds its data under its own prefix (<prefix>/bin/pulserun reads
+// <prefix>/share/pulserun/...); a game run from its build reads `fromBuild`.
+std::filesystem::path gameData(const char* installed, const char* fromBuild) {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    const std::filesystem::path installed =
-        self.parent_path().parent_path() / PULSERUN_INSTALLED_CATALOGUE;
-    if (std::filesystem::is_regular_file(installed, ec)) return installed;
+    const std::filesystem::path there = self.parent_path().parent_path() / installed;
+    if (std::filesystem::is_regular_file(there, ec)) return there;
   }
-  return PULSERUN_DEFAULT_CATALOGUE;
+  return fromBuild;
+}
+
+}  // namespace
+
+std::filesystem::path defaultCataloguePath() {
+  if (const char* env = std::getenv("PULSERUN_CATALOGUE"); env && *env) return env;
+  return gameData(PULSERUN_INSTALLED_CATALOGUE, PULSERUN_DEFAULT_CATALOGUE);
 }
 
 std::filesystem::path defaultDeploymentPath() {
   if (const char* env = std::getenv("PULSERUN_DEPLOYMENT"); env && *env) return env;
-  return PULSERUN_DEFAULT_DEPLOYMENT;
+  return gameData(PULSERUN_INSTALLED_DEPLOYMENT, PULSERUN_DEFAULT_DEPLOYMENT);
 }
 
 CatalogueLoad loadGameCatalogue(const std::filesystem::path& path) {
-  return loadCatalogue(path, [](const std::filesystem::path& p) -> ClipReadResult {
+  CatalogueLoad load = loadCatalogue(path, [](const std::filesystem::path& p) -> ClipReadResult {
     auto r = audio::readClipHeader(p);
     if (auto* clip = std::get_if<engine::AudioClip>(&r)) return *clip;
     return std::get<std::string>(r);
   });
+  if (load.ok) checkBeatsWithinAudio(load);
+  return load;
 }
 
 void installPersistentObjects(engine::World& world, std::shared_ptr<DataSong> songs,

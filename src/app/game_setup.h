@@ -18,7 +18,8 @@ namespace pulserun {
 // The catalogue the game plays: $PULSERUN_CATALOGUE, else the one shipped with the game.
 std::filesystem::path defaultCataloguePath();
 
-// Loads a catalogue as the game does, reading audio headers with libsndfile.
+// Loads a catalogue as the game does, reading audio headers with libsndfile. A song with a beat
+// at or after the end of its audio is refused (unplayable), as the catalogue check reports it.
 CatalogueLoad loadGameCatalogue(const std::filesystem::path& path);
 
 // The deployment settings the game uses: $PULSERUN_DEPLOYMENT, else the ones shipped with it.

@@ -1,8 +1,10 @@
 // `pulserun catalogue check`: exit codes, the text and JSON reports, exact beat times in the
-// JSON, and the shipped catalogue passing the check.
+// JSON, beats past the end of the audio, the default catalogue, and the shipped (generated)
+// catalogue passing the check.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <bit>
@@ -40,7 +42,7 @@ struct CheckRun {
 CheckRun check(const std::vector<std::string>& args) {
   std::ostringstream out, err;
   CheckRun run;
-  run.code = pulserun::catalogueCheckCommand(args, out, err);
+  run.code = pulserun::catalogueCheckCommand(args, out, err, fs::path());
   run.out = out.str();
   run.err = err.str();
   return run;
@@ -187,12 +189,59 @@ TEST_F(CatalogueCheck, ArgumentsAndHelp) {
   std::ostringstream out, err;
   EXPECT_EQ(pulserun::catalogueCheckCommand({"--json"}, out, err, file), 0) << err.str();
   EXPECT_EQ(json::parse(out.str())["songs"][0]["s_Name"], "A") << "the default catalogue is read";
+
+  // Without a default given, the check reads the catalogue the game plays.
+  ::setenv("PULSERUN_CATALOGUE", file.c_str(), 1);
+  std::ostringstream gameOut, gameErr;
+  const int code = pulserun::catalogueCheckCommand({"--json"}, gameOut, gameErr);
+  ::unsetenv("PULSERUN_CATALOGUE");
+  EXPECT_EQ(code, 0) << gameErr.str();
+  EXPECT_EQ(json::parse(gameOut.str())["songs"][0]["s_Name"], "A");
+}
+
+TEST_F(CatalogueCheck, ABeatAtOrAfterTheEndOfTheAudioIsAnErrorOfItsSong) {
+  struct Case {
+    std::string beats;
+    std::string error;  // empty: the song is fine
+  };
+  const Case cases[] = {
+      {"1#2#3#4#9.99", ""},
+      {"1#2#3#4#10", "piece 5 of s_TimeBeat (10 s) is at or after the end of the audio (10 s)"},
+      {"1#2#3#4#12#13",
+       "piece 5 of s_TimeBeat (12 s) and 1 more are at or after the end of the audio (10 s)"},
+      // A late beat the gap filter drops still counts: the map itself runs past the audio.
+      {"1#2#3#4#9.9#10.1", "piece 6 of s_TimeBeat (10.1 s) is at or after the end of the audio"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.beats);
+    const std::string file = writeSongs({song("Other", "1#2#3#4#5"), song("Late", c.beats, 0.5)});
+    const CheckRun text = check({file});
+    const CheckRun asJson = check({file, "--json"});
+    const json report = json::parse(asJson.out);
+    if (c.error.empty()) {
+      EXPECT_EQ(text.code, 0) << text.out;
+      continue;
+    }
+    EXPECT_EQ(text.code, 1);
+    EXPECT_EQ(asJson.code, 1);
+    EXPECT_THAT(text.out, HasSubstr("    error: song 1 \"Late\": " + c.error));
+    EXPECT_THAT(text.out, Not(HasSubstr("warning"))) << "the error replaces the loader's warning";
+    EXPECT_THAT(text.out, HasSubstr("2 songs: 1 playable, 1 with errors"));
+    EXPECT_EQ(report["ok"], false);
+    EXPECT_THAT(report["songs"][0]["errors"], IsEmpty());
+    ASSERT_EQ(report["songs"][1]["errors"].size(), 1u);
+    EXPECT_THAT(report["songs"][1]["errors"][0].get<std::string>(), HasSubstr(c.error));
+  }
 }
 
 TEST_F(CatalogueCheck, JsonHasTheReportShapeAndExactBeatTimes) {
-  // Times whose nearest floats are far from their decimals, and a gap the filter drops.
+  // Times whose nearest floats are far from their decimals, and a gap the filter drops; times
+  // that large need a song without audio, which has no end to be inside of.
   const std::string beats = "0.1#0.7#0.75#1.0000001#2.3#16777216#3.4e38";
-  const std::string file = writeSongs({song("Exact", beats, 0.1), placeholder("Later")});
+  json exact = song("Exact", beats, 0.1);
+  exact.erase("audio");
+  exact["typeSong"] = "Ad";
+  const std::string file = writeSongs({exact, song("Tone", "1#2#3#4#5")});
   const CheckRun run = check({file, "--json"});
   ASSERT_EQ(run.code, 0) << run.err;
 
@@ -205,13 +254,17 @@ TEST_F(CatalogueCheck, JsonHasTheReportShapeAndExactBeatTimes) {
   const json& s = report["songs"][0];
   std::set<std::string> keys;
   for (const auto& [key, value] : s.items()) keys.insert(key);
-  EXPECT_EQ(keys,
-            (std::set<std::string>{"index", "s_Name", "typeSong", "totalBeat", "beatGod",
-                                   "beatOnGod", "BitMusic", "BitDistance", "dropped", "errors"}));
+  EXPECT_EQ(keys, (std::set<std::string>{"index", "s_Name", "typeSong", "totalBeat", "beatGod",
+                                         "beatOnGod", "BitMusic", "BitDistance", "dropped", "audio",
+                                         "clipLength", "errors"}));
+  EXPECT_TRUE(s["audio"].is_null()) << "a placeholder has no audio";
+  EXPECT_TRUE(s["clipLength"].is_null());
+  EXPECT_EQ(report["songs"][1]["audio"], (dir_ / "audio/tone.wav").string()) << "as resolved";
+  EXPECT_EQ(report["songs"][1]["clipLength"], 10.0);
   EXPECT_EQ(s["index"], 0);
   EXPECT_EQ(s["s_Name"], "Exact");
-  EXPECT_EQ(s["typeSong"], "Default");
-  EXPECT_EQ(report["songs"][1]["typeSong"], "Ad");
+  EXPECT_EQ(s["typeSong"], "Ad");
+  EXPECT_EQ(report["songs"][1]["typeSong"], "Default");
   EXPECT_TRUE(s["totalBeat"].is_number_integer());
   EXPECT_EQ(s["totalBeat"], 6);
   EXPECT_EQ(s["beatGod"], 2);
@@ -239,38 +292,49 @@ TEST_F(CatalogueCheck, JsonHasTheReportShapeAndExactBeatTimes) {
   EXPECT_THAT(run.out, HasSubstr("[0.1,0.7,1.0000001,2.3,"));
 }
 
-// The assets the game ships: every song playable, beats inside their audio, and enough of them
-// for all three soda draws to have a range.
+// The song set the build generates (tools/songgen) and the game ships: every song playable, its
+// beats inside its audio, enough of them for all three soda draws to have a range, 60 s to 3 min
+// long, distinct names, a gentle free song 0, two or three songs locked behind an ad and one
+// placeholder.
+const fs::path kShippedCatalogue = fs::path(PULSERUN_BINARY_DIR) / "assets/catalogue.json";
+
 TEST(ShippedCatalogue, PassesTheCheck) {
-  const fs::path file = fs::path(PULSERUN_SOURCE_DIR) / "assets/catalogue.json";
-  const CheckRun run = check({file.string()});
+  const CheckRun run = check({kShippedCatalogue.string()});
   EXPECT_EQ(run.code, 0) << run.out << run.err;
 
-  const CatalogueLoad load = loadCatalogue(file, &audio::readClipHeader);
+  const CatalogueLoad load = loadCatalogue(kShippedCatalogue, &audio::readClipHeader);
   ASSERT_TRUE(load.ok) << load.error;
   EXPECT_THAT(load.warnings, IsEmpty());
+  ASSERT_GE(load.data.songs.size(), 11u);
+  EXPECT_EQ(load.data.songs[0].typeSong, TypeSong::Default) << "the first run is free";
   int placeholders = 0;
   int lockedWithAudio = 0;
+  std::set<std::string> names;
   for (std::size_t i = 0; i < load.data.songs.size(); ++i) {
     const Song& song = load.data.songs[i];
     SCOPED_TRACE(song.s_Name);
+    EXPECT_TRUE(names.insert(song.s_Name).second) << "names are distinct";
     EXPECT_TRUE(song.playable) << ::testing::PrintToString(song.errors);
     EXPECT_THAT(load.reports[i].warnings, IsEmpty());
     EXPECT_GE(load.reports[i].beats.counts.totalBeat, 36);
     if (!song.audio) {
       ++placeholders;
       EXPECT_EQ(song.typeSong, TypeSong::Ad);
-    } else if (song.typeSong == TypeSong::Ad) {
-      ++lockedWithAudio;
+      continue;
     }
+    if (song.typeSong == TypeSong::Ad) ++lockedWithAudio;
+    EXPECT_GE(song.audio->length, 60.0);
+    EXPECT_LE(song.audio->length, 180.0);
+    EXPECT_LT(load.reports[i].beats.bitMusic.back(), song.audio->length);
   }
   EXPECT_EQ(placeholders, 1);
-  EXPECT_EQ(lockedWithAudio, 1);
+  EXPECT_GE(lockedWithAudio, 2);
+  EXPECT_LE(lockedWithAudio, 3);
 }
 
-TEST(PulserunCommand, ChecksTheShippedCatalogue) {
-  const std::string command = std::string("'") + PULSERUN_EXECUTABLE + "' catalogue check '" +
-                              PULSERUN_SOURCE_DIR + "/assets/catalogue.json' --json";
+TEST(PulserunCommand, ChecksTheCatalogueTheGamePlaysByDefault) {
+  const std::string command =
+      std::string("env -u PULSERUN_CATALOGUE '") + PULSERUN_EXECUTABLE + "' catalogue check --json";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string out;
@@ -282,7 +346,17 @@ TEST(PulserunCommand, ChecksTheShippedCatalogue) {
   const json report = json::parse(out, nullptr, false);
   ASSERT_FALSE(report.is_discarded()) << out;
   EXPECT_EQ(report["ok"], true);
-  EXPECT_EQ(report["songs"].size(), 4u);
+  const CatalogueLoad load = loadCatalogue(kShippedCatalogue, &audio::readClipHeader);
+  ASSERT_EQ(report["songs"].size(), load.data.songs.size());
+  for (const json& song : report["songs"]) {
+    SCOPED_TRACE(song["s_Name"].dump());
+    if (song["audio"].is_null()) {
+      EXPECT_TRUE(song["clipLength"].is_null());
+      continue;
+    }
+    EXPECT_TRUE(fs::exists(song["audio"].get<std::string>()));
+    EXPECT_GT(song["clipLength"].get<double>(), song["BitMusic"].back().get<double>());
+  }
 }
 
 }  // namespace
