@@ -189,7 +189,9 @@ void Simulation::feedInput() {
   if (o_.bot && pointer && !adOnScreen) {
     const bool onList = world_.scenes().activeBuildIndex() == scenes::kListSongScene;
     const char* play = onList ? "btnCenterClick" : "CLickToPlay";
-    const bool ready = !onList || now - sceneLoadedAt_ >= 1.0;
+    // In a run the control shows only before the start, so a running run skips the search.
+    const bool running = ControlMain::ins && !ControlMain::ins->checkDie;
+    const bool ready = onList ? now - sceneLoadedAt_ >= 1.0 : !running;
     if (ready)
       if (auto at = tappable(world_, *pointer, play, std::nullopt)) {
         stream_.write("click", nlohmann::ordered_json{{"handler", play}, {"bot", true}});

@@ -1,5 +1,8 @@
 // The run scene's result flow, as an author would lay it out on the 1080×1920 canvas.
 #include <cmath>
+#include <functional>
+#include <map>
+#include <string>
 
 #include "engine/path_tween.h"
 #include "engine/renderer.h"
@@ -34,9 +37,24 @@ const Color kPink = Color::rgba8(255, 92, 140);
 const Color kGold = Color::rgba8(255, 214, 64);
 const Color kGrey = Color::rgba8(120, 112, 150);
 
+// The panels' sprites are painted once per process and shared by every load of the scene.
+std::shared_ptr<engine::Sprite> cached(
+    const std::string& key, const std::function<std::shared_ptr<engine::Sprite>()>& make) {
+  static std::map<std::string, std::shared_ptr<engine::Sprite>> sprites;
+  auto& sprite = sprites[key];
+  if (!sprite) sprite = make();
+  return sprite;
+}
+std::shared_ptr<engine::Sprite> panelSprite(const std::string& name, Color colour) {
+  return cached("sprite:" + name, [&] { return art::sprite(name, colour); });
+}
+std::shared_ptr<engine::Sprite> panelDisc(const std::string& name, Color colour, int size) {
+  return cached("disc:" + name, [&] { return art::disc(name, colour, size); });
+}
+
 SceneObject& fullScreen(World& w, const std::string& name, SceneObject& canvas, Color colour) {
   SceneObject& o = uiElement(w, name, canvas, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
-  o.addComponent<engine::Image>(art::sprite(name + "Shade", colour));
+  o.addComponent<engine::Image>(panelSprite(name + "Shade", colour));
   return o;
 }
 
@@ -46,14 +64,14 @@ void buildOffer(World& w, SceneObject& canvas, UIGamePlayController& hud) {
   label(w, "title", panel, {0, 520}, {900, 140}, "CONTINUE?", 110);
   label(w, "hint", panel, {0, 400}, {900, 80}, "Watch a short video to keep running", 44, false);
   SceneObject& badge = uiElement(w, "videoBadge", panel, {0.5f, 0.5f}, {0, 120}, {260, 260});
-  badge.addComponent<engine::Image>(art::disc("offerBadge", kPink, 128));
+  badge.addComponent<engine::Image>(panelDisc("offerBadge", kPink, 128));
   label(w, "play", badge, {0, 0}, {260, 260}, "▶", 120);
   // The count-down ring round the badge: ten segments, the last lit 2.8 s after the offer opens,
   // just before the way out shows.
   SceneObject& ring = uiElement(w, "countRing", panel, {0.5f, 0.5f}, {0, 120}, {420, 420});
   auto& count = ring.addComponent<AnimCount>();
-  count.spVongDo = art::disc("ringLit", kGold, 32);
-  count.spVongTrang = art::disc("ringUnlit", Color::rgba8(80, 70, 120), 32);
+  count.spVongDo = panelDisc("ringLit", kGold, 32);
+  count.spVongTrang = panelDisc("ringUnlit", Color::rgba8(80, 70, 120), 32);
   constexpr int kSegments = 10;
   for (int i = 0; i < kSegments; ++i) {
     const float angle = 6.2831853f * static_cast<float>(i) / kSegments;
@@ -64,10 +82,10 @@ void buildOffer(World& w, SceneObject& canvas, UIGamePlayController& hud) {
         .addComponent<engine::Image>(count.spVongDo);
   }
   button(w, "btnContinue", panel, {0.5f, 0.5f}, {0, -180}, {640, 150},
-         art::sprite("btnContinue", kGreen), "CONTINUE", "btnContinueClick",
+         panelSprite("btnContinue", kGreen), "CONTINUE", "btnContinueClick",
          [&hud] { hud.btnContinueClick(); });
   engine::Button& no = button(w, "btnNothank", panel, {0.5f, 0.5f}, {0, -380}, {420, 100},
-                              art::sprite("btnNothank", Color::rgba8(0, 0, 0, 0)), "No thanks",
+                              panelSprite("btnNothank", Color::rgba8(0, 0, 0, 0)), "No thanks",
                               "btnNothankClick", [&hud] { hud.btnNothankClick(); });
   hud.panelContinue = &panel;
   hud.btnNothank = &no.object();
@@ -76,7 +94,7 @@ void buildOffer(World& w, SceneObject& canvas, UIGamePlayController& hud) {
   // Once the video has paid out: the tap that puts the runner back on the track.
   SceneObject& again = fullScreen(w, "panelContinue2", canvas, Color::rgba8(10, 8, 30, 110));
   engine::Button& tap = button(w, "btnClickContinue", again, {0.5f, 0.5f}, {0, 0}, {1080, 1920},
-                               art::sprite("clear", Color::rgba8(0, 0, 0, 0)), "", "ClickContinue",
+                               panelSprite("clear", Color::rgba8(0, 0, 0, 0)), "", "ClickContinue",
                                [&hud] { hud.ClickContinue(); });
   tap.onClick.add("hidePanel", [&again] { again.setActive(false); });
   label(w, "tapText", again, {0, -300}, {900, 120}, "TAP TO CONTINUE", 80);
@@ -93,15 +111,15 @@ void buildCompletion(World& w, SceneObject& card) {
     SceneObject& star =
         uiElement(w, "star" + std::to_string(i), stars, {0.5f, 0.5f},
                   {-190.0f + 190.0f * static_cast<float>(i), i == 1 ? 30.0f : 0.0f}, {150, 150});
-    star.addComponent<engine::Image>(art::disc("resultStar", kGold, 96));
+    star.addComponent<engine::Image>(panelDisc("resultStar", kGold, 96));
     reveal.starFX[static_cast<std::size_t>(i)] = &star;
   }
   stars.setActive(false);
 
   SceneObject& frame = uiElement(w, "barFrame", card, {0.5f, 0.5f}, {0, 120}, {700, 56});
-  frame.addComponent<engine::Image>(art::sprite("barFrame", Color::rgba8(20, 16, 44)));
+  frame.addComponent<engine::Image>(panelSprite("barFrame", Color::rgba8(20, 16, 44)));
   SceneObject& bar = uiElement(w, "imgLoad", frame, {0.5f, 0.5f}, {0, 0}, {684, 40});
-  auto& fill = bar.addComponent<engine::Image>(art::sprite("barFill", kPink));
+  auto& fill = bar.addComponent<engine::Image>(panelSprite("barFill", kPink));
   fill.type = engine::ImageType::Filled;
   fill.setFillAmount(0.0f);
   engine::Text& percent = label(w, "txtPersent", card, {0, 50}, {700, 70}, "0% COMPLETED", 48);
@@ -116,15 +134,15 @@ void buildCompletion(World& w, SceneObject& card) {
 // The next song: its name, a preview disc and the button that plays (or unlocks) it.
 void buildNextSong(World& w, SceneObject& card, UIGamePlayController& hud) {
   SceneObject& group = uiElement(w, "nextSong", card, {0.5f, 0.5f}, {0, -330}, {900, 200});
-  group.addComponent<engine::Image>(art::sprite("nextSongBg", Color::rgba8(56, 44, 110)));
+  group.addComponent<engine::Image>(panelSprite("nextSongBg", Color::rgba8(56, 44, 110)));
   label(w, "caption", group, {-60, 60}, {600, 50}, "NEXT SONG", 36, false);
   hud.txtNameNewSong = &label(w, "txtNameNewSong", group, {-60, -10}, {600, 80}, "", 52);
   engine::Button& disc = button(w, "btnViewNewSong", group, {0.0f, 0.5f}, {100, 0}, {150, 150},
-                                art::disc("previewDisc", kGrey, 96), "♪", "btnViewNewSongClick",
+                                panelDisc("previewDisc", kGrey, 96), "♪", "btnViewNewSongClick",
                                 [&hud] { hud.btnViewNewSongClick(); });
   hud.autoRoundBtnView = &disc.object().addComponent<AutoRound>();
-  hud.spBtnPlay = art::sprite("spBtnPlay", kGreen);
-  hud.spBtnRewars = art::sprite("spBtnRewars", kGold);
+  hud.spBtnPlay = panelSprite("spBtnPlay", kGreen);
+  hud.spBtnRewars = panelSprite("spBtnRewars", kGold);
   engine::Button& play =
       button(w, "btnPlayGameNewSong", group, {1.0f, 0.5f}, {-120, 0}, {180, 130}, hud.spBtnPlay,
              "PLAY", "btnPlayNewSongClick", [&hud] { hud.btnPlayNewSongClick(); });
@@ -134,19 +152,19 @@ void buildNextSong(World& w, SceneObject& card, UIGamePlayController& hud) {
 void buildResult(World& w, SceneObject& canvas, UIGamePlayController& hud) {
   SceneObject& panel = fullScreen(w, "panelReplay", canvas, kShade);
   SceneObject& card = uiElement(w, "card", panel, {0.5f, 0.5f}, {0, 60}, {980, 1300});
-  card.addComponent<engine::Image>(art::sprite("resultCard", kCard));
+  card.addComponent<engine::Image>(panelSprite("resultCard", kCard));
   hud.txtNameSong = &label(w, "txtNameSong", card, {0, 560}, {900, 100}, "", 70);
   label(w, "scoreCaption", card, {0, 470}, {900, 60}, "SCORE", 40, false);
   hud.txtScore = &label(w, "txtScore", card, {0, -120}, {900, 160}, "0", 140);
   buildCompletion(w, card);
   buildNextSong(w, card, hud);
 
-  button(w, "btnHome", panel, {0.5f, 0.0f}, {-300, 200}, {200, 140}, art::sprite("btnHome", kGrey),
+  button(w, "btnHome", panel, {0.5f, 0.0f}, {-300, 200}, {200, 140}, panelSprite("btnHome", kGrey),
          "HOME", "btnHomeClick", [&hud] { hud.btnHomeClick(); });
-  button(w, "btnShare", panel, {0.5f, 0.0f}, {0, 200}, {200, 140}, art::sprite("btnShare", kGrey),
+  button(w, "btnShare", panel, {0.5f, 0.0f}, {0, 200}, {200, 140}, panelSprite("btnShare", kGrey),
          "SHARE", "btnShareClick", [&hud] { hud.btnShareClick(); });
   button(w, "btnReplay", panel, {0.5f, 0.0f}, {300, 200}, {200, 140},
-         art::sprite("btnReplay", kPink), "REPLAY", "btnRePlayClick",
+         panelSprite("btnReplay", kPink), "REPLAY", "btnRePlayClick",
          [&hud] { hud.btnRePlayClick(); });
   hud.panelReplay = &panel;
   panel.setActive(false);
@@ -158,7 +176,7 @@ void buildResultPanels(World& w, SceneObject& canvas, UIGamePlayController& hud)
   buildOffer(w, canvas, hud);
   buildResult(w, canvas, hud);
   SceneObject& notice = uiElement(w, "noVideoNotice", canvas, {0.5f, 0.5f}, {0, -700}, {900, 110});
-  notice.addComponent<engine::Image>(art::sprite("noticeBg", Color::rgba8(0, 0, 0, 180)));
+  notice.addComponent<engine::Image>(panelSprite("noticeBg", Color::rgba8(0, 0, 0, 180)));
   label(w, "text", notice, {0, 0}, {900, 110}, "No video available right now", 48);
   hud.noVideoNotice = &notice;
   notice.setActive(false);
