@@ -72,9 +72,12 @@ TEST_F(AppFlowTest, FirstStartPlaysTheTutorialRunAndALaterStartOpensTheSongList)
   // Every song's unlock type, seeded from the catalogue at the boot.
   EXPECT_TRUE(keys.contains("typeSong0") && keys.contains("typeSong1"));
 
-  FlowRun second = sim({"--until", "5"});
+  // The back key on the song list quits at once.
+  FlowRun second = sim({"--until", "20"}, "{\"t\": 4.5, \"key\": \"back\"}\n");
   ASSERT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(second.scenes(), (std::vector<int>{0, 1}));
+  ASSERT_EQ(second.named("quit").size(), 1u);
+  EXPECT_NEAR(second.named("quit")[0]["t"].get<double>(), 4.5, 0.05);
   EXPECT_EQ(stored()["musicplay"], 0);
 }
 
