@@ -139,13 +139,15 @@ float AutoplayBot::chooseLane(engine::World& world) {
 
   double windowStart = now + std::max(0.0f, (groupZ - 1.0f - runnerZ) / speed);
   double windowEnd = now + std::max(0.0f, (groupZ + 1.0f - runnerZ) / speed);
+  // Where the dancers stand at seven moments of the window, worked out once for every lane.
+  std::vector<float> dancerXs;
+  dancerXs.reserve(dancers.size() * 7);
+  for (const DancerPath& d : dancers)
+    for (int s = 0; s <= 6; ++s)
+      dancerXs.push_back(d.at(windowStart + (windowEnd - windowStart) * s / 6.0));
   auto nearestDancer = [&](float x) {
     float nearest = std::numeric_limits<float>::max();
-    for (const DancerPath& d : dancers)
-      for (int s = 0; s <= 6; ++s) {
-        double t = windowStart + (windowEnd - windowStart) * s / 6.0;
-        nearest = std::min(nearest, std::fabs(x - d.at(t)));
-      }
+    for (float dx : dancerXs) nearest = std::min(nearest, std::fabs(x - dx));
     return nearest;
   };
   float reach = kMaxLaneSpeed * static_cast<float>(windowStart - now) + 0.05f;
