@@ -202,7 +202,7 @@ int simCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   const Song* chosenSong =
       song >= 0 && song < count ? &songs->songs[static_cast<std::size_t>(song)] : nullptr;
-  if (songMatters && chosenSong && (!chosenSong->playable || !chosenSong->audio)) {
+  if (songMatters && chosenSong && !chosenSong->hasPlayableAudio()) {
     err << "pulserun sim: song " << song << " \"" << chosenSong->s_Name << "\" cannot be played: "
         << (chosenSong->errors.empty() ? std::string("it has no audio")
                                        : chosenSong->errors.front())

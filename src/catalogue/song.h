@@ -30,6 +30,9 @@ struct Song {
   // Filled by the catalogue loader: false when the song failed a check and must not start a run.
   bool playable = true;
   std::vector<std::string> errors;
+
+  // A run can be played with it: it has its clip and passed the catalogue check.
+  bool hasPlayableAudio() const { return audio && playable; }
 };
 
 struct DataSong {

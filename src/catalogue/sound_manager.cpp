@@ -13,11 +13,21 @@ void SoundManager::onDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
+const Song* SoundManager::song(int index) const {
+  if (index < 0 || index >= songCount()) return nullptr;
+  return &dataSong->songs[static_cast<std::size_t>(index)];
+}
+
+int SoundManager::songCount() const {
+  return dataSong ? static_cast<int>(dataSong->songs.size()) : 0;
+}
+
 void SoundManager::PlayMusic(int index, bool loop) {
   if (index == idOldPlaying) return;
-  if (!music || !dataSong || index < 0 || index >= static_cast<int>(dataSong->songs.size())) return;
+  const Song* chosen = song(index);
+  if (!music || !chosen) return;
   idOldPlaying = index;
-  music->setClip(dataSong->songs[static_cast<std::size_t>(index)].audio);
+  music->setClip(chosen->audio);
   music->play();
   music->setLoop(loop);
 }

@@ -22,6 +22,9 @@ class SoundManager : public engine::Component {
   // over: a request for that one neither restarts it nor changes its loop flag, even if it was
   // stopped meanwhile (the song list sets idOldPlaying to -1 to force a new start).
   void PlayMusic(int index, bool loop);
+  // Catalogue song `index`, or nullptr outside the catalogue (or without one).
+  const Song* song(int index) const;
+  int songCount() const;
   void StopMusic();
   void PauseMusic();
   void UnPauseMusic();

@@ -25,11 +25,6 @@ namespace {
 constexpr int kRunSceneIndex = 2;
 constexpr const char* kLogPrefix = "ListSongController: ";
 
-// A song that may be previewed and counts as having a clip: it has one and passed its checks.
-bool previewable(const Song& song) {
-  return song.audio && song.playable;
-}
-
 void setSprite(engine::Button* button, const std::shared_ptr<engine::Sprite>& sprite) {
   if (!button) return;
   if (auto* image = button->object().getComponent<engine::Image>()) image->sprite = sprite;
@@ -142,7 +137,7 @@ void ListSongController::setUpRow(ItemSong& item, bool bind) {
   if (item.txtScore)
     item.txtScore->text = std::to_string(PlayerPrefsController::getHigScoreMusic(s));
   setSprite(item.btnLike, PlayerPrefsController::getLikeMusic(s) ? spHeartLike : spHeartNolike);
-  if (!record || !previewable(*record)) {
+  if (!record || !record->hasPlayableAudio()) {
     setShown(item.txtViewVideo, false);
     setShown(objectOf(item.txtName), false);
     setShown(objectOf(item.txtLock), true);
@@ -176,7 +171,7 @@ void ListSongController::btnPlayMusicClick(ItemSong& item) {
       "button_click", "btnPlayMusicClick_idsong_" + std::to_string(idSongPlay), "success");
   idSongPlay = item.idsong;
   const Song* record = song(idSongPlay);
-  if (record && previewable(*record)) {
+  if (record && record->hasPlayableAudio()) {
     if (idSongPlay + 1 != indexOldRound)
       if (ItemSong* old = rowAt(indexOldRound == 0 ? 1 : indexOldRound)) resetRow(*old);
     if (SoundManager::Instance) SoundManager::Instance->PlayMusic(idSongPlay, true);
@@ -312,11 +307,9 @@ void ListSongController::showNotice(const std::string& text) {
 }
 
 const Song* ListSongController::song(int index) const {
-  if (index < 0 || index >= songCount()) return nullptr;
-  return &SoundManager::Instance->dataSong->songs[static_cast<std::size_t>(index)];
+  return SoundManager::Instance ? SoundManager::Instance->song(index) : nullptr;
 }
 
 int ListSongController::songCount() const {
-  SoundManager* player = SoundManager::Instance;
-  return player && player->dataSong ? static_cast<int>(player->dataSong->songs.size()) : 0;
+  return SoundManager::Instance ? SoundManager::Instance->songCount() : 0;
 }

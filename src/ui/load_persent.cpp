@@ -18,7 +18,7 @@ void LoadPersent::onFrame() {
   if (fill > persent) fill = persent;
   imgLoad->setFillAmount(fill);
   if (checkPanelReplay) {
-    int count = persent < 0.5f ? 1 : (persent < 1.0f ? 2 : 3);
+    const int count = starsFor(persent);
     if (starEff)
       if (auto* stars = starEff->getComponent<starFxController>()) stars->ea = count;
     PlayerPrefsController::setRankMusic(PlayerPrefsController::MusicPlay(), count);

@@ -15,6 +15,11 @@ class LoadPersent : public engine::Component {
   bool checkPanelReplay = false;
   engine::SceneObject* starEff = nullptr;  // carries the starFxController
 
+  // The stars a completion earns: 1 below one half, 2 below the whole song, 3 for a win.
+  static int starsFor(float completion) {
+    return completion < 0.5f ? 1 : (completion < 1.0f ? 2 : 3);
+  }
+
  protected:
   void onEnable() override;
   void onFrame() override;

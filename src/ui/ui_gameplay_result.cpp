@@ -12,6 +12,7 @@
 #include "services/admod_controller.h"
 #include "services/send_event_firebase.h"
 #include "ui/auto_round.h"
+#include "ui/load_persent.h"
 #include "ui/ui_gameplay_controller.h"
 
 namespace {
@@ -21,22 +22,12 @@ void buttonEvent(const std::string& value) {
 }
 
 const Song* catalogueSong(int index) {
-  if (!SoundManager::Instance || !SoundManager::Instance->dataSong) return nullptr;
-  const auto& songs = SoundManager::Instance->dataSong->songs;
-  if (index < 0 || static_cast<std::size_t>(index) >= songs.size()) return nullptr;
-  return &songs[static_cast<std::size_t>(index)];
+  return SoundManager::Instance ? SoundManager::Instance->song(index) : nullptr;
 }
 
-// A song a run can be started with: it has its clip and passed the catalogue check.
-bool canBePlayed(const Song* song) {
-  return song && song->audio && song->playable;
-}
-
-// The stars the completion bar awards for a completion: none for 0, then 1, 2, 3 (a win).
+// The stars the completion bar will award: none for a completion of 0, which it never fills.
 int rankFor(float completion) {
-  if (completion <= 0.0f) return 0;
-  if (completion < 0.5f) return 1;
-  return completion < 1.0f ? 2 : 3;
+  return completion > 0.0f ? LoadPersent::starsFor(completion) : 0;
 }
 
 void setImage(engine::SceneObject* o, const std::shared_ptr<engine::Sprite>& sprite) {
@@ -187,7 +178,7 @@ void UIGamePlayController::btnPlayNewSongClick() {
   buttonEvent("btnPlayMusicClick_idsong_" + std::to_string(idSongNew));
   // A song without its clip, or one the catalogue check refused, can be neither unlocked nor
   // played from here.
-  if (!canBePlayed(next)) return;
+  if (!next || !next->hasPlayableAudio()) return;
   if (type == TypeSong::Ad) {
     viewVideoUnlockSong = true;
     askForVideo();
