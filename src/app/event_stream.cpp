@@ -4,11 +4,11 @@
 
 namespace pulserun {
 
-nlohmann::ordered_json EventStream::toJson(const run_events::Value& value) {
+nlohmann::ordered_json EventStream::toJson(const engine::event::Value& value) {
   return std::visit(
       [](const auto& v) -> nlohmann::ordered_json {
         using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, run_events::Null>)
+        if constexpr (std::is_same_v<T, engine::event::Null>)
           return nullptr;
         else
           return v;
@@ -28,7 +28,7 @@ void EventStream::write(const std::string& event, const nlohmann::ordered_json& 
   *out_ << line.dump() << "\n";
 }
 
-void EventStream::write(const std::string& event, const run_events::Fields& fields) {
+void EventStream::write(const std::string& event, const engine::event::Fields& fields) {
   nlohmann::ordered_json obj = nlohmann::ordered_json::object();
   for (auto& [k, v] : fields) obj[k] = toJson(v);
   write(event, obj);

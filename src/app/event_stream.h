@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "run/run_events.h"
+#include "engine/game_events.h"
 
 namespace engine {
 class World;
@@ -19,10 +19,10 @@ class EventStream {
   EventStream(std::ostream* out, const engine::World& world) : out_(out), world_(world) {}
 
   void write(const std::string& event, const nlohmann::ordered_json& fields = {});
-  void write(const std::string& event, const run_events::Fields& fields);
+  void write(const std::string& event, const engine::event::Fields& fields);
   bool enabled() const { return out_ != nullptr; }
 
-  static nlohmann::ordered_json toJson(const run_events::Value& value);
+  static nlohmann::ordered_json toJson(const engine::event::Value& value);
 
  private:
   std::ostream* out_;

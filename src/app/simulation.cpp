@@ -9,7 +9,6 @@
 #include "engine/ui_events.h"
 #include "engine/ui_rect.h"
 #include "run/control_main.h"
-#include "run/run_events.h"
 #include "scenes/list_song_scene.h"
 #include "services/analytics_json.h"
 #include "services/send_event_firebase.h"
@@ -56,7 +55,6 @@ Simulation::Simulation(const SimOptions& o, std::ostream* events)
     : o_(o), stream_(events, world_), platform_(stream_), bot_(o.autoplay) {}
 
 Simulation::~Simulation() {
-  run_events::setListener({});
   SendEventFirebase::setSink({});
 }
 
@@ -72,7 +70,7 @@ void Simulation::listen(std::ostream* analytics) {
       value = std::get<std::string>(v);
     stream_.write("prefs", nlohmann::ordered_json{{"key", key}, {"value", value}});
   });
-  run_events::setListener([this](const std::string& event, const run_events::Fields& f) {
+  world_.events().setListener([this](const std::string& event, const engine::event::Fields& f) {
     if (event == "arrival") ++arrivals_;
     if (event == "death") ++deaths_;
     if (event == "result") {
@@ -120,6 +118,7 @@ SimResult Simulation::run(std::shared_ptr<DataSong> songs, engine::SettingsStore
   std::size_t nextHitch = 0;
   auto hitches = o_.hitches;
   std::sort(hitches.begin(), hitches.end());
+  bool reachedLimit = false;
   while (!done_) {
     if (platform_.quitRequested) {
       stream_.write("quit");
@@ -128,16 +127,20 @@ SimResult Simulation::run(std::shared_ptr<DataSong> songs, engine::SettingsStore
     double now = world_.time().time();
     if (o_.until && now + 1e-9 >= *o_.until) break;
     if (stopAt_ && now + 1e-9 >= *stopAt_) break;
+    if (!o_.until && now + 1e-9 >= o_.limit) {
+      reachedLimit = true;
+      stream_.write("limit", nlohmann::ordered_json{{"seconds", o_.limit}});
+      break;
+    }
     if (nextHitch < hitches.size() && now + 1e-9 >= hitches[nextHitch].first) {
       world_.advance(hitches[nextHitch++].second);
     } else {
       world_.step(o_.step);
     }
-    if (world_.time().frameCount() > 60 * 60 * 60) break;  // an hour of game: give up
   }
-  run_events::setListener({});
+  world_.events().setListener({});
   SendEventFirebase::setSink({});
-  return {summary()};
+  return {summary(), reachedLimit};
 }
 
 void Simulation::feedInput() {
@@ -223,7 +226,7 @@ nlohmann::ordered_json Simulation::summary() {
   s["score"] = hud ? hud->score : 0;
   if (result_.empty()) result_ = main && main->checkDie && deaths_ > 0 ? "dead" : "running";
   s["result"] = result_;
-  s["fillPersent"] = hud ? hud->fillPersent : 0.0f;
+  s["fillPersent"] = engine::event::asWritten(hud ? hud->fillPersent : 0.0f);
   s["arrivals"] = arrivals_;
   s["deaths"] = deaths_;
   return s;

@@ -25,13 +25,18 @@
 namespace pulserun {
 
 struct SimOptions {
+  // Without --until a run that has not ended by this much simulated time stops there, and the
+  // command says so and fails: nothing headless waits that long for a reason.
+  static constexpr double kDefaultLimit = 3600.0;
+
   int scene = 0;
   std::optional<int> song;
   std::filesystem::path catalogue;
   std::filesystem::path dataDir;
   std::uint64_t seed = 1;
   double step = 1.0 / 60.0;
-  std::optional<double> until;
+  std::optional<double> until;  // stop here instead, with no limit
+  double limit = kDefaultLimit;
   std::vector<std::pair<double, double>> hitches;  // (time, real frame length)
   Autoplay autoplay = Autoplay::None;
   bool bot = false;  // --autoplay given: a bot plays, and taps to play
@@ -44,6 +49,7 @@ struct SimOptions {
 
 struct SimResult {
   nlohmann::ordered_json summary;  // song, seed, frames, seconds, score, result, ...
+  bool reachedLimit = false;       // stopped at the limit without a result (not with --until)
 };
 
 // The platform as the simulator sees it: requests are recorded, and a web page opened shows in

@@ -37,6 +37,9 @@ DebugLog& Component::log() const {
 SettingsStore& Component::settings() const {
   return world().settings();
 }
+GameEvents& Component::events() const {
+  return world().events();
+}
 
 RoutineHandle Component::startRoutine(Routine routine) {
   return world().routines().start(this, std::move(routine), world().time());

@@ -25,6 +25,7 @@ class Input;
 class Random;
 class DebugLog;
 class SettingsStore;
+class GameEvents;
 
 class Component {
  public:
@@ -47,6 +48,7 @@ class Component {
   Random& random() const;
   DebugLog& log() const;
   SettingsStore& settings() const;
+  GameEvents& events() const;
 
   // Starts a timed routine; it runs at once up to its first wait. Stops when this component's
   // object is deactivated or destroyed, or through the returned handle.

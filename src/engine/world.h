@@ -15,6 +15,7 @@
 #include "engine/debug_log.h"
 #include "engine/delayed_calls.h"
 #include "engine/frame_time.h"
+#include "engine/game_events.h"
 #include "engine/input.h"
 #include "engine/main_thread_queue.h"
 #include "engine/object_pool.h"
@@ -49,6 +50,8 @@ class World {
   Input& input() { return input_; }
   Random& random() { return random_; }
   DebugLog& log() { return log_; }
+  // What happens in the game, for the driver that listens (the simulator's event stream).
+  GameEvents& events() { return events_; }
   Screen& screen() { return screen_; }
   SceneManager& scenes() { return scenes_; }
   RoutineScheduler& routines() { return routines_; }
@@ -136,6 +139,7 @@ class World {
   Input input_;
   Random random_;
   DebugLog log_;
+  GameEvents events_;
   Screen screen_;
   MainThreadQueue mainThread_;
   MemorySettingsStore memorySettings_;
@@ -151,7 +155,6 @@ class World {
 
   std::unordered_map<ObjectId, std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> rootOrder_;  // roots in creation order
-  ObjectId nextId_ = 1;
   int constructionDepth_ = 0;
   std::vector<ObjectId> constructed_;
   std::vector<Component*> startQueue_;

@@ -6,6 +6,7 @@
 #include "catalogue/player_prefs_controller.h"
 #include "catalogue/song.h"
 #include "catalogue/sound_manager.h"
+#include "engine/game_events.h"
 #include "engine/input.h"
 #include "engine/platform_services.h"
 #include "engine/scene_manager.h"
@@ -14,7 +15,6 @@
 #include "engine/ui_rect.h"
 #include "engine/world.h"
 #include "menu/item_song.h"
-#include "run/run_events.h"
 #include "services/admod_controller.h"
 #include "services/send_event_firebase.h"
 #include "services/web_address.h"
@@ -263,7 +263,7 @@ void ListSongController::onCompleteFailed() {
 
 void ListSongController::activeSong() {
   PlayerPrefsController::setTypeMusic(idSongPlay, TypeSong::Default);
-  run_events::report("unlock", {{"song", run_events::integer(idSongPlay)}});
+  events().report("unlock", {{"song", engine::event::integer(idSongPlay)}});
   if (!content) return;
   for (std::size_t k = 1; k < content->childCount(); ++k) {
     auto* row = content->child(k)->getComponent<ItemSong>();

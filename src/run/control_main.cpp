@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/game_events.h"
 #include "engine/world.h"
 #include "run/event_dispatcher.h"
-#include "run/run_events.h"
 #include "track/control_music.h"
 #include "track/reset_enemy.h"
 #include "track/spawn_object.h"
@@ -71,7 +71,7 @@ void ControlMain::StartGame() {
   if (builder.pooledObjectsGround.size() > 2)
     if (engine::SceneObject* anchor = builder.pooledObjectsGround[2]->child(2))
       posGround = anchor->position();
-  run_events::report("start");
+  events().report("start");
 }
 
 void ControlMain::onFrame() {
@@ -105,7 +105,8 @@ void ControlMain::CheckPosition() {
 void ControlMain::arrive() {
   if (idbit >= totalBeat) return;
   SpawnObject& builder = *SpawnObject::ins;
-  if (std::fabs(object().position().z - builder.posEnemy[static_cast<std::size_t>(idbit)]) >= 1.0f)
+  if (std::fabs(object().position().z - builder.posEnemy[static_cast<std::size_t>(idbit)]) >=
+      kArrivalDistance)
     return;
   ControlMusic& music = *ControlMusic::ins;
   TimeError = musicTime() - music.BitMusic[static_cast<std::size_t>(idbit)];
@@ -121,14 +122,14 @@ void ControlMain::arrive() {
   RemoveObjectInCheckCollision();
   AddObjectInCheckCollision();
   ++idbit;
-  run_events::report("arrival", {{"idbit", run_events::integer(idbit)},
-                                 {"timeError", run_events::real(TimeError)},
-                                 {"z", run_events::real(object().position().z)}});
+  events().report("arrival", {{"idbit", engine::event::integer(idbit)},
+                              {"timeError", engine::event::real(TimeError)},
+                              {"z", engine::event::real(object().position().z)}});
 
   auto endChecks = [&] {
     if (idbit == totalBeat - 3 && cotgon) {
       cotgon->setLocalPosition({-1.73f, -0.5f, 45.0f});
-      run_events::report("goal_placed", {{"idbit", run_events::integer(idbit)}});
+      events().report("goal_placed", {{"idbit", engine::event::integer(idbit)}});
     }
     if (idbit == totalBeat) Win();
   };

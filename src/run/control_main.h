@@ -22,6 +22,17 @@ class ControlMain : public engine::Component {
  public:
   static ControlMain* ins;
 
+  // The judging windows, in world units between the character and an item or a dancer: dz along
+  // the track, dx across it. Every bound is strict but the items' dx, which includes its bound.
+  static constexpr float kItemWindowZ = 1.0f;      // dz < 1
+  static constexpr float kPerfectX = 1.0f;         // dx <= 1: "Perfect!"
+  static constexpr float kGoodX = 2.0f;            // dx <= 2: "Good!", stars only
+  static constexpr float kDancerWindowZ = 1.0f;    // dz < 1 and
+  static constexpr float kDancerWindowX = 2.0f;    // dx < 2: a dancer trips the character
+  static constexpr float kFeverWindowZ = 1.5f;     // a dancer in fever layout is knocked over
+  static constexpr float kFeverWindowX = 2.5f;     // within 1.5 by 2.5
+  static constexpr float kArrivalDistance = 1.0f;  // a beat is arrived at within 1 unit of it
+
   // Scene inputs.
   engine::SceneObject* Player = nullptr;  // the character; its children are decorations by index
   float speedZ = 15.0f;

@@ -2,10 +2,10 @@
 // at the start, at every collected star and at the end of every fever, committed 0.2 s later
 // unless the character died meanwhile; a revival returns to the committed one, in step with the
 // music.
+#include "engine/game_events.h"
 #include "engine/world.h"
 #include "run/control_main.h"
 #include "run/event_dispatcher.h"
-#include "run/run_events.h"
 #include "track/control_music.h"
 #include "track/reset_enemy.h"
 #include "track/spawn_object.h"
@@ -37,9 +37,9 @@ void ControlMain::MainDie() {
   UIGamePlayController::Instance->fillPersent =
       totalBeat > 0 ? static_cast<float>(idbit) / static_cast<float>(totalBeat) : 0.0f;
   startPos = false;
-  run_events::report(
-      "death", {{"idbit", run_events::integer(idbit)},
-                {"fillPersent", run_events::real(UIGamePlayController::Instance->fillPersent)}});
+  events().report(
+      "death", {{"idbit", engine::event::integer(idbit)},
+                {"fillPersent", engine::event::real(UIGamePlayController::Instance->fillPersent)}});
   ControlMusic::ins->StopMusic();
   OnAnimationFinished("fall");
   EventDispatcherExtension::PostEvent(*this, EventID::OnChangeAnimIdle);
@@ -80,8 +80,8 @@ void ControlMain::Revival() {
   if (approach)
     if (auto* group = approach->getComponent<ResetEnemy>()) group->MoveToPlayer(gap);
   music.ContinueMusic(timeMusic);
-  run_events::report(
-      "revival", {{"z", run_events::real(posSave.z)}, {"musicTime", run_events::real(timeMusic)}});
+  events().report("revival", {{"z", engine::event::real(posSave.z)},
+                              {"musicTime", engine::event::real(timeMusic)}});
   OnAnimationFinished("run");
   startRoutine(DelayRun());
 }
@@ -97,7 +97,7 @@ engine::Routine ControlMain::DelayRun() {
 void ControlMain::Win() {
   win = true;
   UIGamePlayController::Instance->fillPersent = 1.0f;
-  run_events::report("win");
+  events().report("win");
   startRoutine(delayWin());
 }
 

@@ -2,12 +2,12 @@
 // dancers run at it to be knocked over for combo points. The first fever of a player's life also
 // shows the hint: markers on the track and a one-second freeze.
 #include "catalogue/player_prefs_controller.h"
+#include "engine/game_events.h"
 #include "engine/settings_store.h"
 #include "engine/tween.h"
 #include "engine/ui_animator.h"
 #include "engine/world.h"
 #include "run/control_main.h"
-#include "run/run_events.h"
 #include "track/control_music.h"
 #include "track/reset_enemy.h"
 #include "track/spawn_object.h"
@@ -63,8 +63,8 @@ void ControlMain::GodMode() {
     if (i <= 3 && hintDue) placeHintMarker(groupObject->position().z + 14.0f);
   }
   showChild(10, true);
-  run_events::report("fever_start", {{"idbit", run_events::integer(idbit)},
-                                     {"totalBeat", run_events::integer(totalBeat)}});
+  events().report("fever_start", {{"idbit", engine::event::integer(idbit)},
+                                  {"totalBeat", engine::event::integer(totalBeat)}});
   if (hintDue) startRoutine(delayTutorial());
 }
 
@@ -109,7 +109,7 @@ void ControlMain::TurnOffGodMode() {
   if (SpawnObject::ins->feverTxt) SpawnObject::ins->feverTxt->setActive(false);
   UIGamePlayController::Instance->beat = 0;
   showChild(10, false);
-  run_events::report("fever_end");
+  events().report("fever_end");
 }
 
 engine::Routine ControlMain::delayTutorial() {
@@ -118,7 +118,7 @@ engine::Routine ControlMain::delayTutorial() {
   // once rather than reading past the end of the gaps.
   co_await engine::waitSeconds(gapBefore(idbit));
   placeHintMarker(object().position().z + 14.0f);
-  run_events::report("hint_freeze");
+  events().report("hint_freeze");
   music.PauseMusic();
   world().time().setTimeScale(0.0f);
   startPos = false;

@@ -3,10 +3,10 @@
 // distance on the track: a window of 1 unit lasts 1/speedZ seconds.
 #include <cmath>
 
+#include "engine/game_events.h"
 #include "engine/platform_services.h"
 #include "engine/world.h"
 #include "run/control_main.h"
-#include "run/run_events.h"
 #include "track/enemy.h"
 #include "track/reset_enemy.h"
 #include "track/spawn_object.h"
@@ -40,15 +40,15 @@ void ControlMain::judgeItem() {
   engine::vec3 p = Player ? Player->position() : object().position();
   float dz = std::fabs(p.z - posStar.z);
   float dx = std::fabs(p.x - posStar.x);
-  if (dz >= 1.0f) return;
+  if (dz >= kItemWindowZ) return;
   UIGamePlayController& hud = *UIGamePlayController::Instance;
   SpawnObject& builder = *SpawnObject::ins;
   auto collected = [&](const char* grade) {
-    run_events::report("item", {{"grade", run_events::text(grade)},
-                                {"kind", run_events::text(isStar ? "star" : "soda")},
-                                {"score", run_events::integer(hud.score)}});
+    events().report("item", {{"grade", engine::event::text(grade)},
+                             {"kind", engine::event::text(isStar ? "star" : "soda")},
+                             {"score", engine::event::integer(hud.score)}});
   };
-  if (dx <= 1.0f) {
+  if (dx <= kPerfectX) {
     fxStarPerfect(*obStar);
     if (isStar) {
       hud.EatStar(1);
@@ -64,7 +64,7 @@ void ControlMain::judgeItem() {
     collectedItem_ = obStar;
     obStar = nullptr;
     collected("Perfect!");
-  } else if (dx <= 2.0f && isStar) {
+  } else if (dx <= kGoodX && isStar) {
     fxStar(*obStar);
     hud.EatStar(1);
     builder.PointFly("Good!", posStar, 1);
@@ -115,7 +115,7 @@ void ControlMain::judgeDancers() {
     // The last group has left the queue: only its fever dancers can still be knocked over.
     for (std::size_t i = 0; i < CheckCollision.size();) {
       engine::SceneObject* e = CheckCollision[i];
-      if (isGod(e) && within(e, 1.0f, 2.0f)) {
+      if (isGod(e) && within(e, kDancerWindowZ, kDancerWindowX)) {
         e->getComponent<Enemy>()->EnemyDie();
         CheckCollision.erase(CheckCollision.begin() + static_cast<std::ptrdiff_t>(i));
       } else {
@@ -127,7 +127,7 @@ void ControlMain::judgeDancers() {
   if (isGod(CheckCollision[0])) {
     for (std::size_t i = 0; i < CheckCollision.size();) {
       engine::SceneObject* e = CheckCollision[i];
-      if (within(e, 1.5f, 2.5f)) {
+      if (within(e, kFeverWindowZ, kFeverWindowX)) {
         startShake();
         if (auto* d = e->getComponent<Enemy>()) d->EnemyDie();
         CheckCollision.erase(CheckCollision.begin() + static_cast<std::ptrdiff_t>(i));
@@ -141,7 +141,7 @@ void ControlMain::judgeDancers() {
   std::size_t judged = loaiStar == 7 ? 2 : 1;
   for (std::size_t i = 0; i < judged && i < CheckCollision.size(); ++i) {
     engine::SceneObject* e = CheckCollision[i];
-    if (!within(e, 1.0f, 2.0f)) continue;
+    if (!within(e, kDancerWindowZ, kDancerWindowX)) continue;
     auto* dancer = e->getComponent<Enemy>();
     if (isShield) {
       showChild(11, false);
@@ -149,7 +149,7 @@ void ControlMain::judgeDancers() {
       startShake();
       if (dancer) dancer->EatItem();
       CheckCollision.clear();
-      run_events::report("shield_used");
+      events().report("shield_used");
     } else {
       if (dancer) dancer->Fall();
       checkDie = true;

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "engine/debug_log.h"
+#include "engine/game_events.h"
 #include "engine/main_thread_queue.h"
-#include "run/run_events.h"
 
 AdmodController* AdmodController::instance = nullptr;
 
@@ -150,47 +150,47 @@ bool AdmodController::rewardedReady() const {
 namespace {
 
 // For whoever watches the run (the simulator's event stream): which ad did what.
-void reportAd(const char* placement, const char* event) {
-  run_events::report(
-      "ad", {{"placement", run_events::text(placement)}, {"ad_event", run_events::text(event)}});
+void reportAd(engine::GameEvents& events, const char* placement, const char* event) {
+  events.report("ad", {{"placement", engine::event::text(placement)},
+                       {"ad_event", engine::event::text(event)}});
 }
 
 }  // namespace
 
 void AdmodController::HandleOnInterstitialAdLoaded(const ads::Ad*, const ads::EventArgs&) {
-  reportAd("interstitial", "loaded");
+  reportAd(events(), "interstitial", "loaded");
   log().write("HandleAdLoaded event received");
 }
 
 void AdmodController::HandleOnAdInterstitialFailedToLoad(const ads::Ad*,
                                                          const ads::AdFailedToLoadEventArgs& args) {
-  reportAd("interstitial", "failed_to_load");
+  reportAd(events(), "interstitial", "failed_to_load");
   log().write("HandleFailedToReceiveAd event received with message: " + args.message);
 }
 
 void AdmodController::HandleOnInterstitialAdOpened(const ads::Ad*, const ads::EventArgs&) {
-  reportAd("interstitial", "opened");
+  reportAd(events(), "interstitial", "opened");
   log().write("HandleAdOpened event received");
 }
 
 void AdmodController::HandleOnInterstitialAdClosed(const ads::Ad*, const ads::EventArgs&) {
-  reportAd("interstitial", "closed");
+  reportAd(events(), "interstitial", "closed");
   log().write("HandleAdClosed event received");
 }
 
 void AdmodController::HandleOnInterstitialAdLeavingApplication(const ads::Ad*,
                                                                const ads::EventArgs&) {
-  reportAd("interstitial", "leaving_application");
+  reportAd(events(), "interstitial", "leaving_application");
   log().write("HandleAdLeavingApplication event received");
 }
 
 void AdmodController::HandleRewardedAdLoaded(const ads::Ad*, const ads::EventArgs&) {
-  reportAd("rewarded", "loaded");
+  reportAd(events(), "rewarded", "loaded");
   log().write("HandleRewardedAdLoaded event received");
 }
 
 void AdmodController::HandleUserEarnedReward(const ads::Ad*, const ads::Reward& args) {
-  reportAd("rewarded", "rewarded");
+  reportAd(events(), "rewarded", "rewarded");
   log().write("HandleRewardedAdRewarded event received for " + decimal(args.amount) + " " +
               args.type);
   // A copy: the callback may ask for the next video, which replaces the stored pair.
@@ -198,25 +198,25 @@ void AdmodController::HandleUserEarnedReward(const ads::Ad*, const ads::Reward& 
 }
 
 void AdmodController::HandleRewardedAdClosed(const ads::Ad*, const ads::EventArgs&) {
-  reportAd("rewarded", "closed");
+  reportAd(events(), "rewarded", "closed");
   CreateAndLoadRewardedAd();
 }
 
 void AdmodController::HandleRewardedAdFailedToLoad(const ads::Ad*,
                                                    const ads::AdFailedToLoadEventArgs& args) {
-  reportAd("rewarded", "failed_to_load");
+  reportAd(events(), "rewarded", "failed_to_load");
   log().write("HandleRewardedAdFailedToLoad event received with message: " + args.message);
   callFail();
 }
 
 void AdmodController::HandleRewardedAdOpening(const ads::Ad*, const ads::EventArgs&) {
-  reportAd("rewarded", "opening");
+  reportAd(events(), "rewarded", "opening");
   log().write("HandleRewardedAdOpening event received");
 }
 
 void AdmodController::HandleRewardedAdFailedToShow(const ads::Ad*,
                                                    const ads::AdErrorEventArgs& args) {
-  reportAd("rewarded", "failed_to_show");
+  reportAd(events(), "rewarded", "failed_to_show");
   log().write("HandleRewardedAdFailedToShow event received with message: " + args.message);
   callFail();
 }
@@ -226,27 +226,27 @@ void AdmodController::callFail() {
 }
 
 void AdmodController::HandleOnAdLoaded(const ads::Ad*, const ads::EventArgs&) {
-  reportAd("banner", "loaded");
+  reportAd(events(), "banner", "loaded");
   log().write("HandleAdLoaded event received");
 }
 
 void AdmodController::HandleOnAdFailedToLoad(const ads::Ad*,
                                              const ads::AdFailedToLoadEventArgs& args) {
-  reportAd("banner", "failed_to_load");
+  reportAd(events(), "banner", "failed_to_load");
   log().write("HandleFailedToReceiveAd event received with message: " + args.message);
 }
 
 void AdmodController::HandleOnAdOpened(const ads::Ad*, const ads::EventArgs&) {
-  reportAd("banner", "opened");
+  reportAd(events(), "banner", "opened");
   log().write("HandleAdOpened event received");
 }
 
 void AdmodController::HandleOnAdClosed(const ads::Ad*, const ads::EventArgs&) {
-  reportAd("banner", "closed");
+  reportAd(events(), "banner", "closed");
   log().write("HandleAdClosed event received");
 }
 
 void AdmodController::HandleOnAdLeavingApplication(const ads::Ad*, const ads::EventArgs&) {
-  reportAd("banner", "leaving_application");
+  reportAd(events(), "banner", "leaving_application");
   log().write("HandleAdLeavingApplication event received");
 }

@@ -1,11 +1,11 @@
 #include "track/enemy.h"
 
+#include "engine/game_events.h"
 #include "engine/scene_object.h"
 #include "engine/tween.h"
 #include "engine/world.h"
 #include "run/control_main.h"
 #include "run/event_dispatcher.h"
-#include "run/run_events.h"
 #include "track/spawn_object.h"
 #include "ui/ui_gameplay_controller.h"
 
@@ -42,7 +42,7 @@ void Enemy::knockAway() {
 void Enemy::EnemyDie() {
   knockAway();
   ControlMain& main = *ControlMain::ins;
-  run_events::report("combo", {{"n", run_events::integer(main.pointInGod)}});
+  events().report("combo", {{"n", engine::event::integer(main.pointInGod)}});
   SpawnObject::ins->PointFly("Combo x" + std::to_string(main.pointInGod), main.object().position(),
                              2);
   ++main.pointInGod;

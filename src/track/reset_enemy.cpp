@@ -1,12 +1,12 @@
 #include "track/reset_enemy.h"
 
 #include "engine/animation_player.h"
+#include "engine/game_events.h"
 #include "engine/random.h"
 #include "engine/tween.h"
 #include "engine/world.h"
 #include "run/control_main.h"
 #include "run/event_dispatcher.h"
-#include "run/run_events.h"
 #include "track/control_music.h"
 #include "track/enemy.h"
 #include "track/spawn_object.h"
@@ -107,22 +107,22 @@ void ResetEnemy::ResetDefault() {
 }
 
 void ResetEnemy::reportLayout(const char* phase) {
-  if (!run_events::listening()) return;
+  if (!events().listening()) return;
   SpawnObject& builder = *SpawnObject::ins;
   engine::SceneObject* marker = star->child(3);
-  run_events::Value milestone = run_events::Null{};
+  engine::event::Value milestone = engine::event::Null{};
   if (marker && marker->activeSelf())
     if (auto* sprite = marker->getComponent<engine::SpriteRenderer>(); sprite && sprite->sprite)
-      milestone = run_events::text(sprite->sprite->name);
-  run_events::report("group", {{"phase", run_events::text(phase)},
-                               {"idbit", run_events::integer(builder.idbit)},
-                               {"posXStar", run_events::real(posXStar)},
-                               {"posStar", run_events::real(builder.posStar)},
-                               {"loai", run_events::integer(loai)},
-                               {"leadX", run_events::real(enemy[0]->localPosition().x)},
-                               {"soda", soda->activeSelf()},
-                               {"milestone", milestone},
-                               {"_hard", run_events::real(builder._hard)}});
+      milestone = engine::event::text(sprite->sprite->name);
+  events().report("group", {{"phase", engine::event::text(phase)},
+                            {"idbit", engine::event::integer(builder.idbit)},
+                            {"posXStar", engine::event::real(posXStar)},
+                            {"posStar", engine::event::real(builder.posStar)},
+                            {"loai", engine::event::integer(loai)},
+                            {"leadX", engine::event::real(enemy[0]->localPosition().x)},
+                            {"soda", soda->activeSelf()},
+                            {"milestone", milestone},
+                            {"_hard", engine::event::real(builder._hard)}});
 }
 
 void ResetEnemy::ChangeTargetMove(float d) {

@@ -1,11 +1,11 @@
 #include "track/spawn_object.h"
 
 #include "engine/camera.h"
+#include "engine/game_events.h"
 #include "engine/tween.h"
 #include "engine/ui_animator.h"
 #include "engine/world.h"
 #include "run/control_main.h"
-#include "run/run_events.h"
 #include "track/control_music.h"
 
 SpawnObject* SpawnObject::ins = nullptr;
@@ -34,18 +34,18 @@ void SpawnObject::onStart() {
   int s = totalBeat / 5;
   mocPhanTram = {s, 2 * s, 3 * s, 4 * s};
   PosAllEnemy();
-  if (run_events::listening()) {
+  if (events().listening()) {
     ControlMusic& music = *ControlMusic::ins;
-    using run_events::integer;
-    run_events::report(
-        "track", {{"totalBeat", integer(totalBeat)},
-                  {"posEnemy", std::vector<double>(posEnemy.begin(), posEnemy.end())},
-                  {"mocPhanTram", std::vector<double>(mocPhanTram.begin(), mocPhanTram.end())},
-                  {"beatSoda", integer(music.beatSoda)},
-                  {"beatSoda2", integer(music.beatSoda2)},
-                  {"beatSoda3", integer(music.beatSoda3)},
-                  {"idOption", integer(idOption)},
-                  {"idOptionmap", integer(idOptionmap)}});
+    using engine::event::integer;
+    events().report("track",
+                    {{"totalBeat", integer(totalBeat)},
+                     {"posEnemy", engine::event::reals(posEnemy)},
+                     {"mocPhanTram", std::vector<double>(mocPhanTram.begin(), mocPhanTram.end())},
+                     {"beatSoda", integer(music.beatSoda)},
+                     {"beatSoda2", integer(music.beatSoda2)},
+                     {"beatSoda3", integer(music.beatSoda3)},
+                     {"idOption", integer(idOption)},
+                     {"idOptionmap", integer(idOptionmap)}});
   }
   for (int j = 0; j < 5 && j < totalBeat; ++j) {
     idbit = j;

@@ -4,11 +4,11 @@
 // unlocked by video and played.
 #include "catalogue/player_prefs_controller.h"
 #include "catalogue/sound_manager.h"
+#include "engine/game_events.h"
 #include "engine/scene_manager.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
 #include "run/control_main.h"
-#include "run/run_events.h"
 #include "services/admod_controller.h"
 #include "services/send_event_firebase.h"
 #include "ui/auto_round.h"
@@ -44,10 +44,10 @@ void UIGamePlayController::PreGameOver() {
 engine::Routine UIGamePlayController::continueCountDown() {
   if (panelContinue) panelContinue->setActive(true);
   if (btnNothank) btnNothank->setActive(false);
-  run_events::report("offer");
+  events().report("offer");
   co_await engine::waitSeconds(3.0);
   if (btnNothank) btnNothank->setActive(true);
-  run_events::report("nothanks_shown");
+  events().report("nothanks_shown");
   co_await engine::waitSeconds(3.0);
   if (!viewVideoContineu) GameOver();
 }
@@ -61,28 +61,28 @@ void UIGamePlayController::GameOver() {
   const Song* played = catalogueSong(song);
   if (txtNameSong) txtNameSong->text = played ? played->s_Name : "";
   if (txtScore) txtScore->text = std::to_string(score);
-  run_events::report("gameover", {{"score", run_events::integer(score)},
-                                  {"fillPersent", run_events::real(fillPersent)}});
+  events().report("gameover", {{"score", engine::event::integer(score)},
+                               {"fillPersent", engine::event::real(fillPersent)}});
   if (AdmodController::instance) AdmodController::instance->ShowInterstitial();
   loadSongReward();
   if (panelReplay) panelReplay->setActive(true);
   const Song* next = catalogueSong(idSongNew);
   const bool nextLocked = next && PlayerPrefsController::getTypeMusic(next->id) == TypeSong::Ad;
-  run_events::report("result",
-                     {{"song", run_events::integer(song)},
-                      {"score", run_events::integer(score)},
-                      {"best", run_events::integer(PlayerPrefsController::getHigScoreMusic(song))},
-                      {"fillPersent", run_events::real(fillPersent)},
-                      {"rank", run_events::integer(rankFor(fillPersent))},
-                      {"nextSong", run_events::integer(idSongNew)},
-                      {"nextLocked", nextLocked}});
+  events().report("result",
+                  {{"song", engine::event::integer(song)},
+                   {"score", engine::event::integer(score)},
+                   {"best", engine::event::integer(PlayerPrefsController::getHigScoreMusic(song))},
+                   {"fillPersent", engine::event::real(fillPersent)},
+                   {"rank", engine::event::integer(rankFor(fillPersent))},
+                   {"nextSong", engine::event::integer(idSongNew)},
+                   {"nextLocked", nextLocked}});
 }
 
 void UIGamePlayController::GameContinue() {
   log().write("GameOver");
   if (panelContinue) panelContinue->setActive(false);
   if (panelContinue2) panelContinue2->setActive(true);
-  run_events::report("continue");
+  events().report("continue");
   ControlMain::ins->ReadyRevival();
 }
 
@@ -105,7 +105,7 @@ void UIGamePlayController::loadSongReward() {
 void UIGamePlayController::activeNewSong(int id) {
   PlayerPrefsController::setTypeMusic(id, TypeSong::Default);
   setImage(btnPlayGameNewSong, spBtnPlay);
-  run_events::report("unlock", {{"song", run_events::integer(id)}});
+  events().report("unlock", {{"song", engine::event::integer(id)}});
 }
 
 void UIGamePlayController::OnCompleteVideoAds() {
