@@ -38,134 +38,121 @@ const char* autoplayName(Autoplay mode) {
 
 namespace {
 
-constexpr float kSafety = 2.15f;  // a dancer kills within 2 units sideways
+// How far from a dancer the bot keeps: the reach at which a dancer trips the character, and a
+// little more for the finger's rounding.
+constexpr float kSafety = ControlMain::kDancerWindowX + 0.15f;
+// Where the good bot aims: between the "Perfect!" and the "Good!" reach of an item.
+constexpr float kGoodAim = (ControlMain::kPerfectX + ControlMain::kGoodX) * 0.5f;
 constexpr float kFingerY = 400.0f;
-
-// Where a judged dancer will stand over the group's judging window.
-struct DancerPath {
-  float startX, endX;
-  double startTime;  // the walk begins
-  float duration;
-  float at(double t) const {
-    if (duration <= 0.0f) return endX;
-    float f = static_cast<float>(std::clamp((t - startTime) / duration, 0.0, 1.0));
-    return startX + (endX - startX) * f;
-  }
-};
+constexpr float kLaneStep = 0.05f;  // the lanes the bot weighs, from edge to edge
+constexpr int kLanes = 70;          // on each side of the centre line
+constexpr int kMoments = 6;         // the judging window is weighed at 7 moments
 
 }  // namespace
 
-float AutoplayBot::chooseLane(engine::World& world) {
-  ControlMain& main = *ControlMain::ins;
-  SpawnObject& builder = *SpawnObject::ins;
-  const double now = world.time().time();
-  const float runnerZ = main.object().position().z;
-  const float speed = std::max(main.speedZ, 1.0f);
+float AutoplayBot::DancerPath::at(double t) const {
+  if (duration <= 0.0f) return endX;
+  float f = static_cast<float>(std::clamp((t - startTime) / duration, 0.0, 1.0));
+  return startX + (endX - startX) * f;
+}
 
-  // Note when each group's approach begins: the group at the front of the queue walks from then.
-  if (!builder.ObjectActive.empty()) {
-    engine::SceneObject* front = builder.ObjectActive[0];
-    if (front->id() != approaching_) {
-      approaching_ = front->id();
-      if (auto* g = front->getComponent<ResetEnemy>()) {
-        Walk w;
-        w.startTime = now + 0.2;
-        w.gap = main.gapBefore(main.idbit);
-        for (int i = 0; i < 2; ++i)
-          w.startX[i] = g->enemy[static_cast<std::size_t>(i)]->position().x;
-        walks_[front->id()] = w;
-      }
-    }
+void AutoplayBot::noteApproach(double now) {
+  // The group at the front of the queue walks its dancers from 0.2 s after its approach begins.
+  const ControlMain& main = *ControlMain::ins;
+  const SpawnObject& builder = *SpawnObject::ins;
+  if (builder.ObjectActive.empty()) return;
+  engine::SceneObject* front = builder.ObjectActive[0];
+  if (front->id() == approaching_) return;
+  approaching_ = front->id();
+  if (auto* g = front->getComponent<ResetEnemy>()) {
+    Walk w;
+    w.startTime = now + 0.2;
+    w.gap = main.gapBefore(main.idbit);
+    for (int i = 0; i < 2; ++i) w.startX[i] = g->enemy[static_cast<std::size_t>(i)]->position().x;
+    walks_[front->id()] = w;
   }
+}
 
-  // The group to play: the one judged now while its window lasts, then the next one.
-  engine::SceneObject* groupObject = nullptr;
-  bool judgedNow = false;
+AutoplayBot::Target AutoplayBot::groupToPlay(float runnerZ) const {
+  // The group judged now while its window lasts, then the next one.
+  const ControlMain& main = *ControlMain::ins;
+  const SpawnObject& builder = *SpawnObject::ins;
+  Target t;
   if (!main.delayObject.empty()) {
     engine::SceneObject* last = main.delayObject.back();
-    if (runnerZ < last->position().z + 1.05f) {
-      groupObject = last;
-      judgedNow = true;
+    if (runnerZ < last->position().z + ControlMain::kItemWindowZ + 0.05f) {
+      t.object = last;
+      t.judgedNow = true;
     }
   }
-  if (!groupObject && !builder.ObjectActive.empty()) groupObject = builder.ObjectActive[0];
-  if (!groupObject) return main.MainPosX;
-  auto* group = groupObject->getComponent<ResetEnemy>();
-  if (!group) return main.MainPosX;
-  const float groupZ = groupObject->position().z;
+  if (!t.object && !builder.ObjectActive.empty()) t.object = builder.ObjectActive[0];
+  t.group = t.object ? t.object->getComponent<ResetEnemy>() : nullptr;
+  return t;
+}
 
-  // Fever: run into the line to knock it over.
-  if (main.imGod || group->isGod) {
-    for (auto* e : group->enemy)
-      if (e->activeInHierarchy()) return std::clamp(e->position().x, -3.5f, 3.5f);
-    return main.MainPosX;
-  }
+float AutoplayBot::itemLane(const Target& t) const {
+  if (t.judgedNow) return ControlMain::ins->posStar.x;
+  // A sliding item ends its slide on its lane.
+  if (t.group->loai == 1) return t.object->position().x + t.group->posXStar;
+  return t.group->star->position().x;
+}
 
-  // The item's lane.
-  float itemX;
-  if (judgedNow) {
-    itemX = main.posStar.x;
-  } else if (group->loai == 1) {
-    itemX = groupObject->position().x + group->posXStar;
-  } else {
-    itemX = group->star->position().x;
-  }
-  bool itemThere = judgedNow ? main.obStar != nullptr : true;
-
-  // The dancers that will be judged, and their paths through the window.
+std::vector<AutoplayBot::DancerPath> AutoplayBot::judgedDancers(const Target& t, double now) const {
+  // The dancers the judging will weigh, and where each walks over the group's approach.
+  const ResetEnemy& group = *t.group;
   std::vector<DancerPath> dancers;
+  if (group.loai == 2) return dancers;
   const Walk* walk = nullptr;
-  if (auto it = walks_.find(groupObject->id()); it != walks_.end()) walk = &it->second;
-  if (group->loai != 2) {
-    int judged = group->loai == 7 ? 2 : 1;
-    bool leadOnTheRight = group->enemy[0]->position().x > group->star->position().x;
-    for (int i = 0; i < judged; ++i) {
-      engine::SceneObject* e = group->enemy[static_cast<std::size_t>(i)];
-      bool right = i == 0 ? leadOnTheRight : !leadOnTheRight;
-      float endX;
-      if (group->loai == 1 && i == 0)
-        endX = right ? group->right.x : group->left.x;
-      else
-        endX = (right ? group->targetMoveRight : group->targetMoveLeft)->position().x;
-      DancerPath p{e->position().x, endX, now, 0.0f};
-      if (walk) {
-        p.startX = walk->startX[i];
-        p.startTime = walk->startTime;
-        p.duration = walk->gap;
-      }
-      dancers.push_back(p);
+  if (auto it = walks_.find(t.object->id()); it != walks_.end()) walk = &it->second;
+  const int judged = group.loai == 7 ? 2 : 1;
+  const bool leadOnTheRight = group.enemy[0]->position().x > group.star->position().x;
+  for (int i = 0; i < judged; ++i) {
+    engine::SceneObject* e = group.enemy[static_cast<std::size_t>(i)];
+    const bool right = i == 0 ? leadOnTheRight : !leadOnTheRight;
+    float endX;
+    if (group.loai == 1 && i == 0)
+      endX = right ? group.right.x : group.left.x;
+    else
+      endX = (right ? group.targetMoveRight : group.targetMoveLeft)->position().x;
+    DancerPath p{e->position().x, endX, now, 0.0f};
+    if (walk) {
+      p.startX = walk->startX[i];
+      p.startTime = walk->startTime;
+      p.duration = walk->gap;
     }
+    dancers.push_back(p);
   }
+  return dancers;
+}
 
-  double windowStart = now + std::max(0.0f, (groupZ - 1.0f - runnerZ) / speed);
-  double windowEnd = now + std::max(0.0f, (groupZ + 1.0f - runnerZ) / speed);
-  // Where the dancers stand at seven moments of the window, worked out once for every lane.
+float AutoplayBot::bestLane(const Choice& c) const {
+  // Where the dancers stand at a few moments of the judging window, worked out once for every
+  // lane weighed.
   std::vector<float> dancerXs;
-  dancerXs.reserve(dancers.size() * 7);
-  for (const DancerPath& d : dancers)
-    for (int s = 0; s <= 6; ++s)
-      dancerXs.push_back(d.at(windowStart + (windowEnd - windowStart) * s / 6.0));
+  dancerXs.reserve(c.dancers.size() * (kMoments + 1));
+  for (const DancerPath& d : c.dancers)
+    for (int s = 0; s <= kMoments; ++s)
+      dancerXs.push_back(d.at(c.windowStart + (c.windowEnd - c.windowStart) * s / kMoments));
   auto nearestDancer = [&](float x) {
     float nearest = std::numeric_limits<float>::max();
     for (float dx : dancerXs) nearest = std::min(nearest, std::fabs(x - dx));
     return nearest;
   };
-  float reach = kMaxLaneSpeed * static_cast<float>(windowStart - now) + 0.05f;
 
-  float best = main.MainPosX;
+  float best = c.fromX;
   float bestCost = std::numeric_limits<float>::max();
-  for (int i = -70; i <= 70; ++i) {
-    float x = static_cast<float>(i) * 0.05f;
-    float travel = std::fabs(x - main.MainPosX);
+  for (int i = -kLanes; i <= kLanes; ++i) {
+    const float x = static_cast<float>(i) * kLaneStep;
+    const float travel = std::fabs(x - c.fromX);
     float cost;
     if (mode_ == Autoplay::Die) {
-      if (dancers.empty()) return main.MainPosX;
-      cost = nearestDancer(x) + (travel > reach ? 100.0f : 0.0f);
+      if (c.dancers.empty()) return c.fromX;
+      cost = nearestDancer(x) + (travel > c.reach ? 100.0f : 0.0f);
     } else {
-      float aim = mode_ == Autoplay::Good ? 1.5f : 0.0f;
-      float offItem = itemThere ? std::fabs(std::fabs(x - itemX) - aim) : 0.0f;
-      float nearest = nearestDancer(x);
-      bool safe = nearest >= kSafety && travel <= reach;
+      const float aim = mode_ == Autoplay::Good ? kGoodAim : 0.0f;
+      const float offItem = c.itemThere ? std::fabs(std::fabs(x - c.itemX) - aim) : 0.0f;
+      const float nearest = nearestDancer(x);
+      const bool safe = nearest >= kSafety && travel <= c.reach;
       // Safety first, then the item, then moving as little as possible.
       cost = (safe ? 0.0f : 1000.0f - std::min(nearest, 10.0f)) + offItem + 0.01f * travel;
     }
@@ -175,6 +162,36 @@ float AutoplayBot::chooseLane(engine::World& world) {
     }
   }
   return best;
+}
+
+float AutoplayBot::chooseLane(engine::World& world) {
+  const ControlMain& main = *ControlMain::ins;
+  const double now = world.time().time();
+  const float runnerZ = main.object().position().z;
+  noteApproach(now);
+
+  const Target t = groupToPlay(runnerZ);
+  if (!t.group) return main.MainPosX;
+
+  // Fever: run into the line to knock it over.
+  if (main.imGod || t.group->isGod) {
+    for (auto* e : t.group->enemy)
+      if (e->activeInHierarchy())
+        return std::clamp(e->position().x, -main.MaxDistance, main.MaxDistance);
+    return main.MainPosX;
+  }
+
+  Choice c;
+  c.fromX = main.MainPosX;
+  c.itemX = itemLane(t);
+  c.itemThere = t.judgedNow ? main.obStar != nullptr : true;
+  c.dancers = judgedDancers(t, now);
+  const float speed = std::max(main.speedZ, 1.0f);
+  const float groupZ = t.object->position().z;
+  c.windowStart = now + std::max(0.0f, (groupZ - ControlMain::kDancerWindowZ - runnerZ) / speed);
+  c.windowEnd = now + std::max(0.0f, (groupZ + ControlMain::kDancerWindowZ - runnerZ) / speed);
+  c.reach = kMaxLaneSpeed * static_cast<float>(c.windowStart - now) + 0.05f;
+  return bestLane(c);
 }
 
 std::optional<engine::Touch> AutoplayBot::steer(engine::World& world) {

@@ -12,13 +12,16 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/input.h"
 #include "engine/object_id.h"
 
 namespace engine {
 class World;
-}
+class SceneObject;
+}  // namespace engine
+class ResetEnemy;
 
 namespace pulserun {
 
@@ -42,7 +45,32 @@ class AutoplayBot {
     float gap = 0.0f;
     float startX[2] = {0.0f, 0.0f};
   };
+  struct DancerPath {  // where a judged dancer stands over the group's judging window
+    float startX, endX;
+    double startTime;  // the walk begins
+    float duration;
+    float at(double t) const;
+  };
+  struct Target {  // the group the bot plays now
+    engine::SceneObject* object = nullptr;
+    ResetEnemy* group = nullptr;
+    bool judgedNow = false;  // its judging window is open
+  };
+  struct Choice {  // what the lane is chosen from
+    float fromX = 0.0f;
+    float itemX = 0.0f;
+    bool itemThere = true;
+    std::vector<DancerPath> dancers;
+    double windowStart = 0.0, windowEnd = 0.0;
+    float reach = 0.0f;  // how far the finger can carry the character before the window opens
+  };
+
   float chooseLane(engine::World& world);
+  void noteApproach(double now);
+  Target groupToPlay(float runnerZ) const;
+  float itemLane(const Target& t) const;
+  std::vector<DancerPath> judgedDancers(const Target& t, double now) const;
+  float bestLane(const Choice& c) const;
 
   Autoplay mode_;
   bool touching_ = false;

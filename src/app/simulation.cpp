@@ -88,6 +88,8 @@ void Simulation::listen(std::ostream* analytics) {
   });
   world_.scenes().onSceneLoaded = [this](int index) {
     sceneLoadedAt_ = world_.time().time();
+    pointer_ = findPointer(world_);
+    botTapped_ = false;
     stream_.write("scene", nlohmann::ordered_json{{"index", index}});
   };
 }
@@ -135,7 +137,7 @@ SimResult Simulation::run(std::shared_ptr<DataSong> songs, engine::SettingsStore
     if (nextHitch < hitches.size() && now + 1e-9 >= hitches[nextHitch].first) {
       world_.advance(hitches[nextHitch++].second);
     } else {
-      world_.step(o_.step);
+      world_.advance(o_.step);  // a long frame is split like a hitch
     }
   }
   world_.events().setListener({});
@@ -144,75 +146,94 @@ SimResult Simulation::run(std::shared_ptr<DataSong> songs, engine::SettingsStore
 }
 
 void Simulation::feedInput() {
-  engine::Input& input = world_.input();
-  double now = world_.time().time();
-  engine::PointerDispatcher* pointer = findPointer(world_);
-  input.setKey(engine::Key::Back, false);
+  const double now = world_.time().time();
+  world_.input().setKey(engine::Key::Back, false);
   // A full-screen ad covers every control.
   const bool adOnScreen = ads_->shownAd().has_value();
+  std::optional<engine::Touch> scripted = playScript(now, adOnScreen);
+  if (o_.bot && pointer_ && !adOnScreen) botTapsToPlay(now);
+  world_.input().setTouches(touchesThisFrame(scripted));
+}
 
-  std::optional<engine::Touch> scripted;
+std::optional<engine::Touch> Simulation::playScript(double now, bool adOnScreen) {
+  std::optional<engine::Touch> touch;
   while (!script_.empty()) {
     platform::ScriptedAction& a = script_.front();
     if (a.t > now + 1e-9) break;
-    if (a.kind == platform::ScriptedAction::Kind::Touch) {
-      engine::Touch t;
-      t.phase = a.phase;
-      t.position = a.position;
-      scripted = t;
-      scriptFinger_ = a.phase == engine::TouchPhase::Began ||
-                      a.phase == engine::TouchPhase::Moved ||
-                      a.phase == engine::TouchPhase::Stationary;
-      lastScripted_ = t;
-    } else if (a.kind == platform::ScriptedAction::Kind::Key) {
-      stream_.write("key", nlohmann::ordered_json{{"line", a.line}});
-      // The back key closes a full-screen ad first, as on a phone.
-      if (ads_->shownAd())
-        ads_->closeShownAd();
-      else
-        input.setKey(a.key, true);
-    } else {
-      auto at =
-          pointer && !adOnScreen ? tappable(world_, *pointer, a.handler, a.row) : std::nullopt;
-      if (!at && !a.timed) break;  // waits until the control shows
-      nlohmann::ordered_json f{{"handler", a.handler}, {"line", a.line}};
-      if (a.row) f["row"] = *a.row;
-      if (at) {
-        stream_.write("click", f);
-        pointer->tap(*at);
-      } else {
-        stream_.write("click_missed", f);
-      }
+    switch (a.kind) {
+      case platform::ScriptedAction::Kind::Touch:
+        touch = scriptedTouch(a);
+        break;
+      case platform::ScriptedAction::Kind::Key:
+        scriptedKey(a);
+        break;
+      case platform::ScriptedAction::Kind::Click:
+        if (!scriptedClick(a, adOnScreen)) return touch;  // waits until the control shows
+        break;
     }
     script_.pop_front();
   }
+  return touch;
+}
 
-  // Every bot taps to play as soon as the control is on screen; on the song list it lets the
-  // last song's preview start for a second, then taps the centre play button.
-  if (o_.bot && pointer && !adOnScreen) {
-    const bool onList = world_.scenes().activeBuildIndex() == scenes::kListSongScene;
-    const char* play = onList ? "btnCenterClick" : "CLickToPlay";
-    // In a run the control shows only before the start, so a running run skips the search.
-    const bool running = ControlMain::ins && !ControlMain::ins->checkDie;
-    const bool ready = onList ? now - sceneLoadedAt_ >= 1.0 : !running;
-    if (ready)
-      if (auto at = tappable(world_, *pointer, play, std::nullopt)) {
-        stream_.write("click", nlohmann::ordered_json{{"handler", play}, {"bot", true}});
-        pointer->tap(*at);
-      }
+engine::Touch Simulation::scriptedTouch(const platform::ScriptedAction& a) {
+  engine::Touch t;
+  t.phase = a.phase;
+  t.position = a.position;
+  scriptFinger_ = a.phase == engine::TouchPhase::Began || a.phase == engine::TouchPhase::Moved ||
+                  a.phase == engine::TouchPhase::Stationary;
+  lastScripted_ = t;
+  return t;
+}
+
+void Simulation::scriptedKey(const platform::ScriptedAction& a) {
+  stream_.write("key", nlohmann::ordered_json{{"line", a.line}});
+  // The back key closes a full-screen ad first, as on a phone.
+  if (ads_->shownAd())
+    ads_->closeShownAd();
+  else
+    world_.input().setKey(a.key, true);
+}
+
+bool Simulation::scriptedClick(const platform::ScriptedAction& a, bool adOnScreen) {
+  auto at = pointer_ && !adOnScreen ? tappable(world_, *pointer_, a.handler, a.row) : std::nullopt;
+  if (!at && !a.timed) return false;
+  nlohmann::ordered_json f{{"handler", a.handler}, {"line", a.line}};
+  if (a.row) f["row"] = *a.row;
+  if (at) {
+    stream_.write("click", f);
+    pointer_->tap(*at);
+  } else {
+    stream_.write("click_missed", f);
   }
+  return true;
+}
 
-  std::vector<engine::Touch> touches;
-  if (scripted) {
-    touches.push_back(*scripted);
-  } else if (scriptFinger_) {
+void Simulation::botTapsToPlay(double now) {
+  // A bot taps to play once a scene, as soon as the control is on screen; on the song list it
+  // lets the last song's preview play for a second first. A tap that starts nothing (a stored
+  // song that cannot be played) is not repeated: the bot waits, as a player would.
+  if (botTapped_) return;
+  const bool onList = world_.scenes().activeBuildIndex() == scenes::kListSongScene;
+  if (onList && now - sceneLoadedAt_ < 1.0) return;
+  const char* play = onList ? "btnCenterClick" : "CLickToPlay";
+  if (auto at = tappable(world_, *pointer_, play, std::nullopt)) {
+    stream_.write("click", nlohmann::ordered_json{{"handler", play}, {"bot", true}});
+    pointer_->tap(*at);
+    botTapped_ = true;
+  }
+}
+
+std::vector<engine::Touch> Simulation::touchesThisFrame(std::optional<engine::Touch> scripted) {
+  // A scripted finger takes over from the bot, and holds its place between lines.
+  if (scripted) return {*scripted};
+  if (scriptFinger_) {
     engine::Touch held = lastScripted_;
     held.phase = engine::TouchPhase::Stationary;
-    touches.push_back(held);
-  } else if (auto t = bot_.steer(world_)) {
-    touches.push_back(*t);
+    return {held};
   }
-  input.setTouches(std::move(touches));
+  if (auto t = bot_.steer(world_)) return {*t};
+  return {};
 }
 
 nlohmann::ordered_json Simulation::summary() {

@@ -16,6 +16,7 @@
 #include "app/event_stream.h"
 #include "catalogue/song.h"
 #include "engine/platform_services.h"
+#include "engine/ui_events.h"
 #include "engine/world.h"
 #include "platform/input_script.h"
 #include "services/deployment_settings.h"
@@ -81,6 +82,12 @@ class Simulation {
  private:
   void listen(std::ostream* analytics);
   void feedInput();
+  std::optional<engine::Touch> playScript(double now, bool adOnScreen);
+  engine::Touch scriptedTouch(const platform::ScriptedAction& a);
+  void scriptedKey(const platform::ScriptedAction& a);
+  bool scriptedClick(const platform::ScriptedAction& a, bool adOnScreen);  // false: not yet
+  void botTapsToPlay(double now);
+  std::vector<engine::Touch> touchesThisFrame(std::optional<engine::Touch> scripted);
   nlohmann::ordered_json summary();
 
   const SimOptions& o_;
@@ -90,6 +97,8 @@ class Simulation {
   AutoplayBot bot_;
   std::shared_ptr<LocalAdNetwork> ads_;
   std::deque<platform::ScriptedAction> script_;
+  engine::PointerDispatcher* pointer_ = nullptr;  // the active scene's, found at its load
+  bool botTapped_ = false;                        // the bot has tapped to play in this scene
   bool scriptFinger_ = false;
   engine::Touch lastScripted_;
   bool done_ = false;
