@@ -142,7 +142,9 @@ SimResult Simulation::run(std::shared_ptr<DataSong> songs, engine::SettingsStore
   }
   world_.events().setListener({});
   SendEventFirebase::setSink({});
-  return {summary(), reachedLimit};
+  SimResult result{summary(), reachedLimit, std::nullopt};
+  if (!script_.empty()) result.unplayedLine = script_.front().line;
+  return result;
 }
 
 void Simulation::feedInput() {

@@ -51,6 +51,7 @@ struct SimOptions {
 struct SimResult {
   nlohmann::ordered_json summary;  // song, seed, frames, seconds, score, result, ...
   bool reachedLimit = false;       // stopped at the limit without a result (not with --until)
+  std::optional<int> unplayedLine;  // the first script line still waiting when the run stopped
 };
 
 // The platform as the simulator sees it: requests are recorded, and a web page opened shows in

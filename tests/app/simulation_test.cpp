@@ -45,10 +45,11 @@ struct Played {
 };
 
 Played play(const SimOptions& o, std::shared_ptr<DataSong> songs,
-            engine::SettingsStore* store = nullptr) {
+            engine::SettingsStore* store = nullptr,
+            std::deque<platform::ScriptedAction> script = {}) {
   std::ostringstream events;
   Simulation sim(o, &events);
-  Played p{sim.run(std::move(songs), store, {}), ""};
+  Played p{sim.run(std::move(songs), store, std::move(script)), ""};
   p.events = events.str();
   return p;
 }
@@ -98,6 +99,25 @@ TEST(Simulation, ARunThatCannotEndStopsAtTheLimitAndSaysSo) {
   p = play(o, placeholderThenSong());
   EXPECT_FALSE(p.result.reachedLimit);
   EXPECT_NEAR(p.result.summary["seconds"].get<double>(), 10.0, 0.02);
+}
+
+TEST(Simulation, TellsWhichScriptLineTheRunEndedBefore) {
+  SimOptions o;
+  o.scene = scenes::kRunScene;
+  o.song = 1;
+  o.autoplay = Autoplay::Perfect;
+  o.bot = true;
+  std::istringstream text(
+      "{\"t\": 1.0, \"touch\": \"began\", \"x\": 540, \"y\": 900}\n"
+      "{\"t\": 1.1, \"touch\": \"ended\", \"x\": 540, \"y\": 900}\n"
+      "{\"t\": 500, \"click\": \"btnHomeClick\"}\n");
+  auto parsed = platform::parseInputScript(text);
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  Played p =
+      play(o, placeholderThenSong(), nullptr, {parsed.actions.begin(), parsed.actions.end()});
+  EXPECT_EQ(p.result.summary["result"], "win");
+  ASSERT_TRUE(p.result.unplayedLine.has_value());
+  EXPECT_EQ(*p.result.unplayedLine, 3);
 }
 
 TEST(Simulation, ABotTapsAPlayControlThatDoesNothingOnlyOnce) {
