@@ -41,6 +41,10 @@ struct DancerCase {
   bool lastGroupGone = false;  // the queue of groups is empty
 };
 
+void PrintTo(const DancerCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const DancerCase kDancerCases[] = {
     {"LeadDancerInsideTheWindowKills", 0, {at(1.75f, 0.75f), kFar, kFar}, 0},
     {"LeadDancerAtDxExactly2Passes", 0, {at(2.0f, 0.0f), kFar, kFar}, -1},

@@ -18,6 +18,10 @@ struct FeverStartCase {
   bool drops;     // beat idbit + 6 leaves the part of the track not yet laid
 };
 
+void PrintTo(const FeverStartCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const FeverStartCase kFeverStartCases[] = {
     {"EightBeatsFromTheEndSkipsAndDrops", 8, true, true},
     {"SevenBeatsFromTheEndSkipsOnly", 7, true, false},

@@ -48,6 +48,10 @@ struct DrainCase {
   float timeGod;  // the gaps that remain of beat idbit to idbit + 5: 0.6 s each
 };
 
+void PrintTo(const DrainCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const DrainCase kDrainCases[] = {
     {"SixGapsMidSong", 0, 3.6f},
     {"ThreeGapsLeftNearTheEnd", 57, 1.8f},

@@ -22,6 +22,10 @@ struct ItemCase {
   bool fever = false;
 };
 
+void PrintTo(const ItemCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const ItemCase kItemCases[] = {
     {"StarAtDxExactly1IsPerfect", Kind::Star, 1.0f, 0.5f, "Perfect!", 2, 1, false},
     {"StarAtDxExactly2IsGood", Kind::Star, 2.0f, 0.5f, "Good!", 1, 1, false},

@@ -49,6 +49,10 @@ struct SteerCase {
   Guard guard = Guard::None;
 };
 
+void PrintTo(const SteerCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 constexpr float kMax = 3.5f;
 const SteerCase kSteerCases[] = {
     {"AStepOfUnderAFifthDoesNotRoll", 0.0f, 20.0f, unitsFor(20.0f), 0},
@@ -140,6 +144,10 @@ struct SpeedCase {
   float timeError;
   float speed;
 };
+
+void PrintTo(const SpeedCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const SpeedCase kSpeedCases[] = {
     {"InStep", 0.0f, 15.0f},
