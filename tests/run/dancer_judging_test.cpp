@@ -3,6 +3,8 @@
 // 2.5 instead. Which dancers count depends on the group's pattern, and hidden ones never count.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <array>
 
 #include "run/control_main.h"
@@ -10,6 +12,8 @@
 #include "track/enemy.h"
 
 namespace {
+
+const auto caseName = [](const auto& info) { return std::string(info.param.name); };
 
 // Where one dancer of the judged group stands, relative to the character.
 struct Place {
@@ -39,11 +43,8 @@ struct DancerCase {
   int knockedOver = 0;
   bool shield = false;         // the character carries a shield
   bool lastGroupGone = false;  // the queue of groups is empty
+  friend std::ostream& operator<<(std::ostream& os, const DancerCase& c) { return os << c.name; }
 };
-
-void PrintTo(const DancerCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 const DancerCase kDancerCases[] = {
     {"LeadDancerInsideTheWindowKills", 0, {at(1.75f, 0.75f), kFar, kFar}, 0},
@@ -122,8 +123,7 @@ TEST_P(DancerJudgingTest, OneJudgingStep) {
   EXPECT_EQ(m.CheckCollision.size(), dancers.size() - static_cast<std::size_t>(c.knockedOver));
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, DancerJudgingTest, ::testing::ValuesIn(kDancerCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Windows, DancerJudgingTest, ::testing::ValuesIn(kDancerCases), caseName);
 
 // A shield takes exactly one hit: the dancer is knocked away and the judging of its group ends;
 // the next group's dancer kills.

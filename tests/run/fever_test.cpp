@@ -3,6 +3,8 @@
 // layout, and lasts five arrivals; the first fever of a player's life also shows the hint.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/particle_effect.h"
 #include "engine/ui_animator.h"
 #include "run/control_main.h"
@@ -11,16 +13,17 @@
 
 namespace {
 
+const auto caseName = [](const auto& info) { return std::string(info.param.name); };
+
 struct FeverStartCase {
   const char* name;
+  friend std::ostream& operator<<(std::ostream& os, const FeverStartCase& c) {
+    return os << c.name;
+  }
   int beatsLeft;  // fever starts at idbit = totalBeat - beatsLeft
   bool skips;     // the next beat's group vanishes and the runner's next arrival is after it
   bool drops;     // beat idbit + 6 leaves the part of the track not yet laid
 };
-
-void PrintTo(const FeverStartCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 const FeverStartCase kFeverStartCases[] = {
     {"EightBeatsFromTheEndSkipsAndDrops", 8, true, true},
@@ -108,7 +111,7 @@ TEST_P(FeverStartTest, GodMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NearTheEnd, FeverStartTest, ::testing::ValuesIn(kFeverStartCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         caseName);
 
 TEST_F(FeverTest, LastsFiveArrivalsAndEndsWithACheckpoint) {
   ControlMain& m = main();

@@ -3,12 +3,16 @@
 // song's end), waking the meter's own animation for the last third.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/colour.h"
 #include "engine/ui_animator.h"
 #include "run/control_main.h"
 #include "run/held_run_fixture.h"
 
 namespace {
+
+const auto caseName = [](const auto& info) { return std::string(info.param.name); };
 
 const engine::Color kRed = engine::Color::rgba8(243, 22, 22, 255);
 
@@ -46,11 +50,8 @@ struct DrainCase {
   const char* name;
   int idbit;      // the beat cursor when the meter fills
   float timeGod;  // the gaps that remain of beat idbit to idbit + 5: 0.6 s each
+  friend std::ostream& operator<<(std::ostream& os, const DrainCase& c) { return os << c.name; }
 };
-
-void PrintTo(const DrainCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 const DrainCase kDrainCases[] = {
     {"SixGapsMidSong", 0, 3.6f},
@@ -93,8 +94,7 @@ TEST_P(HudDrainTest, TheMeterDrainsOverTheFeversGaps) {
   EXPECT_EQ(hud().beat, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fevers, HudDrainTest, ::testing::ValuesIn(kDrainCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fevers, HudDrainTest, ::testing::ValuesIn(kDrainCases), caseName);
 
 TEST_F(HudMeterTest, ScoringShowsTheNewScoreAndRestartsItsAnimation) {
   auto& text = *hud().txtScore1;

@@ -2,10 +2,14 @@
 // within 1, and only while less than 1 unit along the track; each bound as the game states it.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "run/control_main.h"
 #include "run/held_run_fixture.h"
 
 namespace {
+
+const auto caseName = [](const auto& info) { return std::string(info.param.name); };
 
 enum class Kind { Star, Soda };
 enum class Hidden { Nothing, Item, Carrier };
@@ -20,11 +24,8 @@ struct ItemCase {
   bool shield;  // the character carries a shield afterwards
   Hidden hidden = Hidden::Nothing;
   bool fever = false;
+  friend std::ostream& operator<<(std::ostream& os, const ItemCase& c) { return os << c.name; }
 };
-
-void PrintTo(const ItemCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 const ItemCase kItemCases[] = {
     {"StarAtDxExactly1IsPerfect", Kind::Star, 1.0f, 0.5f, "Perfect!", 2, 1, false},
@@ -95,8 +96,7 @@ TEST_P(ItemJudgingTest, OneFrameOnTheItem) {
   EXPECT_EQ(m.timeTemp != checkpointTime, c.meter > 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ItemJudgingTest, ::testing::ValuesIn(kItemCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Windows, ItemJudgingTest, ::testing::ValuesIn(kItemCases), caseName);
 
 // A star that fills the meter starts fever, and fever start makes the next group the judged one
 // before the collection is reported: the report and the popup still speak of the star taken.

@@ -4,11 +4,15 @@
 // s.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/input.h"
 #include "run/control_main.h"
 #include "run/held_run_fixture.h"
 
 namespace {
+
+const auto caseName = [](const auto& info) { return std::string(info.param.name); };
 
 using engine::Touch;
 using engine::TouchPhase;
@@ -47,11 +51,8 @@ struct SteerCase {
   float to;
   int roll;  // 7 to the right, 10 to the left, 0 for none
   Guard guard = Guard::None;
+  friend std::ostream& operator<<(std::ostream& os, const SteerCase& c) { return os << c.name; }
 };
-
-void PrintTo(const SteerCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 constexpr float kMax = 3.5f;
 const SteerCase kSteerCases[] = {
@@ -91,8 +92,7 @@ TEST_P(SteeringCaseTest, OneDragStep) {
   EXPECT_EQ(m.anim->currentClipName(), expectedClip);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drags, SteeringCaseTest, ::testing::ValuesIn(kSteerCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Drags, SteeringCaseTest, ::testing::ValuesIn(kSteerCases), caseName);
 
 TEST_F(SteeringTest, ARollPlaysItsClipThenRunsOn) {
   ControlMain& m = main();
@@ -143,11 +143,8 @@ struct SpeedCase {
   const char* name;
   float timeError;
   float speed;
+  friend std::ostream& operator<<(std::ostream& os, const SpeedCase& c) { return os << c.name; }
 };
-
-void PrintTo(const SpeedCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 const SpeedCase kSpeedCases[] = {
     {"InStep", 0.0f, 15.0f},
@@ -171,7 +168,6 @@ TEST_P(SpeedBandTest, OneFrameOfForwardMotion) {
   EXPECT_EQ(m.TimeError, c.timeError);  // only an arrival measures it again
 }
 
-INSTANTIATE_TEST_SUITE_P(TimingErrors, SpeedBandTest, ::testing::ValuesIn(kSpeedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TimingErrors, SpeedBandTest, ::testing::ValuesIn(kSpeedCases), caseName);
 
 }  // namespace

@@ -5,6 +5,8 @@
 // the previous lane directly, and draws over many seeds where the layout is random.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <glm/glm.hpp>
 #include <set>
 #include <vector>
@@ -17,6 +19,8 @@
 #include "track/spawn_object.h"
 
 namespace {
+
+const auto caseName = [](const auto& info) { return std::string(info.param.name); };
 
 constexpr int kSeeds = 60;
 
@@ -77,11 +81,8 @@ struct LaneCase {
   Spans lanes;
   int driftAfter;
   bool moves;  // the item left its lane; the track remembers the new one
+  friend std::ostream& operator<<(std::ostream& os, const LaneCase& c) { return os << c.name; }
 };
-
-void PrintTo(const LaneCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 const LaneCase kLaneCases[] = {
     {"AShortGapKeepsTheLaneAndTheDrift", 0.5f, 0.4f, 1, {{0.5f, 0.5f}}, 1, false},
@@ -110,18 +111,14 @@ TEST_P(ItemLaneTest, OverManySeeds) {
   expectSpansMet(lanes, c.lanes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lanes, ItemLaneTest, ::testing::ValuesIn(kLaneCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lanes, ItemLaneTest, ::testing::ValuesIn(kLaneCases), caseName);
 
 struct LeadCase {
   const char* name;
   float item;
   Spans starts;
+  friend std::ostream& operator<<(std::ostream& os, const LeadCase& c) { return os << c.name; }
 };
-
-void PrintTo(const LeadCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 const LeadCase kLeadCases[] = {
     {"ItemLeftOfTheBandLeadStartsRight", -2.0f, {{1.0f, 3.5f}}},
@@ -152,19 +149,15 @@ TEST_P(LeadDancerTest, StartsOnTheFarSideOfTheItem) {
   expectSpansMet(starts, c.starts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, LeadDancerTest, ::testing::ValuesIn(kLeadCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Starts, LeadDancerTest, ::testing::ValuesIn(kLeadCases), caseName);
 
 struct PatternCase {
   const char* name;
   int counter;
   float gap, previous;
   std::set<int> patterns;  // every one of them drawn, and no other
+  friend std::ostream& operator<<(std::ostream& os, const PatternCase& c) { return os << c.name; }
 };
-
-void PrintTo(const PatternCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 const PatternCase kPatternCases[] = {
     {"TheTenthBeatNeverHasAPattern", 10, 1.0f, 3.0f, {0}},
@@ -189,8 +182,7 @@ TEST_P(PatternTest, OverManySeeds) {
   EXPECT_EQ(drawn, c.patterns);
 }
 
-INSTANTIATE_TEST_SUITE_P(Patterns, PatternTest, ::testing::ValuesIn(kPatternCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Patterns, PatternTest, ::testing::ValuesIn(kPatternCases), caseName);
 
 TEST_F(BeatGroupTest, ThePairMirrorsTheLeadAboutTheItemAndCrossesIt) {
   ASSERT_TRUE(layOutWithPattern(7, 0.0f));
@@ -260,11 +252,8 @@ TEST_F(BeatGroupTest, TheSweepingItemSweepsUntilAResetAndItsFeverLineUpKeepsTheL
 struct LineUpCase {
   const char* name;
   float lead, second, third;
+  friend std::ostream& operator<<(std::ostream& os, const LineUpCase& c) { return os << c.name; }
 };
-
-void PrintTo(const LineUpCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 const LineUpCase kLineUpCases[] = {
     {"LeadAt1", 1.0f, 3.0f, -1.0f},        {"LeadAt2AndAHalf", 2.5f, 0.5f, -1.5f},
@@ -285,8 +274,7 @@ TEST_P(FeverLineUpTest, DancersStandTwoUnitsApart) {
   EXPECT_EQ(g.xEnemy, c.lead + 2.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(LineUps, FeverLineUpTest, ::testing::ValuesIn(kLineUpCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LineUps, FeverLineUpTest, ::testing::ValuesIn(kLineUpCases), caseName);
 
 enum class Beat { Soda, NextMilestone, PassedMilestone };
 
@@ -294,11 +282,8 @@ struct ResetCase {
   const char* name;
   Beat beat;
   bool soda, milestone;
+  friend std::ostream& operator<<(std::ostream& os, const ResetCase& c) { return os << c.name; }
 };
-
-void PrintTo(const ResetCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 const ResetCase kResetCases[] = {
     {"ASodaBeatShowsTheCanAndItsMarker", Beat::Soda, true, false},
@@ -350,7 +335,6 @@ TEST_P(GroupResetTest, ResetDefault) {
   EXPECT_EQ(builder._hard, hard - 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Resets, GroupResetTest, ::testing::ValuesIn(kResetCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Resets, GroupResetTest, ::testing::ValuesIn(kResetCases), caseName);
 
 }  // namespace

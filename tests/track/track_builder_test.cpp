@@ -3,10 +3,14 @@
 // is left, while the spawn counter still moves on.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "scenes/run_scene_fixture.h"
 #include "track/spawn_object.h"
 
 namespace {
+
+const auto caseName = [](const auto& info) { return std::string(info.param.name); };
 
 class TrackBuilderTest : public test_support::RunSceneTest {};
 
@@ -27,11 +31,8 @@ struct LastGroupCase {
   const char* name;
   int fromTheEnd;  // the spawn counter is totalBeat minus this
   bool places;
+  friend std::ostream& operator<<(std::ostream& os, const LastGroupCase& c) { return os << c.name; }
 };
-
-void PrintTo(const LastGroupCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 const LastGroupCase kLastGroupCases[] = {
     {"TheLastBeatsGroupIsPlaced", 2, true},
@@ -57,7 +58,6 @@ TEST_P(LastGroupTest, SpawnEnemy) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AtTheEnd, LastGroupTest, ::testing::ValuesIn(kLastGroupCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AtTheEnd, LastGroupTest, ::testing::ValuesIn(kLastGroupCases), caseName);
 
 }  // namespace
