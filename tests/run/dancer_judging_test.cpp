@@ -3,9 +3,9 @@
 // 2.5 instead. Which dancers count depends on the group's pattern, and hidden ones never count.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <array>
+#include <cmath>
+#include <ostream>
 
 #include "run/control_main.h"
 #include "run/held_run_fixture.h"

@@ -4,6 +4,7 @@
 // s.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 #include "engine/input.h"

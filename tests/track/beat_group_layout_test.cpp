@@ -5,9 +5,8 @@
 // the previous lane directly, and draws over many seeds where the layout is random.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <glm/glm.hpp>
+#include <ostream>
 #include <set>
 #include <vector>
 

@@ -3,6 +3,7 @@
 // is left, while the spawn counter still moves on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "scenes/run_scene_fixture.h"
