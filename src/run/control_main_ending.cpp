@@ -87,11 +87,13 @@ void ControlMain::Revival() {
 }
 
 engine::Routine ControlMain::DelayRun() {
-  float gap = gapBefore(idbit);
-  co_await engine::waitSeconds(gap);
+  co_await engine::waitSeconds(gapBefore(idbit));
+  // Read again after the wait: an arrival meanwhile has moved the cursor on, and the group now in
+  // front approaches over the gap before its own beat.
   SpawnObject& builder = *SpawnObject::ins;
   if (!builder.ObjectActive.empty())
-    if (auto* group = builder.ObjectActive[0]->getComponent<ResetEnemy>()) group->MoveToPlayer(gap);
+    if (auto* group = builder.ObjectActive[0]->getComponent<ResetEnemy>())
+      group->MoveToPlayer(gapBefore(idbit));
 }
 
 void ControlMain::Win() {

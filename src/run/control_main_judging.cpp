@@ -37,40 +37,47 @@ void ControlMain::RemoveObjectInCheckCollision() {
 }
 
 void ControlMain::judgeItem() {
+  // An item nobody can see (the hidden carrier of a fever layout, after the fever) is not taken.
+  if (!obStar->activeInHierarchy()) return;
   engine::vec3 p = Player ? Player->position() : object().position();
   float dz = std::fabs(p.z - posStar.z);
   float dx = std::fabs(p.x - posStar.x);
   if (dz >= kItemWindowZ) return;
   UIGamePlayController& hud = *UIGamePlayController::Instance;
   SpawnObject& builder = *SpawnObject::ins;
+  // A star that fills the meter starts fever inside EatStar, which makes the next group the
+  // judged one: the popup and the report keep to the item taken here.
+  const engine::vec3 at = posStar;
+  const bool star = isStar;
+  engine::SceneObject* item = obStar;
   auto collected = [&](const char* grade) {
     events().report("item", {{"grade", engine::event::text(grade)},
-                             {"kind", engine::event::text(isStar ? "star" : "soda")},
+                             {"kind", engine::event::text(star ? "star" : "soda")},
                              {"score", engine::event::integer(hud.score)}});
   };
   if (dx <= kPerfectX) {
     fxStarPerfect(*obStar);
-    if (isStar) {
+    if (star) {
       hud.EatStar(1);
-      builder.PointFly("Perfect!", posStar, 0);
+      builder.PointFly("Perfect!", at, 0);
       hud.ScorePlus(2);
       Save();
     } else {
-      builder.PointFly("Perfect!", posStar, 0);
+      builder.PointFly("Perfect!", at, 0);
       hud.ScorePlus(2);
       isShield = true;
       showChild(11, true);
     }
-    collectedItem_ = obStar;
+    collectedItem_ = item;
     obStar = nullptr;
     collected("Perfect!");
-  } else if (dx <= kGoodX && isStar) {
+  } else if (dx <= kGoodX && star) {
     fxStar(*obStar);
     hud.EatStar(1);
-    builder.PointFly("Good!", posStar, 1);
+    builder.PointFly("Good!", at, 1);
     hud.ScorePlus(1);
     Save();
-    collectedItem_ = obStar;
+    collectedItem_ = item;
     obStar = nullptr;
     collected("Good!");
   }
@@ -101,7 +108,9 @@ void ControlMain::fxStar(engine::SceneObject& ob) {
 void ControlMain::judgeDancers() {
   if (CheckCollision.empty()) return;
   engine::vec3 p = Player ? Player->position() : object().position();
+  // A hidden dancer (one a reset put away, the lead of a sweeping item) touches nobody.
   auto within = [&](engine::SceneObject* e, float zWindow, float xWindow) {
+    if (!e->activeInHierarchy()) return false;
     engine::vec3 q = e->position();
     return std::fabs(p.z - q.z) < zWindow && std::fabs(p.x - q.x) < xWindow;
   };

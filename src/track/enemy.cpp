@@ -43,8 +43,9 @@ void Enemy::EnemyDie() {
   knockAway();
   ControlMain& main = *ControlMain::ins;
   events().report("combo", {{"n", engine::event::integer(main.pointInGod)}});
-  SpawnObject::ins->PointFly("Combo x" + std::to_string(main.pointInGod), main.object().position(),
-                             2);
+  // The popup stands at the character, which steers sideways, not at the runner on the centre line.
+  engine::vec3 at = main.Player ? main.Player->position() : main.object().position();
+  SpawnObject::ins->PointFly("Combo x" + std::to_string(main.pointInGod), at, 2);
   ++main.pointInGod;
   UIGamePlayController::Instance->ScorePlus(1);
 }

@@ -1,0 +1,185 @@
+// Fever: its start skips the next beat (and, unless the song is nearly over, drops one beat
+// further ahead so the fever still ends on a beat), switches the next five groups to the fever
+// layout, and lasts five arrivals; the first fever of a player's life also shows the hint.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "engine/particle_effect.h"
+#include "engine/ui_animator.h"
+#include "run/control_main.h"
+#include "run/held_run_fixture.h"
+#include "track/enemy.h"
+
+namespace {
+
+const auto caseName = [](const auto& info) { return std::string(info.param.name); };
+
+struct FeverStartCase {
+  const char* name;
+  friend std::ostream& operator<<(std::ostream& os, const FeverStartCase& c) {
+    return os << c.name;
+  }
+  int beatsLeft;  // fever starts at idbit = totalBeat - beatsLeft
+  bool skips;     // the next beat's group vanishes and the runner's next arrival is after it
+  bool drops;     // beat idbit + 6 leaves the part of the track not yet laid
+};
+
+const FeverStartCase kFeverStartCases[] = {
+    {"EightBeatsFromTheEndSkipsAndDrops", 8, true, true},
+    {"SevenBeatsFromTheEndSkipsOnly", 7, true, false},
+    {"SixBeatsFromTheEndSkipsOnly", 6, true, false},
+    {"FiveBeatsFromTheEndSkipsNothing", 5, false, false},
+};
+
+class FeverTest : public run_test::HeldRunTest {
+ protected:
+  std::size_t hintMarkers() const {
+    std::size_t n = 0;
+    for (engine::SceneObject* root : world.roots())
+      n += root->name() == "HintMarker" && root->activeSelf();
+    return n;
+  }
+  bool shown(int decoration) const { return main().Player->child(decoration)->activeSelf(); }
+};
+
+class FeverStartTest : public FeverTest, public ::testing::WithParamInterface<FeverStartCase> {};
+
+TEST_P(FeverStartTest, GodMode) {
+  const FeverStartCase& c = GetParam();
+  ControlMain& m = main();
+  SpawnObject& b = builder();
+  const int totalBeat = m.totalBeat;
+  const int from = totalBeat - c.beatsLeft;
+  ASSERT_NO_FATAL_FAILURE(arriveUntil(from));
+  const std::vector<engine::SceneObject*> queued = b.ObjectActive;
+  const std::vector<float> posEnemy = b.posEnemy;
+  const std::vector<float> beats = music().BitMusic;
+  const std::vector<float> gaps = music().BitDistance;
+  const std::vector<engine::SceneObject*> judged = m.CheckCollision;
+  ASSERT_EQ(queued.size(), 5u);
+  m.pointInGod = 7;
+
+  m.GodMode();
+
+  EXPECT_TRUE(m.imGod);
+  EXPECT_EQ(m.pointInGod, 1);
+  EXPECT_EQ(m.CheckHangGod, 0);
+  EXPECT_EQ(m.effStarburst->simulationSpeed, 10.0f);
+  EXPECT_EQ(m.anim->currentClipName(), "FastRun");
+  EXPECT_TRUE(shown(0) && shown(3) && shown(10));
+  EXPECT_FALSE(shown(4));
+  EXPECT_EQ(hintMarkers(), 0u);  // the hint has been seen
+
+  if (c.skips) {
+    EXPECT_FALSE(queued[0]->activeSelf());
+    EXPECT_EQ(m.idbit, from + 1);
+    ASSERT_EQ(b.ObjectActive.front(), queued[1]);
+    EXPECT_EQ(m.CheckCollision, group(0).enemy);
+    EXPECT_EQ(m.obStar, queued[1]->child(1)->child(0));
+    // The new front group approaches over the time from the beat arrived at last to its own.
+    const auto i = static_cast<std::size_t>(m.idbit);
+    EXPECT_EQ(b.fxRing->parent(), group(0).vong);
+    EXPECT_FLOAT_EQ(b.fxRing->getComponent<engine::ParticleEffect>()->startLifetime,
+                    music().BitDistance[i] + music().BitDistance[i - 1]);
+  } else {
+    EXPECT_EQ(m.idbit, from);
+    EXPECT_EQ(b.ObjectActive, queued);
+    EXPECT_EQ(m.CheckCollision, judged);
+  }
+  EXPECT_EQ(b.ObjectActive.size(), 5u);
+  for (std::size_t i = 0; i < b.ObjectActive.size(); ++i) {
+    EXPECT_TRUE(group(i).isGod) << "group " << i;
+    for (engine::SceneObject* d : group(i).enemy) EXPECT_TRUE(d->getComponent<Enemy>()->isGod);
+  }
+
+  if (c.drops) {
+    const auto i6 = static_cast<std::size_t>(from + 6);
+    EXPECT_EQ(m.totalBeat, totalBeat - 1);
+    EXPECT_EQ(b.totalBeat, totalBeat - 1);
+    ASSERT_EQ(b.posEnemy.size(), posEnemy.size() - 1);
+    EXPECT_EQ(b.posEnemy[i6], posEnemy[i6 + 1]);
+    EXPECT_EQ(music().BitMusic[i6], beats[i6 + 1]);
+    EXPECT_EQ(music().BitDistance[i6], gaps[i6] + gaps[i6 + 1]);
+    EXPECT_EQ(music().BitDistance.size(), music().BitMusic.size());
+  } else {
+    EXPECT_EQ(m.totalBeat, totalBeat);
+    EXPECT_EQ(b.posEnemy, posEnemy);
+    EXPECT_EQ(music().BitDistance, gaps);
+  }
+  EXPECT_EQ(music().totalBeat, totalBeat);  // the beat track keeps its own count
+}
+
+INSTANTIATE_TEST_SUITE_P(NearTheEnd, FeverStartTest, ::testing::ValuesIn(kFeverStartCases),
+                         caseName);
+
+TEST_F(FeverTest, LastsFiveArrivalsAndEndsWithACheckpoint) {
+  ControlMain& m = main();
+  ASSERT_NO_FATAL_FAILURE(arriveUntil(10));
+  m.GodMode();
+  seconds(1.6);
+  EXPECT_NEAR(m.Player->localScale().x, 70.0f, 1e-3);
+  auto* caption = builder().feverTxt->getComponent<engine::UiAnimator>();
+  hud().beat = 3;
+  const int start = m.idbit;
+
+  ASSERT_NO_FATAL_FAILURE(arriveUntil(start + 3));
+  EXPECT_EQ(m.CheckHangGod, 3);
+  EXPECT_NE(caption->currentState(), "change");
+  seconds(0.15);
+  EXPECT_EQ(caption->currentState(), "change");  // 0.1 s after the third arrival
+  ASSERT_NO_FATAL_FAILURE(arriveUntil(start + 4));
+  EXPECT_TRUE(m.imGod);
+  const float checkpoint = m.timeTemp;
+  seconds(0.05);
+
+  ASSERT_NO_FATAL_FAILURE(arriveUntil(start + 5));
+  EXPECT_FALSE(m.imGod);
+  EXPECT_EQ(count("fever_end"), 1u);
+  EXPECT_EQ(hud().beat, 0);
+  EXPECT_NE(m.timeTemp, checkpoint);
+  EXPECT_EQ(m.effStarburst->simulationSpeed, 2.0f);
+  EXPECT_EQ(m.anim->currentClipIndex(), 1);
+  EXPECT_FALSE(shown(0) || shown(3) || shown(10));
+  EXPECT_TRUE(shown(4));
+  EXPECT_FALSE(builder().feverTxt->activeSelf());
+  seconds(1.1);
+  EXPECT_NEAR(m.Player->localScale().x, 49.0f, 1e-3);
+}
+
+class FirstFeverTest : public FeverTest {
+ protected:
+  bool hintSeen() const override { return false; }
+};
+
+// Without the key "landau": markers 14 units beyond the first four fever groups, one more ahead
+// of the runner a beat later, then a second of real time frozen; then the key is written.
+TEST_F(FirstFeverTest, ShowsTheHintAndFreezesForASecond) {
+  ControlMain& m = main();
+  m.GodMode();
+  ASSERT_EQ(hintMarkers(), 4u);
+  std::vector<float> markerZ;
+  for (engine::SceneObject* root : world.roots())
+    if (root->name() == "HintMarker") markerZ.push_back(root->position().z);
+  for (std::size_t i = 0; i < 4; ++i)
+    EXPECT_FLOAT_EQ(markerZ[i], builder().ObjectActive[i]->position().z + 14.0f);
+
+  const float wait = music().BitDistance[static_cast<std::size_t>(m.idbit)];
+  seconds(wait - 0.05);
+  EXPECT_EQ(count("hint_freeze"), 0u);
+  seconds(0.1);
+  EXPECT_EQ(count("hint_freeze"), 1u);
+  EXPECT_EQ(hintMarkers(), 5u);
+  EXPECT_EQ(world.time().timeScale(), 0.0f);
+  EXPECT_FALSE(m.startPos);
+  EXPECT_FALSE(music().source->isPlaying());
+  EXPECT_FALSE(world.settings().hasKey("landau"));
+
+  seconds(1.0);
+  EXPECT_EQ(world.time().timeScale(), 1.0f);
+  EXPECT_TRUE(m.startPos);
+  EXPECT_TRUE(music().source->isPlaying());
+  EXPECT_EQ(world.settings().getInt("landau"), 1);
+}
+
+}  // namespace

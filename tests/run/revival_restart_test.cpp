@@ -1,0 +1,50 @@
+// After a revival the group in front is started again once the gap before the next beat has
+// passed; runners that arrive at beats meanwhile must not get the old gap for the new group.
+#include <gtest/gtest.h>
+
+#include "engine/particle_effect.h"
+#include "run/control_main.h"
+#include "run/held_run_fixture.h"
+
+namespace {
+
+// Beats 0.6, 1.2 and 0.9 s apart in turn, so that neighbouring gaps differ.
+class RevivalRestartTest : public run_test::HeldRunTest {
+ protected:
+  void beforeLoad(DataSong& data) override {
+    const float gaps[] = {0.6f, 1.2f, 0.9f};
+    std::string beats;
+    float t = 0.0f;
+    for (int i = 0; i < 40; ++i) {
+      t += gaps[i % 3];
+      beats += (i > 0 ? "#" : "") + std::to_string(t);
+    }
+    data.songs[0].s_TimeBeat = beats;
+  }
+};
+
+TEST_F(RevivalRestartTest, TheDelayedRestartUsesTheGapOfTheBeatInFrontAfterItsWait) {
+  ControlMain& m = main();
+  ASSERT_NO_FATAL_FAILURE(arriveUntil(10));
+  m.speedZ = 15.0f;
+  m.checkDie = true;
+  m.MainDie();
+  // Revived a little before beat 10, the runner arrives there, and at beat 11, during the wait.
+  m.posSave = {0.0f, 0.0f, builder().posEnemy[10] - 3.0f};
+  m.ReadyRevival();
+  m.Revival();
+  const int atRevival = m.idbit;
+  const float wait = m.gapBefore(atRevival);
+  ASSERT_FLOAT_EQ(wait, 1.2f);
+
+  seconds(wait + 0.05);
+
+  ASSERT_GT(m.idbit, atRevival);
+  ASSERT_NE(m.gapBefore(m.idbit), wait);
+  auto* ring = builder().fxRing;
+  EXPECT_EQ(ring->parent(), group(0).vong);
+  EXPECT_FLOAT_EQ(ring->getComponent<engine::ParticleEffect>()->startLifetime,
+                  m.gapBefore(m.idbit));
+}
+
+}  // namespace
