@@ -1,11 +1,10 @@
-// The run scene's result flow, as an author would lay it out on the 1080×1920 canvas.
+// The run scene, part 7: the result flow's panels, as an author would lay them out on the
+// 1080×1920 canvas: the continue offer, the continue tap, the result panel and the notice.
 #include <cmath>
 #include <functional>
 #include <map>
 #include <string>
 
-#include "engine/path_tween.h"
-#include "engine/renderer.h"
 #include "engine/scene_object.h"
 #include "engine/ui_button.h"
 #include "engine/ui_image.h"
@@ -16,7 +15,6 @@
 #include "scenes/ui_parts.h"
 #include "ui/anim_count.h"
 #include "ui/auto_round.h"
-#include "ui/ball.h"
 #include "ui/load_persent.h"
 #include "ui/star_fx_controller.h"
 #include "ui/ui_gameplay_controller.h"
@@ -180,26 +178,6 @@ void buildResultPanels(World& w, SceneObject& canvas, UIGamePlayController& hud)
   label(w, "text", notice, {0, 0}, {900, 110}, "No video available right now", 48);
   hud.noVideoNotice = &notice;
   notice.setActive(false);
-}
-
-void buildIntroFlight(World& w, SceneObject& camera, SceneObject& character,
-                      SceneObject& panelClick) {
-  SceneObject& ball = w.createObject("Ball");
-  ball.setPosition({0.0f, 5.0f, -24.0f});
-  ball.addComponent<engine::MeshRenderer>(
-      art::starShape(0.5f, 0.2f),
-      art::material("ball", engine::ShaderKind::Unlit, Color::rgba8(255, 230, 120)));
-  auto& path = ball.addComponent<engine::PathTween>();
-  path.waypoints = {{2.0f, 4.0f, -16.0f}, {-1.5f, 3.0f, -7.0f}, {0.0f, 1.5f, 0.5f}};
-  path.duration = 2.0f;
-  path.ease = engine::Ease::OutSine;
-  camera.setPosition({0.0f, 7.0f, -22.0f});
-  character.setPosition({0.0f, 0.0f, -8.0f});
-  auto& intro = ball.addComponent<Ball>();
-  intro.Cam = &camera;
-  intro.Player = &character;
-  intro.PanelClick = &panelClick;
-  panelClick.setActive(false);
 }
 
 }  // namespace scenes
