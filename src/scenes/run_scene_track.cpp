@@ -35,12 +35,15 @@ void buildTrackEffects(World& w, SceneObject& builderObject, SpawnObject& builde
       &effect(w, "fxvacham", &builderObject, Color::rgba8(255, 120, 60), 20).object();
 }
 
-// A star is copied at every collection.
+// A star is copied at every collection; every copy shows the one sprite, painted once per
+// process, so that a collection paints and allocates no new disc.
 engine::Prefab flyingStar() {
+  static const std::shared_ptr<engine::Sprite> sprite =
+      art::disc("flyingStar", Color::rgba8(255, 214, 64));
   return {"flyingStar", [](World& w, SceneObject* parent) -> SceneObject& {
             SceneObject& s = w.createObject("flyingStar", parent);
             s.addComponent<engine::UiRect>(engine::vec2(80.0f, 80.0f));
-            s.addComponent<engine::Image>(art::disc("flyingStar", Color::rgba8(255, 214, 64)));
+            s.addComponent<engine::Image>(sprite);
             return s;
           }};
 }

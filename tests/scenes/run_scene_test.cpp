@@ -9,6 +9,7 @@
 #include "catalogue/sound_manager.h"
 #include "engine/ui_button.h"
 #include "engine/ui_events.h"
+#include "engine/ui_image.h"
 #include "engine/world.h"
 #include "run/control_main.h"
 #include "scenes/run_scene.h"
@@ -234,6 +235,32 @@ TEST_F(RunSceneTest, TheIntroFlightBringsTheCharacterInAndThenOffersTheTap) {
   EXPECT_NEAR(ControlMain::ins->Player->position().z, 0.0f, 1e-4);
   EXPECT_EQ(analytics, std::vector<std::string>{"tutorial_start"});
   SendEventFirebase::setSink({});
+}
+
+}  // namespace
+
+namespace {
+
+using test_support::RunSceneTest;
+
+// A star flies to the meter at every collection; the copies share one sprite, in this run and in
+// the next, instead of each painting a disc of its own.
+TEST_F(RunSceneTest, EveryFlyingStarSharesOneSprite) {
+  auto flyTwo = [this] {
+    SpawnObject::ins->StarFly({0.0f, 1.0f, 10.0f});
+    SpawnObject::ins->StarFly({1.0f, 1.0f, 20.0f});
+    engine::SceneObject* stars = world.findByName("posDiem");
+    EXPECT_EQ(stars->childCount(), 2u);
+    auto* first = stars->child(0)->getComponent<engine::Image>();
+    auto* second = stars->child(1)->getComponent<engine::Image>();
+    EXPECT_NE(first->sprite, nullptr);
+    EXPECT_EQ(first->sprite, second->sprite);
+    return first->sprite;
+  };
+  const auto sprite = flyTwo();
+  world.loadSceneNow(scenes::kRunScene);
+  world.step(1.0 / 60);
+  EXPECT_EQ(flyTwo(), sprite);
 }
 
 }  // namespace
