@@ -94,8 +94,8 @@ struct GroundLooks {
   }
 };
 
-// A tile: the playing surface, and as children the far-end anchor, the recycling trigger and the
-// surround.
+// A tile: the playing surface, and as children by index the surround (0), the far-end anchor
+// (1) where the tile recycled next is put, and the recycling trigger at its start (2).
 SceneObject& buildGroundTile(World& w, SceneObject& groundRoot, int index,
                              const GroundLooks& looks) {
   SceneObject& tile = w.createObject("tile" + std::to_string(index), &groundRoot);
@@ -104,13 +104,13 @@ SceneObject& buildGroundTile(World& w, SceneObject& groundRoot, int index,
   ground.San = &tile.addComponent<engine::MeshRenderer>(
       art::ground(8.0f, kGroundTileLength),
       art::material("san", engine::ShaderKind::Lit, Color::white()));
-  w.createObject("farEnd", &tile).setLocalPosition({0.0f, 0.0f, kGroundTileLength});
-  w.createObject("trigger", &tile).setLocalPosition({0.0f, 0.0f, 0.0f});
   SceneObject& surround = w.createObject("surround", &tile);
   ground.Nen = &surround.addComponent<engine::MeshRenderer>(
       art::ground(40.0f, kGroundTileLength),
       art::material("nen", engine::ShaderKind::Lit, Color::white()));
   surround.setLocalPosition({0.0f, -0.05f, 0.0f});
+  w.createObject("farEnd", &tile).setLocalPosition({0.0f, 0.0f, kGroundTileLength});
+  w.createObject("trigger", &tile).setLocalPosition({0.0f, 0.0f, 0.0f});
   ground.txtSan = looks.san;
   ground.txtNen = looks.nen;
   return tile;

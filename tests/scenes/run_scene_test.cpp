@@ -264,3 +264,30 @@ TEST_F(RunSceneTest, EveryFlyingStarSharesOneSprite) {
 }
 
 }  // namespace
+
+namespace {
+
+using test_support::RunSceneTest;
+
+// The ground tiles form one unbroken strip, nearest first, from under the runner to at least four
+// tiles ahead of it, however far it has run.
+TEST_F(RunSceneTest, TheGroundRingStaysAnUnbrokenStripUnderAndAheadOfTheRunner) {
+  tapToPlay();
+  ControlMain& main = *ControlMain::ins;
+  const auto& tiles = SpawnObject::ins->pooledObjectsGround;
+  const float startZ = tiles.front()->position().z;
+  for (int i = 0; i < 60 * 15; ++i) {
+    followItem(main);
+    world.step(1.0 / 60);
+    const float runner = main.object().position().z;
+    for (std::size_t k = 1; k < tiles.size(); ++k)
+      ASSERT_FLOAT_EQ(tiles[k]->position().z,
+                      tiles[k - 1]->position().z + scenes::kGroundTileLength)
+          << "tile " << k << " at frame " << i;
+    ASSERT_LE(tiles.front()->position().z, runner) << "frame " << i;
+    ASSERT_GE(tiles.back()->position().z, runner + 3 * scenes::kGroundTileLength) << "frame " << i;
+  }
+  EXPECT_GT(tiles.front()->position().z, startZ + 5 * scenes::kGroundTileLength);  // recycled
+}
+
+}  // namespace
