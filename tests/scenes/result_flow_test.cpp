@@ -6,6 +6,7 @@
 #include "scenes/run_scene_fixture.h"
 #include "services/admod_controller.h"
 #include "services/local_ad_network.h"
+#include "ui/auto_round.h"
 #include "ui/load_persent.h"
 
 namespace {
@@ -168,6 +169,39 @@ TEST_F(ResultFlowTest, PlayingTheNextSongOrReplayingStopsThePreviewAndReloadsThe
   EXPECT_EQ(PlayerPrefsController::MusicPlay(), next);
 }
 
+TEST_F(ResultFlowTest, ANextSongThatCannotBePlayedIsNeitherPreviewedNorUnlockedNorPlayed) {
+  struct Case {
+    const char* what;
+    void (*spoil)(Song&);
+  };
+  tapToPlay();
+  seconds(0.5);
+  die();
+  seconds(6.1);
+  ASSERT_TRUE(tap("btnNothankClick"));
+  SoundManager& player = *SoundManager::Instance;
+  for (const Case& c :
+       {Case{"no audio", [](Song& s) { s.audio = nullptr; }},
+        Case{"refused by the catalogue check", [](Song& s) { s.playable = false; }}}) {
+    SCOPED_TRACE(c.what);
+    Song& offered = player.dataSong->songs[3];
+    const Song kept = offered;
+    c.spoil(offered);
+    hud().GameOver();
+    ASSERT_EQ(hud().idSongNew, 3);
+    const int loads = world.scenes().loadCount();
+    ASSERT_TRUE(tap("btnViewNewSongClick"));
+    EXPECT_FALSE(player.music->isPlaying());
+    EXPECT_FALSE(hud().autoRoundBtnView->isRound);
+    ASSERT_TRUE(tap("btnPlayNewSongClick"));
+    EXPECT_EQ(PlayerPrefsController::getTypeMusic(3), TypeSong::Ad);
+    EXPECT_FALSE(hud().viewVideoUnlockSong);
+    world.step(1.0 / 60);
+    EXPECT_EQ(world.scenes().loadCount(), loads);
+    offered = kept;
+  }
+}
+
 class NoFillResultFlowTest : public ResultFlowTest {
  protected:
   LocalAdNetwork::Options options() override {
@@ -192,6 +226,22 @@ TEST_F(NoFillResultFlowTest, WithNoVideoThePlayerIsToldAndLeavesTheOfferWithNoTh
   EXPECT_FALSE(shown(hud().panelReplay));
   ASSERT_TRUE(tap("btnNothankClick"));
   EXPECT_TRUE(shown(hud().panelReplay));
+}
+
+// The next song is unlocked at the tap whether or not a video can be shown, so there is nothing
+// to tell the player.
+TEST_F(NoFillResultFlowTest, ALockedNextSongIsUnlockedAtTheTapWithoutANotice) {
+  tapToPlay();
+  seconds(0.5);
+  die();
+  seconds(6.1);
+  ASSERT_TRUE(tap("btnNothankClick"));
+  ASSERT_EQ(hud().idSongNew, 3);
+  ASSERT_TRUE(tap("btnPlayNewSongClick"));
+  EXPECT_EQ(PlayerPrefsController::getTypeMusic(3), TypeSong::Default);
+  EXPECT_FALSE(shown(hud().noVideoNotice));
+  seconds(0.5);
+  EXPECT_FALSE(shown(hud().noVideoNotice));
 }
 
 }  // namespace
