@@ -4,7 +4,7 @@
 //   1. the camera that follows the runner, and the screen effects volume     run_scene.cpp
 //   2. the canvas, its pointer input first                                   run_scene.cpp
 //   3. the beat track (ControlMusic) with the song's audio source            run_scene.cpp
-//   4. the runner: the character with its decorations, the camera
+//   4. the runner: the character with its decorations and shirt, the camera
 //      target, the hint marker, the goal and the run controller              run_scene_runner.cpp
 //   5. the head-up display: score, star meter, popups, fever caption         run_scene_hud.cpp
 //   6. the tap-to-play panel                                                  run_scene_hud.cpp
@@ -45,6 +45,8 @@ struct RunArt {
   std::shared_ptr<engine::Mesh> canMesh = art::cylinder(0.25f, 0.7f);
   std::shared_ptr<engine::Mesh> ringMesh = art::ring(0.9f, 0.08f);
   std::shared_ptr<engine::Mesh> markerMesh = art::box({0.3f, 0.3f, 0.3f});
+  // The character's shirt, a little larger than the upper half of its body.
+  std::shared_ptr<engine::Mesh> shirt = art::box({0.64f, 0.7f, 0.44f});
   std::shared_ptr<engine::Material> starMat =
       art::material("star", engine::ShaderKind::Lit, engine::Color::rgba8(255, 214, 64));
   std::shared_ptr<engine::Material> canMat =
@@ -53,6 +55,8 @@ struct RunArt {
       art::material("ring", engine::ShaderKind::Unlit, engine::Color::rgba8(255, 255, 255, 160));
   std::shared_ptr<engine::Material> dancerMat =
       art::material("dancer", engine::ShaderKind::Lit, engine::Color::white());
+  std::shared_ptr<engine::Material> shirtMat =
+      art::material("shirt", engine::ShaderKind::Lit, engine::Color::white());
   std::shared_ptr<engine::Material> hatMat =
       art::material("hat", engine::ShaderKind::Lit, engine::Color::rgba8(40, 40, 60));
 };
@@ -81,8 +85,9 @@ RunHud buildHud(engine::World& w, engine::SceneObject& canvas);
 engine::SceneObject& buildTapToPlay(engine::World& w, engine::SceneObject& canvas,
                                     UIGamePlayController& hud);
 
-// 7. The continue offer, the continue panel, the result panel with its completion bar, stars and
-// next-song offer, and the "no video" notice; all hidden until the result flow shows them.
+// 7. The continue offer, the continue panel, the result panel with its completion bar, stars,
+// next-song offer and option toggle, and the "no video" notice; all hidden until the result flow
+// shows them.
 void buildResultPanels(engine::World& w, engine::SceneObject& canvas, UIGamePlayController& hud);
 
 // 8. The ball that flies in at the start while the camera moves in and the character glides to

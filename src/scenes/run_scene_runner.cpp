@@ -1,6 +1,6 @@
-// The run scene, part 4: the runner. The character (child 0) with its decorations by index, the
-// camera target (1), the fever hint marker template (2), the goal, the start and end decorations,
-// and the run controller that carries them down the track.
+// The run scene, part 4: the runner. The character (child 0) with its decorations by index and
+// its shirt, the camera target (1), the fever hint marker template (2), the goal, the start and end
+// decorations, and the run controller that carries them down the track.
 #include <string>
 #include <vector>
 
@@ -11,6 +11,7 @@
 #include "scenes/object_parts.h"
 #include "scenes/run_scene.h"
 #include "scenes/run_scene_parts.h"
+#include "ui/change_mau_ao.h"
 
 namespace scenes {
 
@@ -50,6 +51,11 @@ SceneObject& buildCharacter(World& w, SceneObject& runner, const RunArt& look) {
   character.setLocalScale(vec3(49.0f));
   character.addComponent<engine::AnimationPlayer>(characterClips()).defaultClip = "idle";
   buildDecorations(w, character);
+  // After the decorations, so that no decoration's index moves: the shirt wears the run's dancer
+  // texture, like the crowd.
+  SceneObject& shirt = meshObject(w, "shirt", &character, look.shirt, look.shirtMat);
+  shirt.setLocalPosition({0.0f, 0.3f, 0.0f});
+  shirt.addComponent<ChangeMauAo>();
   return character;
 }
 

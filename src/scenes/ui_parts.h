@@ -45,8 +45,14 @@ engine::Text& label(engine::World& w, const std::string& name, engine::SceneObje
                     engine::vec2 position, engine::vec2 size, const std::string& text, int fontSize,
                     bool bold = true);
 
-// A button with an image and a caption, whose click runs `handler` under the name `handlerName`;
-// it clicks and shrinks a little while pressed.
+// A button with an image and a caption (its first child, when there is one) that clicks and
+// shrinks a little while pressed; the caller binds its handlers.
+engine::Button& captionedButton(engine::World& w, const std::string& name,
+                                engine::SceneObject& parent, engine::vec2 anchor,
+                                engine::vec2 position, engine::vec2 size,
+                                std::shared_ptr<engine::Sprite> sprite, const std::string& caption);
+
+// The same button, whose click runs `handler` under the name `handlerName`.
 engine::Button& button(engine::World& w, const std::string& name, engine::SceneObject& parent,
                        engine::vec2 anchor, engine::vec2 position, engine::vec2 size,
                        std::shared_ptr<engine::Sprite> sprite, const std::string& caption,

@@ -3,6 +3,9 @@
 // score, completion stars and next-song offer, and a replay.
 #include <gtest/gtest.h>
 
+#include "engine/input.h"
+#include "engine/ui_rect.h"
+#include "engine/ui_text.h"
 #include "scenes/run_scene_fixture.h"
 #include "services/admod_controller.h"
 #include "services/local_ad_network.h"
@@ -200,6 +203,30 @@ TEST_F(ResultFlowTest, ANextSongThatCannotBePlayedIsNeitherPreviewedNorUnlockedN
     EXPECT_EQ(world.scenes().loadCount(), loads);
     offered = kept;
   }
+}
+
+// The option toggle sits on the result card where a finger reaches it.
+TEST_F(ResultFlowTest, TheOptionToggleOnTheResultCardTakesATapAndFlipsTheStoredOption) {
+  tapToPlay();
+  seconds(0.5);
+  die();
+  seconds(6.1);
+  ASSERT_TRUE(tap("btnNothankClick"));
+  seconds(6.0);  // the interstitial closes
+  auto toggles = engine::findButtonsBoundTo(world, "setOption");
+  ASSERT_EQ(toggles.size(), 1u);
+  engine::SceneObject& toggle = toggles[0]->object();
+  EXPECT_TRUE(toggle.isDescendantOf(*hud().panelReplay));
+  EXPECT_EQ(world.settings().getInt("option"), 1);  // stored at the first start
+
+  const engine::vec2 at = toggle.getComponent<engine::UiRect>()->screenRect().center();
+  world.input().setTouches({{0, at, {0, 0}, engine::TouchPhase::Began}});
+  world.step(1.0 / 60);
+  world.input().setTouches({{0, at, {0, 0}, engine::TouchPhase::Ended}});
+  world.step(1.0 / 60);
+  world.input().clearTouches();
+  EXPECT_EQ(world.settings().getInt("option"), 2);
+  EXPECT_EQ(toggle.child(0)->getComponent<engine::Text>()->text, "Option 2");
 }
 
 class NoFillResultFlowTest : public ResultFlowTest {

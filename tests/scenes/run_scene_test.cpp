@@ -2,6 +2,8 @@
 // in step with the music, and ends in a death or a win.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "scenes/run_scene_fixture.h"
 #include "services/send_event_firebase.h"
 
@@ -14,6 +16,7 @@
 #include "run/control_main.h"
 #include "scenes/run_scene.h"
 #include "track/control_music.h"
+#include "track/enemy.h"
 #include "track/spawn_object.h"
 #include "ui/ui_gameplay_controller.h"
 
@@ -288,6 +291,32 @@ TEST_F(RunSceneTest, TheGroundRingStaysAnUnbrokenStripUnderAndAheadOfTheRunner) 
     ASSERT_GE(tiles.back()->position().z, runner + 3 * scenes::kGroundTileLength) << "frame " << i;
   }
   EXPECT_GT(tiles.front()->position().z, startZ + 5 * scenes::kGroundTileLength);  // recycled
+}
+
+}  // namespace
+
+namespace {
+
+using test_support::RunSceneTest;
+
+// Whichever shirt texture a run draws for its dancers, the character wears it too.
+TEST_F(RunSceneTest, TheCharactersShirtWearsTheRunsDancerTexture) {
+  std::set<const engine::Texture*> worn;
+  for (int load = 0; load < 12 && worn.size() < 2; ++load) {
+    if (load > 0) world.loadSceneNow(scenes::kRunScene);
+    seconds(0.2);
+    SpawnObject& builder = *SpawnObject::ins;
+    engine::SceneObject* shirt = ControlMain::ins->Player->child(12);  // after the decorations
+    ASSERT_NE(shirt, nullptr);
+    ASSERT_EQ(shirt->name(), "shirt");
+    const auto& texture =
+        shirt->getComponent<engine::MeshRenderer>()->sharedMaterial()->mainTexture;
+    const Enemy* dancer = builder.ObjectActive[0]->getComponentInChildren<Enemy>();
+    EXPECT_EQ(texture, builder.texturesEnemy[static_cast<std::size_t>(builder.idOption)]);
+    EXPECT_EQ(texture, dancer->renderer->sharedMaterial()->mainTexture);
+    worn.insert(texture.get());
+  }
+  EXPECT_EQ(worn.size(), 2u) << "every load drew the same shirt";
 }
 
 }  // namespace
