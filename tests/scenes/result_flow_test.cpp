@@ -42,6 +42,14 @@ class ResultFlowTest : public test_support::RunSceneTest {
     ControlMain::ins->checkDie = true;
     ControlMain::ins->MainDie();
   }
+  // A run that dies soon after the tap, and the offer declined once its way out shows.
+  void reachTheResult() {
+    tapToPlay();
+    seconds(0.5);
+    die();
+    seconds(6.1);
+    ASSERT_TRUE(tap("btnNothankClick"));
+  }
   UIGamePlayController& hud() { return *UIGamePlayController::Instance; }
   bool shown(engine::SceneObject* o) { return o && o->activeInHierarchy(); }
 
@@ -136,11 +144,7 @@ TEST_F(ResultFlowTest, TheResultKeepsTheBestScoreAwardsStarsAndOffersTheFirstLoc
 
 TEST_F(ResultFlowTest, PlayingTheNextSongOrReplayingStopsThePreviewAndReloadsTheRun) {
   for (int i : {3, 5}) PlayerPrefsController::setTypeMusic(i, TypeSong::Default);
-  tapToPlay();
-  seconds(0.5);
-  die();
-  seconds(6.1);
-  ASSERT_TRUE(tap("btnNothankClick"));
+  reachTheResult();
   seconds(6.0);  // the interstitial closes
   ASSERT_TRUE(tap("btnViewNewSongClick"));
   SoundManager& player = *SoundManager::Instance;
@@ -158,11 +162,7 @@ TEST_F(ResultFlowTest, PlayingTheNextSongOrReplayingStopsThePreviewAndReloadsThe
   EXPECT_EQ(hud().score, 0);  // a fresh controller
 
   // Replay: the preview stops and the same song runs again.
-  tapToPlay();
-  seconds(0.5);
-  die();
-  seconds(6.1);
-  ASSERT_TRUE(tap("btnNothankClick"));
+  reachTheResult();
   seconds(6.0);
   ASSERT_TRUE(tap("btnViewNewSongClick"));
   ASSERT_TRUE(tap("btnRePlayClick"));
@@ -177,11 +177,7 @@ TEST_F(ResultFlowTest, ANextSongThatCannotBePlayedIsNeitherPreviewedNorUnlockedN
     const char* what;
     void (*spoil)(Song&);
   };
-  tapToPlay();
-  seconds(0.5);
-  die();
-  seconds(6.1);
-  ASSERT_TRUE(tap("btnNothankClick"));
+  reachTheResult();
   SoundManager& player = *SoundManager::Instance;
   for (const Case& c :
        {Case{"no audio", [](Song& s) { s.audio = nullptr; }},
@@ -207,11 +203,7 @@ TEST_F(ResultFlowTest, ANextSongThatCannotBePlayedIsNeitherPreviewedNorUnlockedN
 
 // The option toggle sits on the result card where a finger reaches it.
 TEST_F(ResultFlowTest, TheOptionToggleOnTheResultCardTakesATapAndFlipsTheStoredOption) {
-  tapToPlay();
-  seconds(0.5);
-  die();
-  seconds(6.1);
-  ASSERT_TRUE(tap("btnNothankClick"));
+  reachTheResult();
   seconds(6.0);  // the interstitial closes
   auto toggles = engine::findButtonsBoundTo(world, "setOption");
   ASSERT_EQ(toggles.size(), 1u);
@@ -258,11 +250,7 @@ TEST_F(NoFillResultFlowTest, WithNoVideoThePlayerIsToldAndLeavesTheOfferWithNoTh
 // The next song is unlocked at the tap whether or not a video can be shown, so there is nothing
 // to tell the player.
 TEST_F(NoFillResultFlowTest, ALockedNextSongIsUnlockedAtTheTapWithoutANotice) {
-  tapToPlay();
-  seconds(0.5);
-  die();
-  seconds(6.1);
-  ASSERT_TRUE(tap("btnNothankClick"));
+  reachTheResult();
   ASSERT_EQ(hud().idSongNew, 3);
   ASSERT_TRUE(tap("btnPlayNewSongClick"));
   EXPECT_EQ(PlayerPrefsController::getTypeMusic(3), TypeSong::Default);
