@@ -2,16 +2,16 @@
 // The song list scene (build index 1, "ListSong") is made of these parts, built in this order by
 // buildListSongScene, back to front:
 //
-//   1. the screen: camera, canvas with pointer input, background         list_song_scene.cpp
-//   2. the scrolling list, its content holding the fixed first child     list_song_scene.cpp
-//   3. the header over the list: title, selected song, rank stars, the
-//      centre play button and the exit button                            list_song_header.cpp
-//   4. the frame-rate overlay                                             list_song_scene.cpp
-//   5. the "no video" notice                                              list_song_scene.cpp
-//   6. the loading panel                                                  list_song_scene.cpp
-//   7. the list controller, wired to all of these and given the row
-//      templates; it builds the song rows when the scene starts          list_song_scene.cpp
-//      the row templates: a song row and the privacy row                 list_song_rows.cpp
+//   1. screen: camera, canvas with pointer input, background            list_song_scene.cpp
+//   2. scrolling list, its content holding the fixed first child        list_song_scene.cpp
+//   3. header over the list: title, selected song, rank stars, the
+//      centre play button and the exit button                           list_song_header.cpp
+//   4. frame-rate overlay                                               list_song_scene.cpp
+//   5. "no video" notice                                                list_song_scene.cpp
+//   6. loading panel                                                    list_song_scene.cpp
+//   7. list controller, wired to all of these; when the scene starts
+//      it builds the song rows from the row templates                   list_song_scene.cpp
+//      the row templates: a song row and the privacy row                list_song_rows.cpp
 //
 // Later parts draw over earlier ones. Every part keeps the names and child indices the list
 // controller and the tests look up; docs/menus.md gives the layout.

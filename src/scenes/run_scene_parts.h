@@ -1,19 +1,19 @@
 #pragma once
 // The run scene (build index 2) is made of these parts, built in this order by buildRunScene:
 //
-//   1. the camera that follows the runner, and the screen effects volume     run_scene.cpp
-//   2. the canvas, its pointer input first                                   run_scene.cpp
-//   3. the beat track (ControlMusic) with the song's audio source            run_scene.cpp
-//   4. the runner: the character with its decorations and shirt, the camera
-//      target, the hint marker, the goal and the run controller              run_scene_runner.cpp
-//   5. the head-up display: score, star meter, popups, fever caption         run_scene_hud.cpp
-//   6. the tap-to-play panel                                                  run_scene_hud.cpp
-//   7. the result flow's panels                                               run_scene_panels.cpp
-//   8. the intro flight                                                       run_scene_intro.cpp
-//   9. the track builder: its effects, the flying star, the dancers' shirts
-//      and the backdrop                                                       run_scene_track.cpp
-//  10. the ground ring                                                        run_scene_track.cpp
-//  11. the pool "array1" of beat groups run_scene_beat_group.cpp
+//   1. camera that follows the runner, and the screen effects volume    run_scene.cpp
+//   2. canvas, its pointer input first                                  run_scene.cpp
+//   3. beat track (ControlMusic) with the song's audio source           run_scene.cpp
+//   4. runner: the character with its decorations and shirt, the
+//      camera target, the hint marker, the goal, the run controller     run_scene_runner.cpp
+//   5. head-up display: score, star meter, popups, fever caption        run_scene_hud.cpp
+//   6. tap-to-play panel                                                run_scene_hud.cpp
+//   7. result flow's panels                                             run_scene_panels.cpp
+//   8. intro flight                                                     run_scene_intro.cpp
+//   9. track builder: its effects, the flying star, the dancers'
+//      shirts and the backdrop                                          run_scene_track.cpp
+//  10. ground ring                                                      run_scene_track.cpp
+//  11. pool "array1" of beat groups                                     run_scene_beat_group.cpp
 //
 // The order is part of the scene: components start, and step each frame, in the order they were
 // made, and the canvas comes before everything that reads touches so that a tap reaches its
