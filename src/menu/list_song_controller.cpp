@@ -253,21 +253,20 @@ engine::Routine ListSongController::delayLoadScene() {
 }
 
 void ListSongController::OnCompleteVideoAds() {
-  if (songForVideo_ >= 0) idSongPlay = songForVideo_;
-  activeSong();
+  activeSong(songForVideo_ >= 0 ? songForVideo_ : idSongPlay);
 }
 
 void ListSongController::onCompleteFailed() {
   log().write("onCompleteFailed");
 }
 
-void ListSongController::activeSong() {
-  PlayerPrefsController::setTypeMusic(idSongPlay, TypeSong::Default);
-  events().report("unlock", {{"song", engine::event::integer(idSongPlay)}});
+void ListSongController::activeSong(int songIndex) {
+  PlayerPrefsController::setTypeMusic(songIndex, TypeSong::Default);
+  events().report("unlock", {{"song", engine::event::integer(songIndex)}});
   if (!content) return;
   for (std::size_t k = 1; k < content->childCount(); ++k) {
     auto* row = content->child(k)->getComponent<ItemSong>();
-    if (row && row->idsong == idSongPlay) setUpRow(*row, false);
+    if (row && row->idsong == songIndex) setUpRow(*row, false);
   }
 }
 

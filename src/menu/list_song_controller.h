@@ -65,9 +65,11 @@ class ListSongController : public engine::Component {
   // The centre play button: a run of the song stored as the one to play.
   void btnCenterClick();
   void playGame();
+  // The reward unlocks the song the video was asked for; the selection stays as it is.
   void OnCompleteVideoAds();
   void onCompleteFailed();
-  void activeSong();
+  // Stores the song as free and gives its row the free look; the song is not started.
+  void activeSong(int songIndex);
   void PrivatePolicy();
 
  protected:

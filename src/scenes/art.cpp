@@ -1,3 +1,4 @@
+// Procedural art shared by the scenes (art.h): meshes, textures and painted sprites.
 #include "scenes/art.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The boot scene (build index 0): the splash, a spinning record in a beating glow over the
+// game's name and a loading hint, and the Loadding controller that leaves it after three seconds.
 #include "scenes/boot_scene.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The exit scene (build index 3): a thank-you screen with a beating heart, and the
+// ThankyouController that shows an interstitial and quits.
 #include "scenes/exit_scene.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
-// The run scene's result flow, as an author would lay it out on the 1080×1920 canvas.
+// The run scene, part 7: the result flow's panels, as an author would lay them out on the
+// 1080×1920 canvas: the continue offer, the continue tap, the result panel (with the option
+// toggle) and the notice.
 #include <cmath>
 #include <functional>
 #include <map>
 #include <string>
 
-#include "engine/path_tween.h"
-#include "engine/renderer.h"
 #include "engine/scene_object.h"
 #include "engine/ui_button.h"
 #include "engine/ui_image.h"
@@ -16,7 +16,7 @@
 #include "scenes/ui_parts.h"
 #include "ui/anim_count.h"
 #include "ui/auto_round.h"
-#include "ui/ball.h"
+#include "ui/choose_option.h"
 #include "ui/load_persent.h"
 #include "ui/star_fx_controller.h"
 #include "ui/ui_gameplay_controller.h"
@@ -36,6 +36,7 @@ const Color kGreen = Color::rgba8(60, 200, 120);
 const Color kPink = Color::rgba8(255, 92, 140);
 const Color kGold = Color::rgba8(255, 214, 64);
 const Color kGrey = Color::rgba8(120, 112, 150);
+const Color kPlate = Color::rgba8(56, 44, 110);
 
 // The panels' sprites are painted once per process and shared by every load of the scene.
 std::shared_ptr<engine::Sprite> cached(
@@ -134,7 +135,7 @@ void buildCompletion(World& w, SceneObject& card) {
 // The next song: its name, a preview disc and the button that plays (or unlocks) it.
 void buildNextSong(World& w, SceneObject& card, UIGamePlayController& hud) {
   SceneObject& group = uiElement(w, "nextSong", card, {0.5f, 0.5f}, {0, -330}, {900, 200});
-  group.addComponent<engine::Image>(panelSprite("nextSongBg", Color::rgba8(56, 44, 110)));
+  group.addComponent<engine::Image>(panelSprite("nextSongBg", kPlate));
   label(w, "caption", group, {-60, 60}, {600, 50}, "NEXT SONG", 36, false);
   hud.txtNameNewSong = &label(w, "txtNameNewSong", group, {-60, -10}, {600, 80}, "", 52);
   engine::Button& disc = button(w, "btnViewNewSong", group, {0.0f, 0.5f}, {100, 0}, {150, 150},
@@ -149,6 +150,15 @@ void buildNextSong(World& w, SceneObject& card, UIGamePlayController& hud) {
   hud.btnPlayGameNewSong = &play.object();
 }
 
+// The option toggle at the foot of the card: each tap flips the stored option between 1 and 2
+// and shows it on the caption, its first child.
+void buildOptionToggle(World& w, SceneObject& card) {
+  engine::Button& toggle = captionedButton(w, "btnOption", card, {0.5f, 0.5f}, {0, -540}, {320, 90},
+                                           panelSprite("btnOption", kPlate), "Option");
+  auto& option = toggle.object().addComponent<ChooseOption>();
+  toggle.onClick.add("setOption", [&option] { option.setOption(); });
+}
+
 void buildResult(World& w, SceneObject& canvas, UIGamePlayController& hud) {
   SceneObject& panel = fullScreen(w, "panelReplay", canvas, kShade);
   SceneObject& card = uiElement(w, "card", panel, {0.5f, 0.5f}, {0, 60}, {980, 1300});
@@ -158,6 +168,7 @@ void buildResult(World& w, SceneObject& canvas, UIGamePlayController& hud) {
   hud.txtScore = &label(w, "txtScore", card, {0, -120}, {900, 160}, "0", 140);
   buildCompletion(w, card);
   buildNextSong(w, card, hud);
+  buildOptionToggle(w, card);
 
   button(w, "btnHome", panel, {0.5f, 0.0f}, {-300, 200}, {200, 140}, panelSprite("btnHome", kGrey),
          "HOME", "btnHomeClick", [&hud] { hud.btnHomeClick(); });
@@ -180,26 +191,6 @@ void buildResultPanels(World& w, SceneObject& canvas, UIGamePlayController& hud)
   label(w, "text", notice, {0, 0}, {900, 110}, "No video available right now", 48);
   hud.noVideoNotice = &notice;
   notice.setActive(false);
-}
-
-void buildIntroFlight(World& w, SceneObject& camera, SceneObject& character,
-                      SceneObject& panelClick) {
-  SceneObject& ball = w.createObject("Ball");
-  ball.setPosition({0.0f, 5.0f, -24.0f});
-  ball.addComponent<engine::MeshRenderer>(
-      art::starShape(0.5f, 0.2f),
-      art::material("ball", engine::ShaderKind::Unlit, Color::rgba8(255, 230, 120)));
-  auto& path = ball.addComponent<engine::PathTween>();
-  path.waypoints = {{2.0f, 4.0f, -16.0f}, {-1.5f, 3.0f, -7.0f}, {0.0f, 1.5f, 0.5f}};
-  path.duration = 2.0f;
-  path.ease = engine::Ease::OutSine;
-  camera.setPosition({0.0f, 7.0f, -22.0f});
-  character.setPosition({0.0f, 0.0f, -8.0f});
-  auto& intro = ball.addComponent<Ball>();
-  intro.Cam = &camera;
-  intro.Player = &character;
-  intro.PanelClick = &panelClick;
-  panelClick.setActive(false);
 }
 
 }  // namespace scenes

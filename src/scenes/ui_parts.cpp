@@ -1,3 +1,4 @@
+// Building blocks of the scenes' interfaces (ui_parts.h).
 #include "scenes/ui_parts.h"
 
 #include "engine/camera.h"
@@ -60,17 +61,54 @@ engine::Text& label(engine::World& w, const std::string& name, engine::SceneObje
   return t;
 }
 
+engine::Button& captionedButton(engine::World& w, const std::string& name,
+                                engine::SceneObject& parent, engine::vec2 anchor,
+                                engine::vec2 position, engine::vec2 size,
+                                std::shared_ptr<engine::Sprite> sprite,
+                                const std::string& caption) {
+  engine::SceneObject& o = uiElement(w, name, parent, anchor, position, size);
+  o.addComponent<engine::Image>(std::move(sprite));
+  auto& b = o.addComponent<engine::Button>();
+  o.addComponent<BtnClickPlaySound>();
+  if (!caption.empty())
+    label(w, "caption", o, {0, 0}, size, caption, static_cast<int>(size.y * 0.4f));
+  return b;
+}
+
 engine::Button& button(engine::World& w, const std::string& name, engine::SceneObject& parent,
                        engine::vec2 anchor, engine::vec2 position, engine::vec2 size,
                        std::shared_ptr<engine::Sprite> sprite, const std::string& caption,
                        const std::string& handlerName, std::function<void()> handler) {
-  engine::SceneObject& o = uiElement(w, name, parent, anchor, position, size);
-  o.addComponent<engine::Image>(std::move(sprite));
-  auto& b = o.addComponent<engine::Button>();
+  engine::Button& b =
+      captionedButton(w, name, parent, anchor, position, size, std::move(sprite), caption);
   b.onClick.add(handlerName, std::move(handler));
-  o.addComponent<BtnClickPlaySound>();
-  if (!caption.empty())
-    label(w, "caption", o, {0, 0}, size, caption, static_cast<int>(size.y * 0.4f));
+  return b;
+}
+
+engine::SceneObject& imageElement(engine::World& w, const std::string& name,
+                                  engine::SceneObject& parent, engine::vec2 position,
+                                  engine::vec2 size, std::shared_ptr<engine::Sprite> sprite) {
+  engine::SceneObject& o = uiElement(w, name, parent, {0.5f, 0.5f}, position, size);
+  o.addComponent<engine::Image>(std::move(sprite));
+  return o;
+}
+
+engine::Text& textElement(engine::World& w, const std::string& name, engine::SceneObject& parent,
+                          engine::vec2 position, engine::vec2 size, const std::string& text,
+                          int fontSize, engine::Color colour, engine::TextAlignment alignment,
+                          bool bold) {
+  engine::Text& t = label(w, name, parent, position, size, text, fontSize, bold);
+  t.setColor(colour);
+  t.alignment = alignment;
+  return t;
+}
+
+engine::Button& imageButton(engine::World& w, const std::string& name, engine::SceneObject& parent,
+                            engine::vec2 position, engine::vec2 size,
+                            std::shared_ptr<engine::Sprite> sprite, bool pressFeedback) {
+  engine::SceneObject& o = imageElement(w, name, parent, position, size, std::move(sprite));
+  auto& b = o.addComponent<engine::Button>();
+  if (pressFeedback) o.addComponent<BtnClickPlaySound>();
   return b;
 }
 

@@ -45,7 +45,7 @@ class UIGamePlayController : public engine::Component {
   bool viewVideoUnlockSong = false;
   bool viewVideoContineu = false;
   engine::RoutineHandle continueRoutine;
-  // Told to the player for a moment when a video was asked for and none can be shown.
+  // Told to the player for a moment when a continue's video was asked for and none can be shown.
   engine::SceneObject* noVideoNotice = nullptr;
 
   // Bound to the tap-to-play control.
@@ -81,6 +81,8 @@ class UIGamePlayController : public engine::Component {
  private:
   engine::Routine checkTime();
   engine::Routine continueCountDown();
-  // Asks the ad service for a rewarded video; false (and the notice shown) when none is ready.
+  // Asks the ad service for a rewarded video; false when none is ready.
   bool askForVideo();
+  // Tells the player for a moment that no video can be shown.
+  void showNoVideoNotice();
 };

@@ -25,6 +25,12 @@ const Song* catalogueSong(int index) {
   return SoundManager::Instance ? SoundManager::Instance->song(index) : nullptr;
 }
 
+// The next song can be played, unlocked and previewed from the result panel only with its audio
+// and past the catalogue's checks.
+bool canPlay(const Song* song) {
+  return song && song->hasPlayableAudio();
+}
+
 // The stars the completion bar will award: none for a completion of 0, which it never fills.
 int rankFor(float completion) {
   return completion > 0.0f ? LoadPersent::starsFor(completion) : 0;
@@ -131,17 +137,19 @@ bool UIGamePlayController::askForVideo() {
   if (ads)
     ads->ShowWitchCallback(*this, &UIGamePlayController::OnCompleteVideoAds,
                            &UIGamePlayController::onCompleteFailed);
-  if (!ready && noVideoNotice) {
-    noVideoNotice->setActive(true);
-    cancelInvoke("hideNoVideoNotice");
-    invoke("hideNoVideoNotice", 2.0f, [this] { noVideoNotice->setActive(false); });
-  }
   return ready;
+}
+
+void UIGamePlayController::showNoVideoNotice() {
+  if (!noVideoNotice) return;
+  noVideoNotice->setActive(true);
+  cancelInvoke("hideNoVideoNotice");
+  invoke("hideNoVideoNotice", 2.0f, [this] { noVideoNotice->setActive(false); });
 }
 
 void UIGamePlayController::btnContinueClick() {
   ControlMain::ins->OnAnimationFinished("idle");
-  askForVideo();
+  if (!askForVideo()) showNoVideoNotice();
   buttonEvent("btnContinue");
   viewVideoContineu = true;
 }
@@ -176,10 +184,9 @@ void UIGamePlayController::btnPlayNewSongClick() {
   const TypeSong type = PlayerPrefsController::getTypeMusic(next ? next->id : idSongNew);
   log().write(std::string("btnPlayNewSongClick =>") + typeSongName(type));
   buttonEvent("btnPlayMusicClick_idsong_" + std::to_string(idSongNew));
-  // A song without its clip, or one the catalogue check refused, can be neither unlocked nor
-  // played from here.
-  if (!next || !next->hasPlayableAudio()) return;
+  if (!canPlay(next)) return;
   if (type == TypeSong::Ad) {
+    // Unlocked at the request, video or not: nothing to tell a player when none is ready.
     viewVideoUnlockSong = true;
     askForVideo();
     activeNewSong(idSongNew);
@@ -192,8 +199,7 @@ void UIGamePlayController::btnPlayNewSongClick() {
 
 void UIGamePlayController::btnViewNewSongClick() {
   log().write("btnViewNewSongClick");
-  const Song* next = catalogueSong(idSongNew);
-  if (!next || !next->audio) return;
+  if (!canPlay(catalogueSong(idSongNew))) return;
   if (autoRoundBtnView) autoRoundBtnView->isRound = true;
   if (SoundManager::Instance) SoundManager::Instance->PlayMusic(idSongNew, true);
 }

@@ -348,6 +348,7 @@ TEST_F(LockedSongTest, TheRewardUnlocksTheSongItWasWatchedForEvenIfAnotherIsSele
   EXPECT_EQ(world.settings().getString("typeSong5"), "Ad");
   EXPECT_TRUE(looksFree(3));
   EXPECT_TRUE(looksLocked(5));
+  EXPECT_EQ(list->idSongPlay, 5);  // the selection stays on the row tapped last
 }
 
 TEST_F(LockedSongTest, WithNoVideoToShowTheSongStaysLockedAndTheScreenSaysSoForTwoSeconds) {

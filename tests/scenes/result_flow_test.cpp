@@ -3,9 +3,13 @@
 // score, completion stars and next-song offer, and a replay.
 #include <gtest/gtest.h>
 
+#include "engine/input.h"
+#include "engine/ui_rect.h"
+#include "engine/ui_text.h"
 #include "scenes/run_scene_fixture.h"
 #include "services/admod_controller.h"
 #include "services/local_ad_network.h"
+#include "ui/auto_round.h"
 #include "ui/load_persent.h"
 
 namespace {
@@ -37,6 +41,14 @@ class ResultFlowTest : public test_support::RunSceneTest {
   void die() {
     ControlMain::ins->checkDie = true;
     ControlMain::ins->MainDie();
+  }
+  // A run that dies soon after the tap, and the offer declined once its way out shows.
+  void reachTheResult() {
+    tapToPlay();
+    seconds(0.5);
+    die();
+    seconds(6.1);
+    ASSERT_TRUE(tap("btnNothankClick"));
   }
   UIGamePlayController& hud() { return *UIGamePlayController::Instance; }
   bool shown(engine::SceneObject* o) { return o && o->activeInHierarchy(); }
@@ -132,11 +144,7 @@ TEST_F(ResultFlowTest, TheResultKeepsTheBestScoreAwardsStarsAndOffersTheFirstLoc
 
 TEST_F(ResultFlowTest, PlayingTheNextSongOrReplayingStopsThePreviewAndReloadsTheRun) {
   for (int i : {3, 5}) PlayerPrefsController::setTypeMusic(i, TypeSong::Default);
-  tapToPlay();
-  seconds(0.5);
-  die();
-  seconds(6.1);
-  ASSERT_TRUE(tap("btnNothankClick"));
+  reachTheResult();
   seconds(6.0);  // the interstitial closes
   ASSERT_TRUE(tap("btnViewNewSongClick"));
   SoundManager& player = *SoundManager::Instance;
@@ -154,11 +162,7 @@ TEST_F(ResultFlowTest, PlayingTheNextSongOrReplayingStopsThePreviewAndReloadsThe
   EXPECT_EQ(hud().score, 0);  // a fresh controller
 
   // Replay: the preview stops and the same song runs again.
-  tapToPlay();
-  seconds(0.5);
-  die();
-  seconds(6.1);
-  ASSERT_TRUE(tap("btnNothankClick"));
+  reachTheResult();
   seconds(6.0);
   ASSERT_TRUE(tap("btnViewNewSongClick"));
   ASSERT_TRUE(tap("btnRePlayClick"));
@@ -166,6 +170,55 @@ TEST_F(ResultFlowTest, PlayingTheNextSongOrReplayingStopsThePreviewAndReloadsThe
   world.step(1.0 / 60);
   EXPECT_EQ(world.scenes().loadCount(), loads + 2);
   EXPECT_EQ(PlayerPrefsController::MusicPlay(), next);
+}
+
+TEST_F(ResultFlowTest, ANextSongThatCannotBePlayedIsNeitherPreviewedNorUnlockedNorPlayed) {
+  struct Case {
+    const char* what;
+    void (*spoil)(Song&);
+  };
+  reachTheResult();
+  SoundManager& player = *SoundManager::Instance;
+  for (const Case& c :
+       {Case{"no audio", [](Song& s) { s.audio = nullptr; }},
+        Case{"refused by the catalogue check", [](Song& s) { s.playable = false; }}}) {
+    SCOPED_TRACE(c.what);
+    Song& offered = player.dataSong->songs[3];
+    const Song kept = offered;
+    c.spoil(offered);
+    hud().GameOver();
+    ASSERT_EQ(hud().idSongNew, 3);
+    const int loads = world.scenes().loadCount();
+    ASSERT_TRUE(tap("btnViewNewSongClick"));
+    EXPECT_FALSE(player.music->isPlaying());
+    EXPECT_FALSE(hud().autoRoundBtnView->isRound);
+    ASSERT_TRUE(tap("btnPlayNewSongClick"));
+    EXPECT_EQ(PlayerPrefsController::getTypeMusic(3), TypeSong::Ad);
+    EXPECT_FALSE(hud().viewVideoUnlockSong);
+    world.step(1.0 / 60);
+    EXPECT_EQ(world.scenes().loadCount(), loads);
+    offered = kept;
+  }
+}
+
+// The option toggle sits on the result card where a finger reaches it.
+TEST_F(ResultFlowTest, TheOptionToggleOnTheResultCardTakesATapAndFlipsTheStoredOption) {
+  reachTheResult();
+  seconds(6.0);  // the interstitial closes
+  auto toggles = engine::findButtonsBoundTo(world, "setOption");
+  ASSERT_EQ(toggles.size(), 1u);
+  engine::SceneObject& toggle = toggles[0]->object();
+  EXPECT_TRUE(toggle.isDescendantOf(*hud().panelReplay));
+  EXPECT_EQ(world.settings().getInt("option"), 1);  // stored at the first start
+
+  const engine::vec2 at = toggle.getComponent<engine::UiRect>()->screenRect().center();
+  world.input().setTouches({{0, at, {0, 0}, engine::TouchPhase::Began}});
+  world.step(1.0 / 60);
+  world.input().setTouches({{0, at, {0, 0}, engine::TouchPhase::Ended}});
+  world.step(1.0 / 60);
+  world.input().clearTouches();
+  EXPECT_EQ(world.settings().getInt("option"), 2);
+  EXPECT_EQ(toggle.child(0)->getComponent<engine::Text>()->text, "Option 2");
 }
 
 class NoFillResultFlowTest : public ResultFlowTest {
@@ -192,6 +245,18 @@ TEST_F(NoFillResultFlowTest, WithNoVideoThePlayerIsToldAndLeavesTheOfferWithNoTh
   EXPECT_FALSE(shown(hud().panelReplay));
   ASSERT_TRUE(tap("btnNothankClick"));
   EXPECT_TRUE(shown(hud().panelReplay));
+}
+
+// The next song is unlocked at the tap whether or not a video can be shown, so there is nothing
+// to tell the player.
+TEST_F(NoFillResultFlowTest, ALockedNextSongIsUnlockedAtTheTapWithoutANotice) {
+  reachTheResult();
+  ASSERT_EQ(hud().idSongNew, 3);
+  ASSERT_TRUE(tap("btnPlayNewSongClick"));
+  EXPECT_EQ(PlayerPrefsController::getTypeMusic(3), TypeSong::Default);
+  EXPECT_FALSE(shown(hud().noVideoNotice));
+  seconds(0.5);
+  EXPECT_FALSE(shown(hud().noVideoNotice));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // in step with the music, and ends in a death or a win.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "scenes/run_scene_fixture.h"
 #include "services/send_event_firebase.h"
 
@@ -9,10 +11,12 @@
 #include "catalogue/sound_manager.h"
 #include "engine/ui_button.h"
 #include "engine/ui_events.h"
+#include "engine/ui_image.h"
 #include "engine/world.h"
 #include "run/control_main.h"
 #include "scenes/run_scene.h"
 #include "track/control_music.h"
+#include "track/enemy.h"
 #include "track/spawn_object.h"
 #include "ui/ui_gameplay_controller.h"
 
@@ -234,6 +238,85 @@ TEST_F(RunSceneTest, TheIntroFlightBringsTheCharacterInAndThenOffersTheTap) {
   EXPECT_NEAR(ControlMain::ins->Player->position().z, 0.0f, 1e-4);
   EXPECT_EQ(analytics, std::vector<std::string>{"tutorial_start"});
   SendEventFirebase::setSink({});
+}
+
+}  // namespace
+
+namespace {
+
+using test_support::RunSceneTest;
+
+// A star flies to the meter at every collection; the copies share one sprite, in this run and in
+// the next, instead of each painting a disc of its own.
+TEST_F(RunSceneTest, EveryFlyingStarSharesOneSprite) {
+  auto flyTwo = [this] {
+    SpawnObject::ins->StarFly({0.0f, 1.0f, 10.0f});
+    SpawnObject::ins->StarFly({1.0f, 1.0f, 20.0f});
+    engine::SceneObject* stars = world.findByName("posDiem");
+    EXPECT_EQ(stars->childCount(), 2u);
+    auto* first = stars->child(0)->getComponent<engine::Image>();
+    auto* second = stars->child(1)->getComponent<engine::Image>();
+    EXPECT_NE(first->sprite, nullptr);
+    EXPECT_EQ(first->sprite, second->sprite);
+    return first->sprite;
+  };
+  const auto sprite = flyTwo();
+  world.loadSceneNow(scenes::kRunScene);
+  world.step(1.0 / 60);
+  EXPECT_EQ(flyTwo(), sprite);
+}
+
+}  // namespace
+
+namespace {
+
+using test_support::RunSceneTest;
+
+// The ground tiles form one unbroken strip, nearest first, from under the runner to at least four
+// tiles ahead of it, however far it has run.
+TEST_F(RunSceneTest, TheGroundRingStaysAnUnbrokenStripUnderAndAheadOfTheRunner) {
+  tapToPlay();
+  ControlMain& main = *ControlMain::ins;
+  const auto& tiles = SpawnObject::ins->pooledObjectsGround;
+  const float startZ = tiles.front()->position().z;
+  for (int i = 0; i < 60 * 15; ++i) {
+    followItem(main);
+    world.step(1.0 / 60);
+    const float runner = main.object().position().z;
+    for (std::size_t k = 1; k < tiles.size(); ++k)
+      ASSERT_FLOAT_EQ(tiles[k]->position().z,
+                      tiles[k - 1]->position().z + scenes::kGroundTileLength)
+          << "tile " << k << " at frame " << i;
+    ASSERT_LE(tiles.front()->position().z, runner) << "frame " << i;
+    ASSERT_GE(tiles.back()->position().z, runner + 3 * scenes::kGroundTileLength) << "frame " << i;
+  }
+  EXPECT_GT(tiles.front()->position().z, startZ + 5 * scenes::kGroundTileLength);  // recycled
+}
+
+}  // namespace
+
+namespace {
+
+using test_support::RunSceneTest;
+
+// Whichever shirt texture a run draws for its dancers, the character wears it too.
+TEST_F(RunSceneTest, TheCharactersShirtWearsTheRunsDancerTexture) {
+  std::set<const engine::Texture*> worn;
+  for (int load = 0; load < 12 && worn.size() < 2; ++load) {
+    if (load > 0) world.loadSceneNow(scenes::kRunScene);
+    seconds(0.2);
+    SpawnObject& builder = *SpawnObject::ins;
+    engine::SceneObject* shirt = ControlMain::ins->Player->child(12);  // after the decorations
+    ASSERT_NE(shirt, nullptr);
+    ASSERT_EQ(shirt->name(), "shirt");
+    const auto& texture =
+        shirt->getComponent<engine::MeshRenderer>()->sharedMaterial()->mainTexture;
+    const Enemy* dancer = builder.ObjectActive[0]->getComponentInChildren<Enemy>();
+    EXPECT_EQ(texture, builder.texturesEnemy[static_cast<std::size_t>(builder.idOption)]);
+    EXPECT_EQ(texture, dancer->renderer->sharedMaterial()->mainTexture);
+    worn.insert(texture.get());
+  }
+  EXPECT_EQ(worn.size(), 2u) << "every load drew the same shirt";
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+#pragma once
+// The song list scene (build index 1, "ListSong") is made of these parts, built in this order by
+// buildListSongScene, back to front:
+//
+//   1. screen: camera, canvas with pointer input, background            list_song_scene.cpp
+//   2. scrolling list, its content holding the fixed first child        list_song_scene.cpp
+//   3. header over the list: title, selected song, rank stars, the
+//      centre play button and the exit button                           list_song_header.cpp
+//   4. frame-rate overlay                                               list_song_scene.cpp
+//   5. "no video" notice                                                list_song_scene.cpp
+//   6. loading panel                                                    list_song_scene.cpp
+//   7. list controller, wired to all of these; when the scene starts
+//      it builds the song rows from the row templates                   list_song_scene.cpp
+//      the row templates: a song row and the privacy row                list_song_rows.cpp
+//
+// Later parts draw over earlier ones. Every part keeps the names and child indices the list
+// controller and the tests look up; docs/menus.md gives the layout.
+
+#include <array>
+#include <memory>
+
+#include "engine/prefab.h"
+#include "menu/list_song_controller.h"
+#include "scenes/art.h"
+
+namespace engine {
+class World;
+class SceneObject;
+class Image;
+class Text;
+class Button;
+}  // namespace engine
+
+namespace scenes {
+
+using SpritePtr = std::shared_ptr<engine::Sprite>;
+
+// The fixed first child leaves room for the header and a caption; with the privacy row it takes
+// the content's 862 units beyond the rows.
+inline constexpr float kListTopHeight = 700.0f;
+inline constexpr float kPolicyRowHeight = ListSongController::kContentExtra - kListTopHeight;
+
+inline const engine::Color kListLavender = engine::Color::rgba8(200, 190, 255);
+inline const engine::Color kListGold = engine::Color::rgba8(255, 200, 64);
+inline const engine::Color kListPink = engine::Color::rgba8(255, 64, 129);
+
+// The screen's sprites, painted once per process and shared by every build of the scene. Sprites
+// are painted at most about their shown size (panels at a quarter) and stretched.
+struct ListArt {
+  using Color = engine::Color;
+  SpritePtr background = engine::Sprite::fromTexture(
+      "listBackground",
+      art::gradient("listBackground", Color::rgba8(14, 8, 40), Color::rgba8(74, 26, 112)));
+  SpritePtr header = engine::Sprite::fromTexture(
+      "header", art::gradient("header", Color::rgba8(30, 14, 70), Color::rgba8(16, 8, 44)));
+  SpritePtr headerEdge = art::sprite("headerEdge", Color::rgba8(140, 100, 240, 200), 4, 4);
+  SpritePtr cardFree = art::roundedRect("cardFree", Color::rgba8(46, 30, 96, 235), 250, 59, 12.0f,
+                                        Color::rgba8(130, 100, 235), 1.2f);
+  SpritePtr cardVideo =
+      art::roundedRect("cardVideo", Color::rgba8(78, 44, 34, 235), 250, 59, 12.0f, kListGold, 1.2f);
+  SpritePtr plate = art::roundedRect("plate", Color::rgba8(0, 0, 0, 200), 215, 30, 14.0f);
+  SpritePtr policyButton = art::roundedRect("policyButton", Color::rgba8(255, 255, 255, 24), 130,
+                                            23, 11.0f, kListLavender, 1.0f);
+  SpritePtr fpsPlate = art::roundedRect("fpsPlate", Color::rgba8(255, 255, 255, 190), 56, 10, 4.0f);
+  SpritePtr shade = art::sprite("shade", Color::rgba8(6, 2, 20, 225), 8, 8);
+  SpritePtr clear = art::sprite("clear", Color::clear(), 4, 4);
+
+  SpritePtr btnPlay =
+      art::roundIcon("btnPlay", kListPink, Color::white(), 128, art::IconMark::Play);
+  SpritePtr btnRewards =
+      art::roundIcon("btnRewars", kListGold, Color::rgba8(60, 30, 10), 128, art::IconMark::Video);
+  SpritePtr centrePlay =
+      art::roundIcon("btnCenter", kListPink, Color::white(), 160, art::IconMark::Play);
+  SpritePtr quit = art::roundIcon("btnQuit", Color::rgba8(255, 255, 255, 40), Color::white(), 90,
+                                  art::IconMark::Close);
+  SpritePtr videoMark =
+      art::roundIcon("videoMark", kListGold, Color::rgba8(60, 30, 10), 56, art::IconMark::Video);
+  SpritePtr discFree = art::vinylDisc("spCD", kListPink, 160);
+  SpritePtr discVideo = art::vinylDisc("spCdRewars", kListGold, 160);
+  SpritePtr heartLike = art::heartIcon("spHeartLike", Color::rgba8(255, 70, 110), 100, true);
+  SpritePtr heartNoLike =
+      art::heartIcon("spHeartNolike", Color::rgba8(255, 255, 255, 170), 100, false);
+  SpritePtr rowStar = art::starIcon("star", kListGold, 56);
+  SpritePtr rowNoStar = art::starIcon("noStar", Color::rgba8(255, 255, 255, 45), 56);
+  SpritePtr topStar = art::starIcon("starTop", kListGold, 110, Color::rgba8(255, 240, 170));
+  SpritePtr topNoStar = art::starIcon("NostarTop", Color::rgba8(255, 255, 255, 30), 110,
+                                      Color::rgba8(255, 255, 255, 90));
+  SpritePtr highlight = art::arcRing("highlight", Color::rgba8(255, 150, 200), 128, 0.12f, 360.0f);
+  SpritePtr centreRing =
+      art::arcRing("centreRing", Color::rgba8(255, 120, 180, 200), 200, 0.06f, 290.0f);
+  SpritePtr spinner = art::arcRing("spinner", Color::white(), 128, 0.14f, 270.0f);
+};
+
+const ListArt& listArt();
+
+// 3. What the header hands to the list controller.
+struct ListHeader {
+  engine::Text& title;  // txtShowNameSong
+  std::array<engine::Image*, 3> topStars;
+  engine::Button& centre;
+};
+ListHeader buildHeader(engine::World& w, engine::SceneObject& canvas, const ListArt& look);
+
+// The row templates the list controller builds its rows from.
+engine::Prefab songRow();
+engine::Prefab policyRow();
+
+}  // namespace scenes

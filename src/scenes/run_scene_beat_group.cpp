@@ -1,0 +1,108 @@
+// The run scene, part 11: the pool "array1" of beat groups. A group is the ring the timing ring
+// hangs on (child 0), the item carrier (1), the dancers (2) and the end points they walk to (3).
+#include <string>
+#include <vector>
+
+#include "engine/animation_player.h"
+#include "engine/renderer.h"
+#include "engine/world.h"
+#include "scenes/object_parts.h"
+#include "scenes/run_scene.h"
+#include "scenes/run_scene_parts.h"
+#include "track/enemy.h"
+#include "track/reset_enemy.h"
+#include "track/spawn_object.h"
+
+namespace scenes {
+
+using engine::SceneObject;
+using engine::vec3;
+using engine::World;
+
+namespace {
+
+// Five groups stand ahead, one is just passed, one is spare; the pool grows if ever needed.
+constexpr int kPooledGroups = 7;
+
+const std::vector<engine::AnimationClip>& dancerClips() {
+  static const std::vector<engine::AnimationClip> clips = {{"idle", 1.6f, true},
+                                                           {"Dance", 1.0f, true},
+                                                           {"MainRun", 0.6f, true},
+                                                           {"Fall", 0.9f, false},
+                                                           {"Fall2", 0.8f, false}};
+  return clips;
+}
+
+// Child 0: the ring the timing ring hangs on; its child 4 marks a soda beat.
+SceneObject& buildRing(World& w, SceneObject& group, const RunArt& look) {
+  SceneObject& vong = w.createObject("vong", &group);
+  vong.setLocalPosition({0.0f, 0.9f, 0.0f});
+  for (int i = 0; i < 4; ++i) decoration(w, "ringGlow" + std::to_string(i), vong, false);
+  meshObject(w, "sodaMarker", &vong, look.ringMesh, look.canMat).setActive(false);
+  return vong;
+}
+
+// Child 1: the item carrier; the active item first, the milestone marker at 3.
+SceneObject& buildItemCarrier(World& w, SceneObject& group, const RunArt& look, ResetEnemy& reset) {
+  SceneObject& carrier = w.createObject("star", &group);
+  SceneObject& sao = meshObject(w, "star", &carrier, look.starMesh, look.starMat);
+  sao.setLocalPosition({0.0f, 0.8f, 0.0f});
+  sao.addComponent<engine::AnimationPlayer>(
+      std::vector<engine::AnimationClip>{{"spin", 1.5f, true}});
+  SceneObject& soda = meshObject(w, "soda", &carrier, look.canMesh, look.canMat);
+  soda.setLocalPosition({0.0f, 0.45f, 0.0f});
+  soda.setActive(false);
+  decoration(w, "shadow", carrier, true);
+  SceneObject& milestone = w.createObject("milestone", &carrier);
+  milestone.setLocalPosition({0.0f, 2.2f, 0.0f});
+  milestone.addComponent<engine::SpriteRenderer>();
+  milestone.setActive(false);
+  reset.sao = &sao;
+  reset.soda = &soda;
+  return carrier;
+}
+
+// Child 2: the dancers; only the lead dancer shows until a pattern needs more.
+void buildDancers(World& w, SceneObject& group, const RunArt& look, ResetEnemy& reset) {
+  SceneObject& crowd = w.createObject("dancers", &group);
+  for (int i = 0; i < 3; ++i) {
+    SceneObject& d =
+        meshObject(w, "dancer" + std::to_string(i), &crowd, look.dancerBody, look.dancerMat);
+    d.setLocalPosition({2.0f * static_cast<float>(i), ResetEnemy::kDancerHeight, 0.0f});
+    d.addComponent<engine::AnimationPlayer>(dancerClips()).defaultClip = "Dance";
+    d.addComponent<Enemy>();
+    meshObject(w, "hat", &d, look.hat, look.hatMat).setLocalPosition({0, 0.9f, 0});
+    d.setActive(i == 0);
+    reset.enemy.push_back(&d);
+  }
+}
+
+// Child 3: the end points; their scale sets where the dancers' walk ends.
+void buildEndPoints(World& w, SceneObject& group, ResetEnemy& reset) {
+  SceneObject& ends = w.createObject("endPoints", &group);
+  ends.setLocalScale(vec3(kDancerWalkScale, 1.0f, 1.0f));
+  reset.targetMoveLeft = &w.createObject("targetMoveLeft", &ends);
+  reset.targetMoveRight = &w.createObject("targetMoveRight", &ends);
+}
+
+engine::Prefab beatGroup(std::shared_ptr<const RunArt> look) {
+  return {"EnemyGroup", [look](World& w, SceneObject* parent) -> SceneObject& {
+            SceneObject& group = w.createObject("EnemyGroup", parent);
+            auto& reset = group.addComponent<ResetEnemy>();
+            reset.vong = &buildRing(w, group, *look);
+            reset.star = &buildItemCarrier(w, group, *look, reset);
+            buildDancers(w, group, *look, reset);
+            buildEndPoints(w, group, reset);
+            reset.ChangeTargetMove(0.4f);
+            return group;
+          }};
+}
+
+}  // namespace
+
+void buildBeatGroupPool(World& w, std::shared_ptr<const RunArt> look) {
+  SceneObject& poolHolder = w.createObject("array1");
+  w.pools().createPool(SpawnObject::kPool, beatGroup(std::move(look)), kPooledGroups, &poolHolder);
+}
+
+}  // namespace scenes

@@ -1,0 +1,112 @@
+// The run scene, parts 5 and 6: the head-up display (the score, the star meter that fills toward
+// fever, the floating popup, the parent of the flying stars, the fever caption) with its
+// controller, and the tap-to-play panel.
+#include "engine/ui_animator.h"
+#include "engine/ui_button.h"
+#include "engine/ui_image.h"
+#include "engine/ui_text.h"
+#include "engine/world.h"
+#include "scenes/art.h"
+#include "scenes/object_parts.h"
+#include "scenes/run_scene_parts.h"
+#include "scenes/ui_parts.h"
+#include "ui/ui_gameplay_controller.h"
+
+namespace scenes {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::World;
+
+namespace {
+
+// The score pops a little each time it changes.
+engine::Text& buildScore(World& w, SceneObject& hudRoot) {
+  SceneObject& scoreObject =
+      uiElement(w, "txtScore1", hudRoot, {0.5f, 1.0f}, {0.0f, -140.0f}, {400, 120});
+  auto& scoreText = scoreObject.addComponent<engine::Text>("0", 96);
+  scoreText.bold = true;
+  animatorWith(scoreObject, "score_anim", 0.25f, [&scoreObject](float t) {
+    float s = 1.0f + 0.25f * (1.0f - t);
+    scoreObject.setLocalScale({s, s, 1.0f});
+  });
+  return scoreText;
+}
+
+struct StarMeter {
+  engine::Image& fill;
+  SceneObject& star;        // where collected stars fly to; its first child bursts
+  SceneObject& feverShown;  // the glow while the meter drains in fever
+};
+
+StarMeter buildStarMeter(World& w, SceneObject& hudRoot) {
+  SceneObject& meter = uiElement(w, "meter", hudRoot, {0.5f, 1.0f}, {0.0f, -260.0f}, {600, 48});
+  meter.addComponent<engine::Image>(art::sprite("meterFrame", Color::rgba8(30, 30, 50, 200)));
+  animatorWith(meter, "feverFollowBeat", 0.2f);
+  SceneObject& fill = uiElement(w, "imgFill", meter, {0.5f, 0.5f}, {0, 0}, {588, 36});
+  auto& fillImage = fill.addComponent<engine::Image>(art::sprite("meterFill", Color::white()));
+  fillImage.type = engine::ImageType::Filled;
+  fillImage.setFillAmount(0.0f);
+  animatorWith(fill, "pulse", 0.3f).setEnabled(false);
+  SceneObject& meterStar = uiElement(w, "starFever", meter, {1.0f, 0.5f}, {20, 0}, {90, 90});
+  meterStar.addComponent<engine::Image>(art::disc("meterStar", Color::rgba8(255, 214, 64)));
+  animatorWith(meterStar, "starFever", 0.3f);
+  effect(w, "meterBurst", &meterStar, Color::rgba8(255, 214, 64), 12);
+  SceneObject& feverShown = uiElement(w, "starFeverGlow", meter, {0.5f, 0.5f}, {0, 0}, {620, 60});
+  feverShown.setActive(false);
+  return {fillImage, meterStar, feverShown};
+}
+
+// "Perfect!", "Good!" and combo counts float up where they happen; the text is on child 0.
+SceneObject& buildPointPopup(World& w, SceneObject& canvas) {
+  SceneObject& popup = uiElement(w, "txtDiem", canvas, {0, 0}, {0, 0}, {400, 100});
+  animatorWith(popup, "thongbao", 0.6f);
+  uiElement(w, "label", popup, {0.5f, 0.5f}, {0, 0}, {400, 100})
+      .addComponent<engine::Text>("", 64)
+      .bold = true;
+  popup.setActive(false);
+  return popup;
+}
+
+SceneObject& buildFeverCaption(World& w, SceneObject& hudRoot) {
+  SceneObject& feverCaption =
+      uiElement(w, "feverTxt", hudRoot, {0.5f, 0.5f}, {0.0f, 300.0f}, {700, 160});
+  feverCaption.addComponent<engine::Text>("FEVER!", 120).bold = true;
+  auto& captionAnim = animatorWith(feverCaption, "show", 0.5f);
+  captionAnim.addState({"change", 0.5f, false, {}, ""});
+  captionAnim.addTransition(engine::UiAnimator::kAnyState, "change", "change");
+  feverCaption.setActive(false);
+  return feverCaption;
+}
+
+}  // namespace
+
+RunHud buildHud(World& w, SceneObject& canvas) {
+  SceneObject& hudRoot = uiElement(w, "HUD", canvas, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+  engine::Text& score = buildScore(w, hudRoot);
+  StarMeter meter = buildStarMeter(w, hudRoot);
+  SceneObject& popup = buildPointPopup(w, canvas);
+  SceneObject& flyingStars = uiElement(w, "posDiem", canvas, {0, 0}, {0, 0}, {0, 0});
+  SceneObject& feverCaption = buildFeverCaption(w, hudRoot);
+
+  auto& hud = w.createObject("UIGamePlayController").addComponent<UIGamePlayController>();
+  hud.txtScore1 = &score;
+  hud.imgFill = &meter.fill;
+  hud.starFever = &meter.feverShown;
+  return {hud, popup, meter.star, flyingStars, feverCaption};
+}
+
+// The intro flight shows it when the character lands; the tap starts the run and hides it.
+SceneObject& buildTapToPlay(World& w, SceneObject& canvas, UIGamePlayController& hud) {
+  SceneObject& panelClick = uiElement(w, "PanelClick", canvas, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+  panelClick.addComponent<engine::Image>(art::sprite("shade", Color::rgba8(0, 0, 0, 60)));
+  auto& tap = panelClick.addComponent<engine::Button>();
+  tap.onClick.add("CLickToPlay", [&hud] { hud.CLickToPlay(); });
+  tap.onClick.add("hidePanel", [&panelClick] { panelClick.setActive(false); });
+  uiElement(w, "tapText", panelClick, {0.5f, 0.5f}, {0.0f, -300.0f}, {900, 120})
+      .addComponent<engine::Text>("TAP TO PLAY", 80)
+      .bold = true;
+  return panelClick;
+}
+
+}  // namespace scenes
