@@ -207,15 +207,15 @@ void ListSongController::btnPlayClick(ItemSong& item) {
   if (!record) {
     log().write(std::string(kLogPrefix) + "song " + std::to_string(idSongPlay) +
                 " is not in the catalogue");
-  } else if (!record->playable) {
+  } else if (!record->hasPlayableAudio()) {
     log().write(
         std::string(kLogPrefix) + "song " + std::to_string(idSongPlay) + " \"" + record->s_Name +
         "\" cannot be played: " +
-        (record->errors.empty() ? "it failed the catalogue check" : record->errors.front()));
+        (record->errors.empty() ? "it has no audio" : record->errors.front()));
   } else if (PlayerPrefsController::getTypeMusic(idSongPlay) == TypeSong::Default) {
     PlayerPrefsController::setMusicPlay(idSongPlay);
     playGame();
-  } else if (record->audio) {
+  } else {
     // The reward unlocks the song the video was asked for, whatever is selected when it pays.
     songForVideo_ = idSongPlay;
     AdmodController* ads = AdmodController::instance;
@@ -232,7 +232,7 @@ void ListSongController::btnCenterClick() {
   SendEventFirebase::sendEvent1Param("button_click", "btnCenterClick", "success");
   const int chosen = PlayerPrefsController::MusicPlay();
   const Song* record = song(chosen);
-  if (!record || !record->playable) {
+  if (!record || !record->hasPlayableAudio()) {
     log().write(std::string(kLogPrefix) + "the stored song to play, " + std::to_string(chosen) +
                 ", " + (record ? "cannot be played" : "is not in the catalogue") +
                 "; pick a song from the list");

@@ -28,7 +28,7 @@ engine::Routine Loadding::delayLoadScene() {
       Song& song = data->songs[i];
       song.id = static_cast<std::int32_t>(i);
       PlayerPrefsController::setTypeMusic(song.id, song.typeSong);
-      if (firstPlayable < 0 && song.playable) firstPlayable = song.id;
+      if (firstPlayable < 0 && song.hasPlayableAudio()) firstPlayable = song.id;
     }
   }
   PlayerPrefsController::setFirtApp(1);

@@ -61,7 +61,8 @@ TEST_F(BootTest, ALaterStartOpensTheSongListAndKeepsTheStoredSong) {
   EXPECT_EQ(world.settings().getString("typeSong3"), "Ad");
 }
 
-TEST_F(BootTest, AFirstRunNeverPlaysASongThatFailedItsChecks) {
+TEST_F(BootTest, AFirstRunNeverPlaysASongThatCannotBePlayed) {
+  const auto audio0 = data->songs[0].audio;
   struct Case {
     const char* what;
     std::vector<bool> playable;
@@ -70,9 +71,11 @@ TEST_F(BootTest, AFirstRunNeverPlaysASongThatFailedItsChecks) {
   };
   for (const Case& c :
        {Case{"song 0 bad", {false, true, true, true}, kRunScene, 1},
+        Case{"song 0 without audio", {true, true, true, true}, kRunScene, 1},
         Case{"none playable", {false, false, false, false}, scenes::kListSongScene, -1}}) {
     SCOPED_TRACE(c.what);
     for (std::size_t i = 0; i < 4; ++i) data->songs[i].playable = c.playable[i];
+    data->songs[0].audio = c.what == std::string("song 0 without audio") ? nullptr : audio0;
     PlayerPrefsController::setMusicPlay(-1);
     loadScene(scenes::kBootScene);
     seconds(3.1);

@@ -393,8 +393,9 @@ TEST_F(LockedSongTest, AVideoClosedBeforeItsEndUnlocksNothing) {
 
 // ---- songs that failed the catalogue check -----------------------------------------------------
 
-TEST_F(ListSongTest, ASongThatFailedTheCatalogueCheckShowsLockedAndNeverStartsARun) {
+TEST_F(ListSongTest, ASongThatCannotBePlayedShowsLockedAndNeverStartsARun) {
   installAds();
+  data->songs[6].audio = nullptr;  // a free placeholder: no audio, but its unlock type is Default
   Song& bad = data->songs[2];
   bad.playable = false;
   bad.errors = {"song 2 \"Song 2\": s_TimeBeat has 3 beats; at least five are needed"};
@@ -411,13 +412,16 @@ TEST_F(ListSongTest, ASongThatFailedTheCatalogueCheckShowsLockedAndNeverStartsAR
 
   tap("btnPlayClick", 2);
   tap("btnPlayClick", 4);  // no video is offered for it
-  tap("btnCenterClick");   // the stored song is the bad one
+  tap("btnPlayClick", 6);
+  tap("btnCenterClick");  // the stored song is the bad one
   seconds(1.5);
   EXPECT_TRUE(sceneLoaded(scenes::kListSongScene));
   EXPECT_FALSE(network->shownAd().has_value());
   EXPECT_TRUE(world.log().contains(
       "ListSongController: song 2 \"Song 2\" cannot be played: song 2 \"Song 2\": s_TimeBeat "
       "has 3 beats; at least five are needed"));
+  EXPECT_TRUE(world.log().contains(
+      "ListSongController: song 6 \"Song 6\" cannot be played: it has no audio"));
   EXPECT_TRUE(world.log().contains(
       "ListSongController: the stored song to play, 2, cannot be played; pick a song from the "
       "list"));
