@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "catalogue/message_text.h"
+
 namespace {
 
 using nlohmann::json;
@@ -28,29 +30,15 @@ constexpr std::string_view kTypeSongForm =
     "it must be \"Default\", \"Ad\" or \"Currency_Soft\" (or 0, 1 or 2)";
 constexpr std::string_view kSecondsForm = "it must be a number of seconds, 0 or more";
 
+// Texts from the file in messages: quoted as JSON writes them, a shown value cut when long.
+constexpr std::size_t kShownValueBytes = 36;
+
 std::string jsonQuoted(const std::string& text) {
-  return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+  return quotedText(text, text.size());
 }
 
-// A JSON value as a message shows it: short, and saying what kind of value it is.
 std::string describe(const json& value) {
-  switch (value.type()) {
-    case json::value_t::object:
-      return "an object";
-    case json::value_t::array:
-      return "an array";
-    case json::value_t::string: {
-      std::string text = value.get<std::string>();
-      if (text.size() > 36) {  // cut at a character boundary: messages must stay UTF-8
-        std::size_t end = 36;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-        text = text.substr(0, end) + "...";
-      }
-      return "the text " + jsonQuoted(text);
-    }
-    default:
-      return value.dump();
-  }
+  return describeJsonValue(value, kShownValueBytes);
 }
 
 // Collects the errors of one song, each prefixed with the song's index and name.

@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "catalogue/beat_time_string.h"
+#include "catalogue/beat_time_analysis.h"
 #include "catalogue/song.h"
 #include "engine/audio.h"
 

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "catalogue/message_text.h"
 #include "services/web_address.h"
 
 namespace {
@@ -37,34 +38,8 @@ DeploymentLoad failure(std::string message) {
   return out;
 }
 
-// A value as a message shows it: quoted, and cut when long.
-std::string shownText(std::string_view text) {
-  std::string shown(text.substr(0, 80));
-  if (text.size() > shown.size()) {  // cut at a character boundary: messages stay UTF-8
-    while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80)
-      shown.pop_back();
-    if (!shown.empty() && static_cast<unsigned char>(shown.back()) >= 0xC0) shown.pop_back();
-    shown += "...";
-  }
-  return json(shown).dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-std::string kindOf(const json& value) {
-  switch (value.type()) {
-    case json::value_t::object:
-      return "an object";
-    case json::value_t::array:
-      return "an array";
-    case json::value_t::null:
-      return "null";
-    case json::value_t::boolean:
-      return "a true/false value";
-    case json::value_t::string:
-      return "a text";
-    default:
-      return "a number";
-  }
-}
+// A value shown in a message is cut after this many bytes.
+constexpr std::size_t kShownValueBytes = 80;
 
 // An ad id is handed to the SDK as it stands: one word of printable ASCII.
 std::string idProblem(const std::string& id) {
@@ -110,14 +85,14 @@ DeploymentLoad parseDeploymentSettings(std::string_view jsonText, std::string_vi
   }
   if (!root.is_object())
     return failure(source + ": the settings must be a JSON object with the fields " +
-                   std::string(kFieldList) + ", not " + kindOf(root));
+                   std::string(kFieldList) + ", not " + jsonKind(root));
 
   for (const auto& [key, value] : root.items()) {
     bool known = false;
     for (const Field& f : kFields) known = known || f.name == key;
     if (!known)
-      return failure(source + ": unknown field " + shownText(key) + "; the fields are " +
-                     std::string(kFieldList));
+      return failure(source + ": unknown field " + quotedText(key, kShownValueBytes) +
+                     "; the fields are " + std::string(kFieldList));
   }
 
   DeploymentLoad out;
@@ -126,12 +101,13 @@ DeploymentLoad parseDeploymentSettings(std::string_view jsonText, std::string_vi
     const auto it = root.find(f.name);
     if (it == root.end())
       return failure(where + "missing; every one of " + std::string(kFieldList) + " is required");
-    if (!it->is_string()) return failure(where + "must be a text, not " + kindOf(*it));
+    if (!it->is_string()) return failure(where + "must be a text, not " + jsonKind(*it));
     const std::string value = it->get<std::string>();
     const std::string problem = f.member == &DeploymentSettings::privacyPolicyUrl
                                     ? webAddressProblem(value)
                                     : idProblem(value);
-    if (!problem.empty()) return failure(where + shownText(value) + " is refused: " + problem);
+    if (!problem.empty())
+      return failure(where + quotedText(value, kShownValueBytes) + " is refused: " + problem);
     out.settings.*f.member = value;
   }
   out.ok = true;

@@ -122,7 +122,7 @@ TEST_F(CatalogueCheck, SongErrorsExitOneAndAreAllListed) {
   EXPECT_EQ(text.code, 1);
   EXPECT_THAT(text.out, HasSubstr("    error: song 1 \"Broken\": distanceBeat is -1; it must be a "
                                   "number of seconds, 0 or more\n"
-                                  "    error: song 1 \"Broken\": piece 3 of s_TimeBeat is 'x', "
+                                  "    error: song 1 \"Broken\": piece 3 of s_TimeBeat is \"x\", "
                                   "not a number\n"));
   EXPECT_THAT(text.out, HasSubstr("\n2 songs: 1 playable, 1 with errors\n"));
 

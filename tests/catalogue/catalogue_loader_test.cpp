@@ -135,7 +135,7 @@ TEST(CatalogueLoader, RefusesABadFieldAndLoadsTheOtherSongs) {
       {"typeSong", std::nullopt, night + "typeSong is missing"},
       {"s_TimeBeat", 1.5, night + "s_TimeBeat is 1.5; it must hold the beat times"},
       {"s_TimeBeat", std::nullopt, night + "s_TimeBeat is missing"},
-      {"s_TimeBeat", "1#2#abc#4#5#6", night + "piece 3 of s_TimeBeat is 'abc', not a number"},
+      {"s_TimeBeat", "1#2#abc#4#5#6", night + "piece 3 of s_TimeBeat is \"abc\", not a number"},
       {"s_TimeBeat", "1#2#3", night + "s_TimeBeat keeps only 3 beats after the gap filter"},
       {"s_Name", 42, noName + "s_Name is 42; it must be the song's name as text"},
       {"s_Name", std::nullopt, noName + "s_Name is missing"},
@@ -192,7 +192,7 @@ TEST(CatalogueLoader, ReportsEveryErrorOfASong) {
   EXPECT_THAT(load.data.songs[0].errors,
               ElementsAre(StartsWith(p + "distanceBeat is -1;"),
                           StartsWith(p + "typeSong is the text \"Free\";"),
-                          p + "piece 2 of s_TimeBeat is 'x', not a number"));
+                          p + "piece 2 of s_TimeBeat is \"x\", not a number"));
 }
 
 TEST(CatalogueLoader, ASongThatIsNotAnObjectKeepsItsPlace) {
