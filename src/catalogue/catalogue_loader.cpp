@@ -225,37 +225,17 @@ Song loadSong(const json& record, std::size_t index, const fs::path& folder,
   return song;
 }
 
-// nlohmann reports the offset of the byte it stopped at; authors want a line and a column.
-std::string syntaxErrorMessage(std::string_view text, const json::parse_error& e,
-                               std::string_view sourceName) {
-  const std::size_t offset = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-  std::size_t line = 1;
-  std::size_t lineStart = 0;
-  for (std::size_t i = 0; i < offset; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      lineStart = i + 1;
-    }
-  }
-  const std::size_t column = offset - lineStart + 1;
-  // The reason without nlohmann's own "[json.exception...] parse error at ...: " head.
-  std::string reason = e.what();
-  if (const auto at = reason.find("column"); at != std::string::npos) {
-    if (const auto colon = reason.find(": ", at); colon != std::string::npos) {
-      reason = reason.substr(colon + 2);
-    }
-  }
-  std::ostringstream out;
-  out << sourceName << ":" << line << ":" << column << ": not valid JSON: " << reason;
-  return out.str();
-}
-
 }  // namespace
 
-bool CatalogueLoad::allPlayable() const {
-  return ok && !data.songs.empty() &&
+std::size_t CatalogueLoad::playableSongs() const {
+  return static_cast<std::size_t>(std::count_if(
+      data.songs.begin(), data.songs.end(), [](const Song& s) { return s.hasPlayableAudio(); }));
+}
+
+bool CatalogueLoad::passesChecks() const {
+  return ok && playableSongs() > 0 &&
          std::all_of(data.songs.begin(), data.songs.end(),
-                     [](const Song& s) { return s.playable; });
+                     [](const Song& s) { return s.errors.empty(); });
 }
 
 CatalogueLoad parseCatalogue(std::string_view jsonText, const fs::path& folder,
@@ -265,7 +245,7 @@ CatalogueLoad parseCatalogue(std::string_view jsonText, const fs::path& folder,
   try {
     root = json::parse(jsonText);
   } catch (const json::parse_error& e) {
-    load.error = syntaxErrorMessage(jsonText, e, sourceName);
+    load.error = jsonSyntaxErrorMessage(jsonText, e, sourceName);
     return load;
   }
 

@@ -1,6 +1,7 @@
 #include "catalogue/message_text.h"
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
+#include <sstream>
 
 namespace {
 
@@ -58,4 +59,26 @@ std::string describeJsonValue(const nlohmann::json& value, std::size_t maxBytes)
     default:
       return value.dump();
   }
+}
+
+std::string jsonSyntaxErrorMessage(std::string_view text, const nlohmann::json::parse_error& e,
+                                   std::string_view source) {
+  const std::size_t offset = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+  std::size_t line = 1;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  }
+  std::string reason = e.what();
+  if (const auto at = reason.find("column"); at != std::string::npos) {
+    if (const auto colon = reason.find(": ", at); colon != std::string::npos) {
+      reason = reason.substr(colon + 2);
+    }
+  }
+  std::ostringstream out;
+  out << source << ":" << line << ":" << (offset - lineStart + 1) << ": not valid JSON: " << reason;
+  return out.str();
 }

@@ -53,26 +53,6 @@ std::string idProblem(const std::string& id) {
   return {};
 }
 
-// nlohmann reports the byte offset it stopped at; authors want a line and a column.
-std::string syntaxError(std::string_view text, std::string_view source,
-                        const json::parse_error& e) {
-  const std::size_t offset = e.byte == 0 ? 0 : std::min<std::size_t>(e.byte - 1, text.size());
-  std::size_t line = 1;
-  std::size_t lineStart = 0;
-  for (std::size_t i = 0; i < offset; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      lineStart = i + 1;
-    }
-  }
-  std::string reason = e.what();
-  if (const auto at = reason.find(": syntax error "); at != std::string::npos)
-    reason = reason.substr(at + 2);
-  std::ostringstream out;
-  out << source << ":" << line << ":" << (offset - lineStart + 1) << ": not valid JSON: " << reason;
-  return out.str();
-}
-
 }  // namespace
 
 DeploymentLoad parseDeploymentSettings(std::string_view jsonText, std::string_view sourceName) {
@@ -81,7 +61,7 @@ DeploymentLoad parseDeploymentSettings(std::string_view jsonText, std::string_vi
   try {
     root = json::parse(jsonText);
   } catch (const json::parse_error& e) {
-    return failure(syntaxError(jsonText, sourceName, e));
+    return failure(jsonSyntaxErrorMessage(jsonText, e, sourceName));
   }
   if (!root.is_object())
     return failure(source + ": the settings must be a JSON object with the fields " +

@@ -81,7 +81,7 @@ TEST(CatalogueLoader, ReadsEveryFieldOfAGoodCatalogue) {
   const CatalogueLoad load = parse({{"songs", {full, byNumber}}}, clips);
 
   ASSERT_TRUE(load.ok) << load.error;
-  EXPECT_TRUE(load.allPlayable());
+  EXPECT_TRUE(load.passesChecks());
   EXPECT_THAT(load.warnings, IsEmpty());
   ASSERT_EQ(load.data.songs.size(), 2u);
   const Song& s = load.data.songs[0];
@@ -166,7 +166,7 @@ TEST(CatalogueLoader, RefusesABadFieldAndLoadsTheOtherSongs) {
     FakeClips clips;
     const CatalogueLoad load = parse({{"songs", songs}}, clips);
     ASSERT_TRUE(load.ok) << load.error;
-    EXPECT_FALSE(load.allPlayable());
+    EXPECT_FALSE(load.passesChecks());
     ASSERT_EQ(load.data.songs.size(), 5u);
     const Song& bad = load.data.songs[3];
     EXPECT_FALSE(bad.playable);
@@ -224,7 +224,8 @@ TEST(CatalogueLoader, PlaceholdersAndWarnings) {
   const CatalogueLoad load = parse(
       {{"songs", {adPlaceholder, nullAudio, freePlaceholder, extra, late}}, {"version", 2}}, clips);
   ASSERT_TRUE(load.ok);
-  EXPECT_TRUE(load.allPlayable()) << "warnings do not make a song unplayable";
+  EXPECT_TRUE(load.passesChecks()) << "warnings do not make a song unplayable";
+  EXPECT_EQ(load.playableSongs(), 2u) << "the three placeholders are never played";
   EXPECT_FALSE(load.data.songs[0].audio);
   EXPECT_FALSE(load.data.songs[1].audio);
   EXPECT_THAT(load.reports[0].warnings, IsEmpty());
@@ -264,12 +265,21 @@ TEST(CatalogueLoader, RefusesAFileThatIsNotACatalogue) {
   }
 }
 
-TEST(CatalogueLoader, AnEmptyCatalogueLoadsButIsNotPlayable) {
+TEST(CatalogueLoader, ACatalogueWithNothingToPlayLoadsButFailsTheChecks) {
   FakeClips clips;
-  const CatalogueLoad load = parse({{"songs", json::array()}}, clips);
-  EXPECT_TRUE(load.ok);
-  EXPECT_FALSE(load.allPlayable());
-  EXPECT_THAT(load.warnings, ElementsAre(HasSubstr("\"songs\" is empty")));
+  const CatalogueLoad empty = parse({{"songs", json::array()}}, clips);
+  EXPECT_TRUE(empty.ok);
+  EXPECT_FALSE(empty.passesChecks());
+  EXPECT_THAT(empty.warnings, ElementsAre(HasSubstr("\"songs\" is empty")));
+
+  json placeholder = goodSong("Coming Soon");
+  placeholder.erase("audio");
+  placeholder["typeSong"] = "Ad";
+  const CatalogueLoad placeholders = parse({{"songs", {placeholder, placeholder}}}, clips);
+  EXPECT_TRUE(placeholders.ok);
+  EXPECT_TRUE(placeholders.data.songs[0].errors.empty());
+  EXPECT_EQ(placeholders.playableSongs(), 0u) << "a placeholder without audio is never played";
+  EXPECT_FALSE(placeholders.passesChecks());
 }
 
 using CatalogueFile = CatalogueFiles;
@@ -279,7 +289,7 @@ TEST_F(CatalogueFile, AudioIsFoundNextToTheFile) {
   FakeClips clips;
   const CatalogueLoad load = loadCatalogue(file, clips.reader());
   ASSERT_TRUE(load.ok) << load.error;
-  EXPECT_TRUE(load.allPlayable());
+  EXPECT_TRUE(load.passesChecks());
   EXPECT_THAT(clips.asked, ElementsAre(dir_ / "sub/audio/ok_A.ogg"));
 }
 
