@@ -89,6 +89,13 @@ bool readSeconds(const std::string& v, double& into, bool zeroAllowed, double mo
 
 constexpr double kNoMost = std::numeric_limits<double>::max();
 
+// For the options that take a file, a folder or a name as it stands.
+template <auto member>
+bool assign(const std::string& value, SimOptions& o) {
+  o.*member = value;
+  return true;
+}
+
 const ValueOption kOptions[] = {
     {"--scene", "a build index, 0 to 3",
      [](const std::string& v, SimOptions& o) {
@@ -104,16 +111,8 @@ const ValueOption kOptions[] = {
        o.song = static_cast<int>(n);
        return true;
      }},
-    {"--catalogue", "a file",
-     [](const std::string& v, SimOptions& o) {
-       o.catalogue = v;
-       return true;
-     }},
-    {"--data-dir", "a folder",
-     [](const std::string& v, SimOptions& o) {
-       o.dataDir = v;
-       return true;
-     }},
+    {"--catalogue", "a file", assign<&SimOptions::catalogue>},
+    {"--data-dir", "a folder", assign<&SimOptions::dataDir>},
     {"--seed", "a whole number, 0 or more",
      [](const std::string& v, SimOptions& o) {
        long long n = 0;
@@ -146,16 +145,8 @@ const ValueOption kOptions[] = {
        o.bot = true;
        return true;
      }},
-    {"--input", "a file",
-     [](const std::string& v, SimOptions& o) {
-       o.input = v;
-       return true;
-     }},
-    {"--events", "a file, or - for standard output",
-     [](const std::string& v, SimOptions& o) {
-       o.events = v;
-       return true;
-     }},
+    {"--input", "a file", assign<&SimOptions::input>},
+    {"--events", "a file, or - for standard output", assign<&SimOptions::events>},
     {"--ads", kLocalAdModeChoices,
      [](const std::string& v, SimOptions& o) {
        const std::optional<LocalAdMode> mode = parseLocalAdMode(v);
@@ -163,16 +154,8 @@ const ValueOption kOptions[] = {
        o.ads = *mode;
        return true;
      }},
-    {"--deployment", "a file",
-     [](const std::string& v, SimOptions& o) {
-       o.deployment = v;
-       return true;
-     }},
-    {"--analytics-log", "a file",
-     [](const std::string& v, SimOptions& o) {
-       o.analyticsLog = v;
-       return true;
-     }},
+    {"--deployment", "a file", assign<&SimOptions::deployment>},
+    {"--analytics-log", "a file", assign<&SimOptions::analyticsLog>},
     {"--limit", "seconds, more than 0",
      [](const std::string& v, SimOptions& o) { return readSeconds(v, o.limit, false, kNoMost); }},
 };
