@@ -8,12 +8,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/argument_error.h"
 #include "app/game_setup.h"
 #include "audio/sndfile_clip_reader.h"
 #include "catalogue/catalogue_loader.h"
 
 namespace pulserun {
 namespace {
+
+constexpr std::string_view kCommand = "pulserun catalogue check";
 
 // Beat times are 32-bit floats; a JSON type whose numbers are floats prints each with the
 // shortest digits that read back as the same float ("0.6", not 0.6000000238418579), so the
@@ -36,8 +39,18 @@ std::string usage(const std::filesystem::path& defaultCatalogue) {
          "  --json   one JSON object {\"ok\": bool, \"songs\": [...]} instead of text\n"
          "  --help   this text\n"
          "\n"
-         "Exit status: 0 every song is playable; 1 some song has errors; 2 the file cannot be\n"
-         "read or is not a catalogue, or the arguments are wrong.\n";
+         "A song without audio is a placeholder: the song list shows it locked and no run\n"
+         "plays it. It is no error, but it does not count as playable.\n"
+         "\n"
+         "Exit status: 0 no song has errors and at least one can be played; 1 some song has\n"
+         "errors, or none can be played; 2 the file cannot be read or is not a catalogue, or\n"
+         "the arguments are wrong.\n";
+}
+
+// A song without audio that passed its checks: the song list shows it locked, and no run
+// ever plays it.
+bool isPlaceholder(const Song& song) {
+  return !song.audio && song.errors.empty();
 }
 
 std::string plural(std::size_t n, const char* word) {
@@ -75,19 +88,30 @@ void printSong(std::ostream& out, std::size_t index, const Song& song, const Son
   }
   for (const std::string& w : report.warnings) out << "    warning: " << w << "\n";
   for (const std::string& e : song.errors) out << "    error: " << e << "\n";
-  if (song.playable) out << "    playable\n";
+  if (song.hasPlayableAudio()) {
+    out << "    playable\n";
+  } else if (isPlaceholder(song)) {
+    out << "    placeholder, no audio (shown locked, never played)\n";
+  }
 }
 
 void printText(std::ostream& out, const CatalogueLoad& load) {
   for (const std::string& w : load.warnings) out << "warning: " << w << "\n";
-  std::size_t playable = 0;
+  std::size_t placeholders = 0;
+  std::size_t withErrors = 0;
   for (std::size_t i = 0; i < load.data.songs.size(); ++i) {
-    printSong(out, i, load.data.songs[i], load.reports[i]);
-    if (load.data.songs[i].playable) ++playable;
+    const Song& song = load.data.songs[i];
+    printSong(out, i, song, load.reports[i]);
+    if (!song.errors.empty()) {
+      ++withErrors;
+    } else if (isPlaceholder(song)) {
+      ++placeholders;
+    }
   }
-  const std::size_t songs = load.data.songs.size();
-  out << plural(songs, "song") << ": " << playable << " playable, " << songs - playable
-      << " with errors\n";
+  const std::size_t playable = load.playableSongs();
+  out << plural(load.data.songs.size(), "song") << ": " << playable << " playable, "
+      << plural(placeholders, "placeholder") << ", " << withErrors << " with errors\n";
+  if (playable == 0) out << "error: no song can be played; the game needs at least one\n";
 }
 
 CheckJson floats(const std::vector<float>& values) {
@@ -118,11 +142,13 @@ CheckJson toJson(const CatalogueLoad& load) {
       entry["audio"] = nullptr;
       entry["clipLength"] = nullptr;
     }
+    entry["playable"] = song.hasPlayableAudio();
+    entry["placeholder"] = isPlaceholder(song);
     entry["errors"] = song.errors;
     songs.push_back(std::move(entry));
   }
   CheckJson root = CheckJson::object();
-  root["ok"] = load.allPlayable();
+  root["ok"] = load.passesChecks();
   root["songs"] = std::move(songs);
   return root;
 }
@@ -149,19 +175,17 @@ int catalogueCheckCommand(const std::vector<std::string>& args, std::ostream& ou
     } else if (!optionsEnded && arg == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      err << "pulserun catalogue check: unknown option " << arg << "\n" << usage(defaultCatalogue);
-      return 2;
+      return refuseArguments(err, kCommand, unknownOption(arg));
+    } else if (!files.empty()) {
+      return refuseArguments(err, kCommand,
+                             unexpectedArgument(arg) + " after the catalogue file " +
+                                 shownArgument(files[0]) + "; give one file");
     } else {
       files.push_back(arg);
     }
   }
   if (files.empty() && !defaultCatalogue.empty()) files.push_back(defaultCatalogue.string());
-  if (files.size() != 1) {
-    err << "pulserun catalogue check: "
-        << (files.empty() ? "no catalogue file given" : "give exactly one catalogue file") << "\n"
-        << usage(defaultCatalogue);
-    return 2;
-  }
+  if (files.empty()) return refuseArguments(err, kCommand, "no catalogue file given");
 
   CatalogueLoad load = loadGameCatalogue(files[0]);
   if (!load.ok) {
@@ -174,7 +198,7 @@ int catalogueCheckCommand(const std::vector<std::string>& args, std::ostream& ou
   } else {
     printText(out, load);
   }
-  return load.allPlayable() ? 0 : 1;
+  return load.passesChecks() ? 0 : 1;
 }
 
 int catalogueCheckCommand(const std::vector<std::string>& args, std::ostream& out,

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/argument_error.h"
 #include "app/catalogue_check.h"
 #include "app/prefs_list.h"
 #include "app/sim_command.h"
@@ -40,14 +41,14 @@ bool isHelp(const std::string& a) {
   return a == "--help" || a == "-h";
 }
 
+constexpr const char* kCommands = "the commands are sim, catalogue check and prefs list";
+
 }  // namespace
 
 int runCommandLine(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) {
-    std::cerr << kUsage;
-    return 2;
-  }
+  if (args.empty())
+    return refuseArguments(std::cerr, "pulserun", std::string("no command given; ") + kCommands);
   const std::string& command = args[0];
   if (isHelp(command)) {
     std::cout << kUsage;
@@ -82,16 +83,23 @@ int runCommandLine(int argc, char** argv) {
   };
   for (const Group& g : groups) {
     if (command != g.name) continue;
-    if (rest.empty() || isHelp(rest[0])) {
-      (rest.empty() ? std::cerr : std::cout) << g.usage;
-      return rest.empty() ? 2 : 0;
+    const std::string group = std::string("pulserun ") + g.name;
+    if (!rest.empty() && isHelp(rest[0])) {
+      std::cout << g.usage;
+      return 0;
     }
+    if (rest.empty())
+      return refuseArguments(std::cerr, group,
+                             std::string("no command given; the command is ") + g.command);
     if (rest[0] == g.command) return g.run({rest.begin() + 1, rest.end()}, std::cout, std::cerr);
-    std::cerr << "pulserun " << g.name << ": unknown command '" << rest[0] << "'\n" << g.usage;
-    return 2;
+    return refuseArguments(
+        std::cerr, group,
+        "unknown command " + shownArgument(rest[0]) + "; the command is " + g.command);
   }
-  std::cerr << "pulserun: unknown command '" << command << "'\n" << kUsage;
-  return 2;
+  if (command.starts_with("-"))
+    return refuseArguments(std::cerr, "pulserun", unknownOption(command));
+  return refuseArguments(std::cerr, "pulserun",
+                         "unknown command " + shownArgument(command) + "; " + kCommands);
 }
 
 }  // namespace pulserun

@@ -2,21 +2,60 @@
 
 #include <iomanip>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
+#include "app/argument_error.h"
 #include "platform/data_dir.h"
-#include "platform/sqlite_settings_store.h"
+#include "platform/stored_progress.h"
 
 namespace pulserun {
 
 namespace {
 
+constexpr std::string_view kCommand = "pulserun prefs list";
+
 const char* kUsage =
     "usage: pulserun prefs list [--data-dir DIR] [--json]\n"
     "\n"
-    "Lists every key of the progress store with its value and kind, sorted by key.\n"
+    "Lists every key of the progress store with its value and kind, sorted by key. It only\n"
+    "reads: it creates no folder or file, renames nothing, and works while the game runs.\n"
     "  --data-dir DIR  the folder that holds the progress store (default: the XDG data folder,\n"
     "                  $XDG_DATA_HOME/pulserun or ~/.local/share/pulserun)\n"
-    "  --json          one JSON object from key to value (integers as numbers, texts as strings)\n";
+    "  --json          one JSON object from key to value (integers as numbers, texts as strings)\n"
+    "\n"
+    "Exit status: 0 listed (a folder without a store has no keys); 1 the store cannot be read\n"
+    "(it is left as it is: the game sets a broken store aside when it opens the folder); 2 the\n"
+    "arguments are wrong.\n";
+
+constexpr int kCannotRead = 1;
+
+void printText(std::ostream& out, const platform::StoredProgress& stored) {
+  const auto& entries = stored.entries;
+  std::size_t width = 3;
+  for (auto& e : entries) width = std::max(width, e.key.size());
+  for (auto& e : entries) {
+    out << std::left << std::setw(static_cast<int>(width)) << e.key << "  ";
+    if (auto* i = std::get_if<std::int32_t>(&e.value))
+      out << std::setw(12) << *i << " integer\n";
+    else
+      out << std::setw(12) << nlohmann::json(std::get<std::string>(e.value)).dump() << " text\n";
+  }
+  if (stored.status == platform::StoredProgress::Status::NothingStored)
+    out << "(no progress is stored in " << stored.databasePath.parent_path().string() << ")\n";
+  else if (entries.empty())
+    out << "(no keys stored in " << stored.databasePath.string() << ")\n";
+}
+
+void printJson(std::ostream& out, const platform::StoredProgress& stored) {
+  nlohmann::ordered_json obj = nlohmann::ordered_json::object();
+  for (auto& e : stored.entries) {
+    if (auto* i = std::get_if<std::int32_t>(&e.value))
+      obj[e.key] = *i;
+    else
+      obj[e.key] = std::get<std::string>(e.value);
+  }
+  out << obj.dump() << "\n";
+}
 
 }  // namespace
 
@@ -31,53 +70,27 @@ int prefsListCommand(const std::vector<std::string>& args, std::ostream& out, st
     } else if (a == "--json") {
       json = true;
     } else if (a == "--data-dir") {
-      if (i + 1 >= args.size()) {
-        err << "pulserun prefs list: --data-dir needs a folder\n" << kUsage;
-        return 2;
-      }
+      if (i + 1 >= args.size() || args[i + 1].starts_with("--"))
+        return refuseArguments(err, kCommand, missingValue(a, "a folder"));
       dataDir = args[++i];
     } else {
-      err << "pulserun prefs list: unknown argument '" << a << "'\n" << kUsage;
-      return 2;
+      return refuseArguments(err, kCommand,
+                             a.starts_with("-") ? unknownOption(a) : unexpectedArgument(a));
     }
   }
   if (dataDir.empty()) dataDir = platform::defaultDataDir();
-  if (dataDir.empty()) {
-    err << "pulserun prefs list: no home folder is known; pass --data-dir\n";
-    return 2;
-  }
+  if (dataDir.empty())
+    return refuseArguments(err, kCommand, "no home folder is known; pass --data-dir");
 
-  std::string error;
-  auto store = platform::SqliteSettingsStore::open(
-      dataDir, [&](const std::string& line) { err << line << "\n"; }, error);
-  if (!store) {
-    err << "pulserun prefs list: " << error << "\n";
-    return 2;
+  const platform::StoredProgress stored = platform::readStoredProgress(dataDir);
+  if (stored.status == platform::StoredProgress::Status::Unreadable) {
+    err << kCommand << ": " << stored.error << "\n";
+    return kCannotRead;
   }
-
-  auto entries = store->entries();
-  if (json) {
-    nlohmann::ordered_json obj = nlohmann::ordered_json::object();
-    for (auto& e : entries) {
-      if (auto* i = std::get_if<std::int32_t>(&e.value))
-        obj[e.key] = *i;
-      else
-        obj[e.key] = std::get<std::string>(e.value);
-    }
-    out << obj.dump() << "\n";
-    return 0;
-  }
-
-  std::size_t width = 3;
-  for (auto& e : entries) width = std::max(width, e.key.size());
-  for (auto& e : entries) {
-    out << std::left << std::setw(static_cast<int>(width)) << e.key << "  ";
-    if (auto* i = std::get_if<std::int32_t>(&e.value))
-      out << std::setw(12) << *i << " integer\n";
-    else
-      out << std::setw(12) << nlohmann::json(std::get<std::string>(e.value)).dump() << " text\n";
-  }
-  if (entries.empty()) out << "(no keys stored in " << store->databasePath().string() << ")\n";
+  if (json)
+    printJson(out, stored);
+  else
+    printText(out, stored);
   return 0;
 }
 

@@ -3,8 +3,11 @@
 #include <cmath>
 #include <deque>
 #include <fstream>
+#include <limits>
 #include <memory>
 
+#include "app/argument_error.h"
+#include "app/bound_handlers.h"
 #include "app/game_setup.h"
 #include "app/simulation.h"
 #include "catalogue/player_prefs_controller.h"
@@ -35,9 +38,19 @@ const char* kUsage =
     "  --ads MODE         the local ad network: fill (default), nofill, noreward or slow\n"
     "  --deployment FILE  the deployment settings (ad unit ids, privacy address)\n"
     "  --analytics-log FILE  also write each assembled analytics event there, as JSON lines\n"
+    "  --limit SECONDS    for tests and tools: the limit below (default 3600)\n"
     "\n"
     "Without --until it stops a second after the first result panel opens, or when the\n"
-    "application quits, and prints a JSON summary line.\n";
+    "application quits, and prints a JSON summary line. A run that has neither by 3600 s of\n"
+    "simulated time (the limit) stops there, still prints its summary, says so on standard\n"
+    "error and fails; --until overrides the limit.\n"
+    "\n"
+    "Exit status: 0 the simulation ran to its end; 2 a bad request (an option, the catalogue,\n"
+    "the input script, a song that cannot be played, a file that cannot be read or written),\n"
+    "refused before anything runs; 3 the limit was reached without a result.\n";
+
+constexpr std::string_view kCommand = "pulserun sim";
+constexpr int kReachedLimit = 3;
 
 bool parseNumber(const std::string& text, double& out) {
   try {
@@ -59,6 +72,94 @@ bool parseInt(const std::string& text, long long& out) {
   }
 }
 
+// An option and the value it takes: `takes` describes it in messages, `read` stores it and says
+// whether it was good.
+struct ValueOption {
+  std::string_view name;
+  std::string_view takes;
+  bool (*read)(const std::string& value, SimOptions& o);
+};
+
+bool readSeconds(const std::string& v, double& into, bool zeroAllowed, double most) {
+  double d = 0;
+  if (!parseNumber(v, d) || d < 0 || (d == 0 && !zeroAllowed) || d > most) return false;
+  into = d;
+  return true;
+}
+
+constexpr double kNoMost = std::numeric_limits<double>::max();
+
+// For the options that take a file, a folder or a name as it stands.
+template <auto member>
+bool assign(const std::string& value, SimOptions& o) {
+  o.*member = value;
+  return true;
+}
+
+const ValueOption kOptions[] = {
+    {"--scene", "a build index, 0 to 3",
+     [](const std::string& v, SimOptions& o) {
+       long long n = 0;
+       if (!parseInt(v, n) || n < 0 || n > 3) return false;
+       o.scene = static_cast<int>(n);
+       return true;
+     }},
+    {"--song", "a catalogue index, 0 or more",
+     [](const std::string& v, SimOptions& o) {
+       long long n = 0;
+       if (!parseInt(v, n) || n < 0 || n > std::numeric_limits<int>::max()) return false;
+       o.song = static_cast<int>(n);
+       return true;
+     }},
+    {"--catalogue", "a file", assign<&SimOptions::catalogue>},
+    {"--data-dir", "a folder", assign<&SimOptions::dataDir>},
+    {"--seed", "a whole number, 0 or more",
+     [](const std::string& v, SimOptions& o) {
+       long long n = 0;
+       if (!parseInt(v, n) || n < 0) return false;
+       o.seed = static_cast<std::uint64_t>(n);
+       return true;
+     }},
+    {"--step", "seconds, more than 0 and at most 1",
+     [](const std::string& v, SimOptions& o) { return readSeconds(v, o.step, false, 1.0); }},
+    {"--until", "seconds, 0 or more",
+     [](const std::string& v, SimOptions& o) {
+       double d = 0;
+       if (!readSeconds(v, d, true, kNoMost)) return false;
+       o.until = d;
+       return true;
+     }},
+    {"--hitch", "T:D, a time and a frame length in seconds (e.g. 12.5:0.2)",
+     [](const std::string& v, SimOptions& o) {
+       double t = 0, len = 0;
+       const auto colon = v.find(':');
+       if (colon == std::string::npos || !readSeconds(v.substr(0, colon), t, true, kNoMost) ||
+           !readSeconds(v.substr(colon + 1), len, false, kNoMost))
+         return false;
+       o.hitches.emplace_back(t, len);
+       return true;
+     }},
+    {"--autoplay", "none, perfect, good or die",
+     [](const std::string& v, SimOptions& o) {
+       if (!parseAutoplay(v, o.autoplay)) return false;
+       o.bot = true;
+       return true;
+     }},
+    {"--input", "a file", assign<&SimOptions::input>},
+    {"--events", "a file, or - for standard output", assign<&SimOptions::events>},
+    {"--ads", kLocalAdModeChoices,
+     [](const std::string& v, SimOptions& o) {
+       const std::optional<LocalAdMode> mode = parseLocalAdMode(v);
+       if (!mode) return false;
+       o.ads = *mode;
+       return true;
+     }},
+    {"--deployment", "a file", assign<&SimOptions::deployment>},
+    {"--analytics-log", "a file", assign<&SimOptions::analyticsLog>},
+    {"--limit", "seconds, more than 0",
+     [](const std::string& v, SimOptions& o) { return readSeconds(v, o.limit, false, kNoMost); }},
+};
+
 // Returns an error text, empty when the arguments are good.
 std::string parseOptions(const std::vector<std::string>& args, SimOptions& o, bool& help) {
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -67,70 +168,38 @@ std::string parseOptions(const std::vector<std::string>& args, SimOptions& o, bo
       help = true;
       return {};
     }
-    auto value = [&](std::string& v) -> bool {
-      if (i + 1 >= args.size()) return false;
-      v = args[++i];
-      return true;
-    };
-    std::string v;
-    long long n = 0;
-    double d = 0;
-    if (a == "--scene") {
-      if (!value(v) || !parseInt(v, n) || n < 0 || n > 3)
-        return "--scene takes a build index, 0 to 3";
-      o.scene = static_cast<int>(n);
-    } else if (a == "--song") {
-      if (!value(v) || !parseInt(v, n) || n < 0) return "--song takes a catalogue index, 0 or more";
-      o.song = static_cast<int>(n);
-    } else if (a == "--catalogue") {
-      if (!value(v)) return "--catalogue needs a file";
-      o.catalogue = v;
-    } else if (a == "--data-dir") {
-      if (!value(v)) return "--data-dir needs a folder";
-      o.dataDir = v;
-    } else if (a == "--seed") {
-      if (!value(v) || !parseInt(v, n) || n < 0) return "--seed takes a whole number, 0 or more";
-      o.seed = static_cast<std::uint64_t>(n);
-    } else if (a == "--step") {
-      if (!value(v) || !parseNumber(v, d) || d <= 0 || d > 1)
-        return "--step takes seconds, more than 0 and at most 1";
-      o.step = d;
-    } else if (a == "--until") {
-      if (!value(v) || !parseNumber(v, d) || d < 0) return "--until takes seconds, 0 or more";
-      o.until = d;
-    } else if (a == "--hitch") {
-      double t = 0, len = 0;
-      auto colon = value(v) ? v.find(':') : std::string::npos;
-      if (colon == std::string::npos || !parseNumber(v.substr(0, colon), t) ||
-          !parseNumber(v.substr(colon + 1), len) || t < 0 || len <= 0)
-        return "--hitch takes T:D, a time and a frame length in seconds (e.g. 12.5:0.2)";
-      o.hitches.emplace_back(t, len);
-    } else if (a == "--autoplay") {
-      if (!value(v) || !parseAutoplay(v, o.autoplay))
-        return "--autoplay takes none, perfect, good or die";
-      o.bot = true;
-    } else if (a == "--input") {
-      if (!value(v)) return "--input needs a file";
-      o.input = v;
-    } else if (a == "--events") {
-      if (!value(v)) return "--events needs a file, or - for standard output";
-      o.events = v;
-    } else if (a == "--ads") {
-      std::optional<LocalAdMode> mode;
-      if (!value(v) || !(mode = parseLocalAdMode(v)))
-        return "--ads takes " + std::string(kLocalAdModeChoices);
-      o.ads = *mode;
-    } else if (a == "--deployment") {
-      if (!value(v)) return "--deployment needs a file";
-      o.deployment = v;
-    } else if (a == "--analytics-log") {
-      if (!value(v)) return "--analytics-log needs a file";
-      o.analyticsLog = v;
-    } else {
-      return "unknown argument '" + a + "'";
-    }
+    const ValueOption* option = nullptr;
+    for (const ValueOption& candidate : kOptions)
+      if (a == candidate.name) option = &candidate;
+    if (!option) return a.starts_with("-") ? unknownOption(a) : unexpectedArgument(a);
+    // "--step --seed 3" lacks the step rather than stepping by "--seed".
+    if (i + 1 >= args.size() || args[i + 1].starts_with("--"))
+      return missingValue(a, option->takes);
+    const std::string& value = args[++i];
+    if (!option->read(value, o)) return badValue(a, option->takes, value);
   }
   return {};
+}
+
+// The first scripted click that no control of the game could ever take, as "line N: ...";
+// empty when every click names a bound handler. The scenes are built only for a script that
+// clicks.
+std::string refusedClick(const std::vector<platform::ScriptedAction>& actions,
+                         const DataSong& songs) {
+  std::optional<BoundHandlers> bound;
+  for (const platform::ScriptedAction& a : actions) {
+    if (a.kind != platform::ScriptedAction::Kind::Click) continue;
+    if (!bound) bound = BoundHandlers::ofGame(songs);
+    if (std::string why = bound->clickProblem(a.handler, a.row); !why.empty())
+      return "line " + std::to_string(a.line) + ": " + why;
+  }
+  return {};
+}
+
+// Why a song cannot start a run, for the message that refuses it.
+std::string whyNotPlayable(const Song& song) {
+  if (!song.errors.empty()) return song.errors.front();
+  return "it is a placeholder without audio (the song list shows it locked)";
 }
 
 }  // namespace
@@ -138,10 +207,8 @@ std::string parseOptions(const std::vector<std::string>& args, SimOptions& o, bo
 int simCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   SimOptions o;
   bool help = false;
-  if (std::string why = parseOptions(args, o, help); !why.empty()) {
-    err << "pulserun sim: " << why << "\n" << kUsage;
-    return 2;
-  }
+  if (std::string why = parseOptions(args, o, help); !why.empty())
+    return refuseArguments(err, kCommand, why);
   if (help) {
     out << kUsage;
     return 0;
@@ -151,6 +218,12 @@ int simCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   CatalogueLoad load = loadGameCatalogue(o.catalogue);
   if (!load.ok) {
     err << "pulserun sim: " << load.error << "\n";
+    return 2;
+  }
+  if (load.playableSongs() == 0) {
+    err << "pulserun sim: the catalogue " << o.catalogue.string()
+        << " has no song that can be played; 'pulserun catalogue check " << o.catalogue.string()
+        << "' says why\n";
     return 2;
   }
   auto songs = std::make_shared<DataSong>(std::move(load.data));
@@ -166,6 +239,10 @@ int simCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     auto parsed = platform::parseInputScript(in);
     if (!parsed.ok()) {
       err << "pulserun sim: " << o.input.string() << ": " << parsed.error << "\n";
+      return 2;
+    }
+    if (std::string why = refusedClick(parsed.actions, *songs); !why.empty()) {
+      err << "pulserun sim: " << o.input.string() << ": " << why << "\n";
       return 2;
     }
     script.assign(parsed.actions.begin(), parsed.actions.end());
@@ -203,10 +280,8 @@ int simCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   const Song* chosenSong =
       song >= 0 && song < count ? &songs->songs[static_cast<std::size_t>(song)] : nullptr;
   if (songMatters && chosenSong && !chosenSong->hasPlayableAudio()) {
-    err << "pulserun sim: song " << song << " \"" << chosenSong->s_Name << "\" cannot be played: "
-        << (chosenSong->errors.empty() ? std::string("it has no audio")
-                                       : chosenSong->errors.front())
-        << "\n";
+    err << "pulserun sim: song " << song << " \"" << chosenSong->s_Name
+        << "\" cannot be played: " << whyNotPlayable(*chosenSong) << "\n";
     return 2;
   }
 
@@ -237,6 +312,11 @@ int simCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   SimResult r = sim.run(songs, store, std::move(script), std::move(deployment.settings),
                         analyticsFile.is_open() ? &analyticsFile : nullptr);
   out << r.summary.dump() << "\n";
+  if (r.reachedLimit) {
+    err << "pulserun sim: stopped at the limit of " << o.limit
+        << " s of simulated time without a result; pass --until to run longer\n";
+    return kReachedLimit;
+  }
   return 0;
 }
 

@@ -42,56 +42,6 @@ long long leadingDigitExponent(std::string_view integral, std::string_view fract
   return std::numeric_limits<long long>::min();  // the number is zero
 }
 
-// A piece as an error message shows it: quoted, control bytes escaped, cut at a character
-// boundary when long (messages end up in JSON, which must stay valid UTF-8).
-std::string quotePiece(std::string_view piece) {
-  constexpr std::size_t kShown = 32;
-  std::string out = "'";
-  std::size_t end = piece.size();
-  bool cut = false;
-  if (end > kShown) {
-    end = kShown;
-    while (end > 0 && (static_cast<unsigned char>(piece[end]) & 0xC0) == 0x80) --end;
-    cut = true;
-  }
-  for (char c : piece.substr(0, end)) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '\t') {
-      out += "\\t";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (u < 0x20 || u == 0x7F) {
-      constexpr char kHex[] = "0123456789abcdef";
-      out += "\\x";
-      out += kHex[u >> 4];
-      out += kHex[u & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  if (cut) out += "...";
-  out += "'";
-  return out;
-}
-
-std::string pieceError(std::size_t index, std::string_view piece, const BeatTime& parsed) {
-  std::string head = "piece " + std::to_string(index + 1) + " of s_TimeBeat is ";
-  switch (parsed.status) {
-    case BeatTimeStatus::Empty:
-      if (piece.empty()) return head + "empty (a '#' at the start or the end, or two in a row)";
-      return head + quotePiece(piece) + ", only white space";
-    case BeatTimeStatus::NotFinite:
-      return head + quotePiece(piece) + ", not a finite number";
-    case BeatTimeStatus::NotANumber:
-      return head + quotePiece(piece) + ", not a number";
-    case BeatTimeStatus::Ok:
-      break;
-  }
-  return head + quotePiece(piece);
-}
-
 }  // namespace
 
 std::vector<std::string_view> splitBeatTimeString(std::string_view text) {
@@ -196,55 +146,6 @@ BeatCounts countBeats(std::size_t keptBeats) {
   const auto total = static_cast<std::int32_t>(
       std::min<std::size_t>(keptBeats, std::numeric_limits<std::int32_t>::max()));
   return BeatCounts{total, total / 3, 5};
-}
-
-BeatTimeAnalysis analyseBeatTimeString(std::string_view text,
-                                       std::optional<float> minDistanceBeat) {
-  BeatTimeAnalysis a;
-  a.minDistanceBeat = minDistanceBeat;
-  if (trim(text).empty()) {
-    a.errors.push_back(
-        "s_TimeBeat is empty; it must hold the beat times in seconds joined by '#', like "
-        "0.5#1#1.5");
-    return a;
-  }
-
-  // A long string of garbage should not bury the other songs' messages.
-  constexpr std::size_t kPieceErrorsShown = 10;
-  const std::vector<std::string_view> pieces = splitBeatTimeString(text);
-  a.pieces = pieces.size();
-  std::vector<float> times;
-  std::size_t badPieces = 0;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    const BeatTime parsed = parseBeatTime(pieces[i]);
-    if (parsed.status == BeatTimeStatus::Ok) {
-      times.push_back(parsed.value);
-      continue;
-    }
-    if (++badPieces <= kPieceErrorsShown) a.errors.push_back(pieceError(i, pieces[i], parsed));
-  }
-  if (badPieces > kPieceErrorsShown) {
-    a.errors.push_back("... and " + std::to_string(badPieces - kPieceErrorsShown) +
-                       " more pieces of s_TimeBeat that are not numbers");
-  }
-
-  a.bitMusic = filterBeatTimes(times, minDistanceBeat.value_or(0.0f));
-  a.bitDistance = beatDistances(a.bitMusic);
-  a.dropped = times.size() - a.bitMusic.size();
-  a.counts = countBeats(a.bitMusic.size());
-  if (a.bitDistance.size() >= 2) {
-    const auto [lo, hi] = std::minmax_element(a.bitDistance.begin() + 1, a.bitDistance.end());
-    a.shortestGap = *lo;
-    a.longestGap = *hi;
-  }
-  if (minDistanceBeat && a.bitMusic.size() < kMinimumKeptBeats) {
-    const std::size_t kept = a.bitMusic.size();
-    a.errors.push_back("s_TimeBeat keeps only " + std::to_string(kept) +
-                       (kept == 1 ? " beat" : " beats") + " after the gap filter (distanceBeat " +
-                       formatBeatTime(*minDistanceBeat) + "); a song needs at least " +
-                       std::to_string(kMinimumKeptBeats));
-  }
-  return a;
 }
 
 std::string formatBeatTime(float value) {

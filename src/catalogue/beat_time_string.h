@@ -1,15 +1,15 @@
 #pragma once
 // A song's beat-time string ("0.5#1#1.5#2": times in seconds joined by '#') and what the beat
 // track makes of it: the parsed times, the beats kept by the minimum-gap filter, the gaps before
-// them and the counts derived from their number. The beat track and the catalogue loader share
-// these functions so that what the loader accepts is exactly what a run will play.
+// them and the counts derived from their number. The beat track, the catalogue's checks
+// (beat_time_analysis.h) and the song generator share these functions so that what the loader
+// accepts is exactly what a run will play.
 //
 // All arithmetic is in 32-bit floats, as the beat track's own fields are: a beat kept or dropped
 // here is kept or dropped in the run, down to the last bit.
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,33 +50,6 @@ struct BeatCounts {
   std::int32_t beatOnGod = 5;  // length of a fever, in beats
 };
 BeatCounts countBeats(std::size_t keptBeats);
-
-// The track needs five beats laid out before the first arrival.
-inline constexpr std::size_t kMinimumKeptBeats = 5;
-
-// Everything the catalogue check reports about one beat-time string.
-struct BeatTimeAnalysis {
-  std::size_t pieces = 0;  // '#'-separated pieces, empty ones included
-  // The gap the filter kept to; empty when the song had no usable one and 0 was used.
-  std::optional<float> minDistanceBeat;
-  std::vector<float> bitMusic;     // kept times
-  std::vector<float> bitDistance;  // gap before each kept time
-  std::size_t dropped = 0;         // parsed times the filter dropped
-  BeatCounts counts;
-  // Between consecutive kept beats (the gap from time 0 before the first is not counted);
-  // 0 with fewer than two kept beats.
-  float shortestGap = 0.0f;
-  float longestGap = 0.0f;
-  // Each names the field and the piece (numbered from 1), e.g.
-  // "piece 17 of s_TimeBeat is 'abc', not a number". Empty: the string makes a playable track.
-  std::vector<std::string> errors;
-};
-
-// Parses, filters and counts `text` as the beat track will, and checks what the track relies on:
-// every piece a finite number, and at least kMinimumKeptBeats kept. Bad pieces are reported and
-// left out; the rest is still analysed. Without a usable minDistanceBeat (the song's own is
-// wrong) only the pieces are checked, and the filter runs with 0.
-BeatTimeAnalysis analyseBeatTimeString(std::string_view text, std::optional<float> minDistanceBeat);
 
 // The shortest decimal text that reads back as exactly `value` ("0.3" for 0.3f).
 std::string formatBeatTime(float value);

@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "catalogue/message_text.h"
+
 namespace {
 
 using nlohmann::json;
@@ -28,29 +30,15 @@ constexpr std::string_view kTypeSongForm =
     "it must be \"Default\", \"Ad\" or \"Currency_Soft\" (or 0, 1 or 2)";
 constexpr std::string_view kSecondsForm = "it must be a number of seconds, 0 or more";
 
+// Texts from the file in messages: quoted as JSON writes them, a shown value cut when long.
+constexpr std::size_t kShownValueBytes = 36;
+
 std::string jsonQuoted(const std::string& text) {
-  return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+  return quotedText(text, text.size());
 }
 
-// A JSON value as a message shows it: short, and saying what kind of value it is.
 std::string describe(const json& value) {
-  switch (value.type()) {
-    case json::value_t::object:
-      return "an object";
-    case json::value_t::array:
-      return "an array";
-    case json::value_t::string: {
-      std::string text = value.get<std::string>();
-      if (text.size() > 36) {  // cut at a character boundary: messages must stay UTF-8
-        std::size_t end = 36;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-        text = text.substr(0, end) + "...";
-      }
-      return "the text " + jsonQuoted(text);
-    }
-    default:
-      return value.dump();
-  }
+  return describeJsonValue(value, kShownValueBytes);
 }
 
 // Collects the errors of one song, each prefixed with the song's index and name.
@@ -237,37 +225,17 @@ Song loadSong(const json& record, std::size_t index, const fs::path& folder,
   return song;
 }
 
-// nlohmann reports the offset of the byte it stopped at; authors want a line and a column.
-std::string syntaxErrorMessage(std::string_view text, const json::parse_error& e,
-                               std::string_view sourceName) {
-  const std::size_t offset = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-  std::size_t line = 1;
-  std::size_t lineStart = 0;
-  for (std::size_t i = 0; i < offset; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      lineStart = i + 1;
-    }
-  }
-  const std::size_t column = offset - lineStart + 1;
-  // The reason without nlohmann's own "[json.exception...] parse error at ...: " head.
-  std::string reason = e.what();
-  if (const auto at = reason.find("column"); at != std::string::npos) {
-    if (const auto colon = reason.find(": ", at); colon != std::string::npos) {
-      reason = reason.substr(colon + 2);
-    }
-  }
-  std::ostringstream out;
-  out << sourceName << ":" << line << ":" << column << ": not valid JSON: " << reason;
-  return out.str();
-}
-
 }  // namespace
 
-bool CatalogueLoad::allPlayable() const {
-  return ok && !data.songs.empty() &&
+std::size_t CatalogueLoad::playableSongs() const {
+  return static_cast<std::size_t>(std::count_if(
+      data.songs.begin(), data.songs.end(), [](const Song& s) { return s.hasPlayableAudio(); }));
+}
+
+bool CatalogueLoad::passesChecks() const {
+  return ok && playableSongs() > 0 &&
          std::all_of(data.songs.begin(), data.songs.end(),
-                     [](const Song& s) { return s.playable; });
+                     [](const Song& s) { return s.errors.empty(); });
 }
 
 CatalogueLoad parseCatalogue(std::string_view jsonText, const fs::path& folder,
@@ -277,7 +245,7 @@ CatalogueLoad parseCatalogue(std::string_view jsonText, const fs::path& folder,
   try {
     root = json::parse(jsonText);
   } catch (const json::parse_error& e) {
-    load.error = syntaxErrorMessage(jsonText, e, sourceName);
+    load.error = jsonSyntaxErrorMessage(jsonText, e, sourceName);
     return load;
   }
 

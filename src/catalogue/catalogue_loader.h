@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "catalogue/beat_time_string.h"
+#include "catalogue/beat_time_analysis.h"
 #include "catalogue/song.h"
 #include "engine/audio.h"
 
@@ -37,8 +37,12 @@ struct CatalogueLoad {
   std::vector<SongReport> reports;    // one per song, same index
   std::vector<std::string> warnings;  // about the file as a whole
 
-  // ok, at least one song, and every song playable.
-  bool allPlayable() const;
+  // Songs a run can be played with: loaded without errors and with their audio
+  // (Song::hasPlayableAudio). A placeholder without audio is listed, shown locked, never played.
+  std::size_t playableSongs() const;
+  // ok, no song with errors, and at least one playable song: placeholders are fine, but a
+  // catalogue of nothing else gives the game no song to play.
+  bool passesChecks() const;
 };
 
 // Reads and checks the catalogue file; audio paths are relative to its folder.

@@ -19,6 +19,15 @@ bool parseKey(const std::string& text, engine::Key& out) {
   return false;
 }
 
+// The library's reason without its own head, which counts lines and columns in the one line it
+// was given ("[json.exception.parse_error.101] parse error at line 1, column 9: ").
+std::string parseErrorReason(const nlohmann::json::parse_error& e) {
+  const std::string what = e.what();
+  const auto column = what.find("column ");
+  const auto colon = column == std::string::npos ? column : what.find(": ", column);
+  return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
 // Fills `a` from one JSON object; returns an error text, empty when the line is good.
 std::string readAction(const nlohmann::json& j, ScriptedAction& a, double previousT) {
   if (!j.is_object()) return "each line must be a JSON object";
@@ -86,7 +95,8 @@ InputScript parseInputScript(std::istream& in) {
     try {
       j = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-      script.error = "line " + std::to_string(lineNo) + ": not JSON (" + e.what() + ")";
+      script.error = "line " + std::to_string(lineNo) + ": not JSON at column " +
+                     std::to_string(e.byte) + ": " + parseErrorReason(e);
       script.actions.clear();
       return script;
     }

@@ -1,5 +1,5 @@
-// The SQLite settings store: opening (folder, lock, health check, moving a bad file aside), and
-// the three statements behind get, set and entries.
+// The SQLite settings store: opening (folder, lock, moving a bad file aside; the health check is
+// progress_database's), and the three statements behind get, set and entries.
 
 #include "platform/sqlite_settings_store.h"
 
@@ -19,44 +19,18 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/progress_database.h"
+
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Marks a database as ours in its header, so that some other program's SQLite file left in the
-// folder is not mistaken for progress.
-constexpr std::int32_t kApplicationId = 0x5052554E;  // "PRUN"
-constexpr int kFormatVersion = 1;
-
-std::string createSchemaSql() {
-  return "BEGIN;"
-         "CREATE TABLE settings ("
-         "  key TEXT PRIMARY KEY NOT NULL,"
-         // No declared type: SQLite keeps each value's own kind, integer or text.
-         "  value NOT NULL CHECK (typeof(value) = 'text' OR (typeof(value) = 'integer'"
-         "    AND value BETWEEN -2147483648 AND 2147483647))"
-         ") WITHOUT ROWID;"
-         "PRAGMA application_id = " +
-         std::to_string(kApplicationId) +
-         ";PRAGMA user_version = " + std::to_string(kFormatVersion) + ";COMMIT;";
-}
+using namespace progress_database;
 
 const char* const kRetryHint = "pass --data-dir to use another folder";
-const char* const kDefaultRemedy = "check the folder's permissions and free space";
 
 std::string errnoText(int e) {
   return std::generic_category().message(e);
-}
-
-std::string quoted(const fs::path& path) {
-  // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "\"" + string + "\"".
-  std::string out;
-  out.reserve(path.native().size() + 2);
-  out += '"';
-  out += path.native();
-  out += '"';
-  return out;
 }
 
 // An exclusive, non-blocking lock on the folder's lock file, held until the descriptor closes.
@@ -94,140 +68,6 @@ int takeFolderLock(const fs::path& dataDir, std::string& error) {
     [[maybe_unused]] ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);
   }
   return fd;
-}
-
-enum class Health { Good, Unreadable, Failed };
-
-bool isUnreadable(int rc) {
-  int primary = rc & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-// Runs `sql` and hands each row's first column, as text, to `row`.
-int query(sqlite3* db, const char* sql, const std::function<void(const char*)>& row) {
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-  while (rc == SQLITE_OK || rc == SQLITE_ROW) {
-    rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) {
-      const unsigned char* text = sqlite3_column_text(stmt, 0);
-      row(text ? reinterpret_cast<const char*>(text) : "");
-    }
-  }
-  sqlite3_finalize(stmt);
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-fs::path withSuffix(const fs::path& p, const std::string& suffix) {
-  return fs::path(p.string() + suffix);
-}
-
-// Files SQLite must not be shown: it deletes the log of an empty database file, and what does not
-// even start with its header is no database, whatever SQLite might do to its companions.
-std::optional<std::string> recognisablyBroken(const fs::path& path) {
-  std::error_code ec;
-  const std::uintmax_t size = fs::file_size(path, ec);
-  if (ec) return std::nullopt;  // absent (a fresh store) or no plain file: SQLite says which
-  if (size == 0) {
-    const std::uintmax_t logSize = fs::file_size(withSuffix(path, "-wal"), ec);
-    if (!ec && logSize > 0) return "the database file is empty but its write-ahead log is not";
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) return std::nullopt;
-  char header[16] = {};
-  in.read(header, sizeof header);
-  // The smallest page is 512 bytes; the header text ends with a NUL, compared too.
-  if (size < 512 || !in || std::memcmp(header, "SQLite format 3", sizeof header) != 0)
-    return "it is not an SQLite database";
-  return std::nullopt;
-}
-
-struct OpenedDatabase {
-  sqlite3* db = nullptr;
-  Health health = Health::Failed;
-  bool fresh = false;   // empty: the schema still has to be made
-  std::string problem;  // what is wrong, when not Good
-  std::string remedy = kDefaultRemedy;
-};
-
-// Opens the file and decides whether it holds our progress, is a fresh file, or cannot be used.
-// Nothing is written before that is known, so a file moved aside is left exactly as it was found.
-OpenedDatabase openDatabase(const fs::path& path) {
-  OpenedDatabase out;
-  if (auto problem = recognisablyBroken(path)) {
-    out.health = Health::Unreadable;
-    out.problem = *problem;
-    return out;
-  }
-  int rc =
-      sqlite3_open_v2(path.c_str(), &out.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) {
-    out.problem = out.db ? sqlite3_errmsg(out.db) : sqlite3_errstr(rc);
-    return out;
-  }
-  sqlite3_extended_result_codes(out.db, 1);
-  if (sqlite3_db_readonly(out.db, "main") == 1) {
-    out.problem = "the file is read-only";
-    return out;
-  }
-  sqlite3_busy_timeout(out.db, 2000);
-  // Until the file is known to be sound, closing must not checkpoint: that would write into a
-  // file about to be moved aside, and empty its log.
-  sqlite3_db_config(out.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-
-  auto failed = [&](int code) {
-    out.health = isUnreadable(code) ? Health::Unreadable : Health::Failed;
-    out.problem = sqlite3_errmsg(out.db);
-    return out;
-  };
-
-  // The first problem found, on one line.
-  std::string check;
-  auto firstProblem = [&](const char* t) {
-    check = t;
-    if (auto heading = check.find("*** in database main ***\n"); heading == 0)
-      check.erase(0, std::strlen("*** in database main ***\n"));
-    if (auto end = check.find('\n'); end != std::string::npos) check.erase(end);
-  };
-  if (int code = query(out.db, "PRAGMA quick_check(1)", firstProblem)) return failed(code);
-  if (check != "ok") {
-    out.health = Health::Unreadable;
-    out.problem = "integrity check failed: " + check;
-    return out;
-  }
-  std::int64_t appId = 0, version = 0, objects = 0, tables = 0;
-  auto readInt = [](std::int64_t& into) {
-    return [&into](const char* t) { into = std::strtoll(t, nullptr, 10); };
-  };
-  if (int code = query(out.db, "PRAGMA application_id", readInt(appId))) return failed(code);
-  if (int code = query(out.db, "PRAGMA user_version", readInt(version))) return failed(code);
-  if (int code = query(out.db, "SELECT count(*) FROM sqlite_schema", readInt(objects)))
-    return failed(code);
-  if (int code = query(
-          out.db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'settings'",
-          readInt(tables)))
-    return failed(code);
-
-  if (appId == 0 && objects == 0) {
-    out.fresh = true;
-  } else if (appId != kApplicationId) {
-    out.health = Health::Unreadable;
-    out.problem = "it is an SQLite database of some other program";
-    return out;
-  } else if (version > kFormatVersion) {
-    out.problem =
-        "it was written by a newer version of Pulse Run (format " + std::to_string(version) + ")";
-    out.remedy = "run that version";
-    return out;
-  } else if (tables != 1) {
-    out.health = Health::Unreadable;
-    out.problem = "its settings table is missing";
-    return out;
-  }
-  sqlite3_db_config(out.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  out.health = Health::Good;
-  return out;
 }
 
 std::string timestamp() {
@@ -276,26 +116,6 @@ struct StatementUse {
   sqlite3_stmt* stmt;
 };
 
-std::optional<engine::SettingValue> columnValue(sqlite3_stmt* stmt, int column) {
-  switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER: {
-      std::int64_t v = sqlite3_column_int64(stmt, column);
-      if (v < std::numeric_limits<std::int32_t>::min() ||
-          v > std::numeric_limits<std::int32_t>::max())
-        return std::nullopt;
-      return engine::SettingValue{static_cast<std::int32_t>(v)};
-    }
-    case SQLITE_TEXT: {
-      const unsigned char* text = sqlite3_column_text(stmt, column);
-      int size = sqlite3_column_bytes(stmt, column);
-      return engine::SettingValue{
-          std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size))};
-    }
-    default:
-      return std::nullopt;  // the table's check admits nothing else
-  }
-}
-
 void bindText(sqlite3_stmt* stmt, int index, const std::string& text) {
   sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
@@ -330,7 +150,7 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const fs::path& d
     return nullptr;
   };
 
-  OpenedDatabase opened = openDatabase(dbPath);
+  OpenedDatabase opened = openDatabase(dbPath, Access::ReadWrite);
   if (opened.health == Health::Unreadable) {
     sqlite3_close(opened.db);
     fs::path aside;
@@ -339,7 +159,7 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const fs::path& d
       return cannotOpen(opened.problem + "; " + moveError, opened.remedy);
     store->logLine("progress store " + quoted(dbPath) + " could not be read (" + opened.problem +
                    "); moved it to " + quoted(aside) + " and started a fresh store");
-    opened = openDatabase(dbPath);
+    opened = openDatabase(dbPath, Access::ReadWrite);
   }
   store->db_ = opened.db;
   if (opened.health != Health::Good) return cannotOpen(opened.problem, opened.remedy);

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "catalogue/message_text.h"
 #include "services/web_address.h"
 
 namespace {
@@ -37,34 +38,8 @@ DeploymentLoad failure(std::string message) {
   return out;
 }
 
-// A value as a message shows it: quoted, and cut when long.
-std::string shownText(std::string_view text) {
-  std::string shown(text.substr(0, 80));
-  if (text.size() > shown.size()) {  // cut at a character boundary: messages stay UTF-8
-    while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80)
-      shown.pop_back();
-    if (!shown.empty() && static_cast<unsigned char>(shown.back()) >= 0xC0) shown.pop_back();
-    shown += "...";
-  }
-  return json(shown).dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-std::string kindOf(const json& value) {
-  switch (value.type()) {
-    case json::value_t::object:
-      return "an object";
-    case json::value_t::array:
-      return "an array";
-    case json::value_t::null:
-      return "null";
-    case json::value_t::boolean:
-      return "a true/false value";
-    case json::value_t::string:
-      return "a text";
-    default:
-      return "a number";
-  }
-}
+// A value shown in a message is cut after this many bytes.
+constexpr std::size_t kShownValueBytes = 80;
 
 // An ad id is handed to the SDK as it stands: one word of printable ASCII.
 std::string idProblem(const std::string& id) {
@@ -78,26 +53,6 @@ std::string idProblem(const std::string& id) {
   return {};
 }
 
-// nlohmann reports the byte offset it stopped at; authors want a line and a column.
-std::string syntaxError(std::string_view text, std::string_view source,
-                        const json::parse_error& e) {
-  const std::size_t offset = e.byte == 0 ? 0 : std::min<std::size_t>(e.byte - 1, text.size());
-  std::size_t line = 1;
-  std::size_t lineStart = 0;
-  for (std::size_t i = 0; i < offset; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      lineStart = i + 1;
-    }
-  }
-  std::string reason = e.what();
-  if (const auto at = reason.find(": syntax error "); at != std::string::npos)
-    reason = reason.substr(at + 2);
-  std::ostringstream out;
-  out << source << ":" << line << ":" << (offset - lineStart + 1) << ": not valid JSON: " << reason;
-  return out.str();
-}
-
 }  // namespace
 
 DeploymentLoad parseDeploymentSettings(std::string_view jsonText, std::string_view sourceName) {
@@ -106,18 +61,18 @@ DeploymentLoad parseDeploymentSettings(std::string_view jsonText, std::string_vi
   try {
     root = json::parse(jsonText);
   } catch (const json::parse_error& e) {
-    return failure(syntaxError(jsonText, sourceName, e));
+    return failure(jsonSyntaxErrorMessage(jsonText, e, sourceName));
   }
   if (!root.is_object())
     return failure(source + ": the settings must be a JSON object with the fields " +
-                   std::string(kFieldList) + ", not " + kindOf(root));
+                   std::string(kFieldList) + ", not " + jsonKind(root));
 
   for (const auto& [key, value] : root.items()) {
     bool known = false;
     for (const Field& f : kFields) known = known || f.name == key;
     if (!known)
-      return failure(source + ": unknown field " + shownText(key) + "; the fields are " +
-                     std::string(kFieldList));
+      return failure(source + ": unknown field " + quotedText(key, kShownValueBytes) +
+                     "; the fields are " + std::string(kFieldList));
   }
 
   DeploymentLoad out;
@@ -126,12 +81,13 @@ DeploymentLoad parseDeploymentSettings(std::string_view jsonText, std::string_vi
     const auto it = root.find(f.name);
     if (it == root.end())
       return failure(where + "missing; every one of " + std::string(kFieldList) + " is required");
-    if (!it->is_string()) return failure(where + "must be a text, not " + kindOf(*it));
+    if (!it->is_string()) return failure(where + "must be a text, not " + jsonKind(*it));
     const std::string value = it->get<std::string>();
     const std::string problem = f.member == &DeploymentSettings::privacyPolicyUrl
                                     ? webAddressProblem(value)
                                     : idProblem(value);
-    if (!problem.empty()) return failure(where + shownText(value) + " is refused: " + problem);
+    if (!problem.empty())
+      return failure(where + quotedText(value, kShownValueBytes) + " is refused: " + problem);
     out.settings.*f.member = value;
   }
   out.ok = true;

@@ -89,7 +89,7 @@ class CatalogueCheck : public ::testing::Test {
   const fs::path& dir_ = folder_.path();
 };
 
-TEST_F(CatalogueCheck, APlayableCatalogueReportsEachSongAndExitsZero) {
+TEST_F(CatalogueCheck, APlayableCatalogueReportsEachSongAndItsPlaceholdersAndExitsZero) {
   const std::string file =
       writeSongs({song("Night Drive", "0.5#1#1.2#2#3#3.5#4.5"), placeholder("Coming Soon")});
   const CheckRun run = check({file});
@@ -109,8 +109,8 @@ TEST_F(CatalogueCheck, APlayableCatalogueReportsEachSongAndExitsZero) {
             "    s_TimeBeat  5 pieces: 5 kept, 0 dropped (distanceBeat 0.3 s)\n"
             "    counts      totalBeat 5, beatGod 1, beatOnGod 5\n"
             "    gaps        shortest 1 s, longest 1 s\n"
-            "    playable\n"
-            "2 songs: 2 playable, 0 with errors\n");
+            "    placeholder, no audio (shown locked, never played)\n"
+            "2 songs: 1 playable, 1 placeholder, 0 with errors\n");
 }
 
 TEST_F(CatalogueCheck, SongErrorsExitOneAndAreAllListed) {
@@ -122,9 +122,9 @@ TEST_F(CatalogueCheck, SongErrorsExitOneAndAreAllListed) {
   EXPECT_EQ(text.code, 1);
   EXPECT_THAT(text.out, HasSubstr("    error: song 1 \"Broken\": distanceBeat is -1; it must be a "
                                   "number of seconds, 0 or more\n"
-                                  "    error: song 1 \"Broken\": piece 3 of s_TimeBeat is 'x', "
+                                  "    error: song 1 \"Broken\": piece 3 of s_TimeBeat is \"x\", "
                                   "not a number\n"));
-  EXPECT_THAT(text.out, HasSubstr("\n2 songs: 1 playable, 1 with errors\n"));
+  EXPECT_THAT(text.out, HasSubstr("\n2 songs: 1 playable, 0 placeholders, 1 with errors\n"));
 
   const CheckRun asJson = check({file, "--json"});
   EXPECT_EQ(asJson.code, 1);
@@ -134,6 +134,12 @@ TEST_F(CatalogueCheck, SongErrorsExitOneAndAreAllListed) {
   EXPECT_EQ(report["songs"][1]["errors"].size(), 2u);
 
   EXPECT_EQ(check({writeSongs({})}).code, 1) << "a catalogue needs a song";
+  // Placeholders are no errors, but the game needs a song it can play.
+  const CheckRun placeholders = check({writeSongs({placeholder("Soon"), placeholder("Later")})});
+  EXPECT_EQ(placeholders.code, 1);
+  EXPECT_THAT(placeholders.out, HasSubstr("2 songs: 0 playable, 2 placeholders, 0 with errors\n"
+                                          "error: no song can be played"));
+  EXPECT_EQ(json::parse(check({writeSongs({placeholder("Soon")}), "--json"}).out)["ok"], false);
 }
 
 TEST_F(CatalogueCheck, AFileThatIsNotACatalogueExitsTwo) {
@@ -166,18 +172,24 @@ TEST_F(CatalogueCheck, ArgumentsAndHelp) {
     std::string err;
   };
   const Case cases[] = {
-      {{}, 2, "no catalogue file given"},
-      {{file, file}, 2, "give exactly one catalogue file"},
-      {{"--bogus", file}, 2, "unknown option --bogus"},
+      {{},
+       2,
+       "pulserun catalogue check: no catalogue file given; see "
+       "'pulserun catalogue check --help'\n"},
+      {{file, "second.json"},
+       2,
+       "pulserun catalogue check: unexpected argument \"second.json\" after the catalogue file \"" +
+           file + "\"; give one file; see 'pulserun catalogue check --help'\n"},
+      {{"--bogus", file},
+       2,
+       "pulserun catalogue check: unknown option \"--bogus\"; see "
+       "'pulserun catalogue check --help'\n"},
       {{"--", file}, 0, ""},
   };
   for (const Case& c : cases) {
     const CheckRun run = check(c.args);
     EXPECT_EQ(run.code, c.code) << ::testing::PrintToString(c.args);
-    if (c.code == 2) {
-      EXPECT_THAT(run.err, HasSubstr(c.err));
-      EXPECT_THAT(run.err, HasSubstr("usage: pulserun catalogue check FILE [--json]"));
-    }
+    EXPECT_EQ(run.err, c.err) << "one line that points at the help, not the usage";
   }
   for (const auto& args : {std::vector<std::string>{"--help"}, {file, "-h"}}) {
     const CheckRun help = check(args);
@@ -226,7 +238,7 @@ TEST_F(CatalogueCheck, ABeatAtOrAfterTheEndOfTheAudioIsAnErrorOfItsSong) {
     EXPECT_EQ(asJson.code, 1);
     EXPECT_THAT(text.out, HasSubstr("    error: song 1 \"Late\": " + c.error));
     EXPECT_THAT(text.out, Not(HasSubstr("warning"))) << "the error replaces the loader's warning";
-    EXPECT_THAT(text.out, HasSubstr("2 songs: 1 playable, 1 with errors"));
+    EXPECT_THAT(text.out, HasSubstr("2 songs: 1 playable, 0 placeholders, 1 with errors"));
     EXPECT_EQ(report["ok"], false);
     EXPECT_THAT(report["songs"][0]["errors"], IsEmpty());
     ASSERT_EQ(report["songs"][1]["errors"].size(), 1u);
@@ -256,8 +268,12 @@ TEST_F(CatalogueCheck, JsonHasTheReportShapeAndExactBeatTimes) {
   for (const auto& [key, value] : s.items()) keys.insert(key);
   EXPECT_EQ(keys, (std::set<std::string>{"index", "s_Name", "typeSong", "totalBeat", "beatGod",
                                          "beatOnGod", "BitMusic", "BitDistance", "dropped", "audio",
-                                         "clipLength", "errors"}));
+                                         "clipLength", "playable", "placeholder", "errors"}));
   EXPECT_TRUE(s["audio"].is_null()) << "a placeholder has no audio";
+  EXPECT_EQ(s["playable"], false) << "and is never played";
+  EXPECT_EQ(s["placeholder"], true);
+  EXPECT_EQ(report["songs"][1]["playable"], true);
+  EXPECT_EQ(report["songs"][1]["placeholder"], false);
   EXPECT_TRUE(s["clipLength"].is_null());
   EXPECT_EQ(report["songs"][1]["audio"], (dir_ / "audio/tone.wav").string()) << "as resolved";
   EXPECT_EQ(report["songs"][1]["clipLength"], 10.0);
@@ -292,15 +308,16 @@ TEST_F(CatalogueCheck, JsonHasTheReportShapeAndExactBeatTimes) {
   EXPECT_THAT(run.out, HasSubstr("[0.1,0.7,1.0000001,2.3,"));
 }
 
-// The song set the build generates (tools/songgen) and the game ships: every song playable, its
-// beats inside its audio, enough of them for all three soda draws to have a range, 60 s to 3 min
-// long, distinct names, a gentle free song 0, two or three songs locked behind an ad and one
-// placeholder.
+// The song set the build generates (tools/songgen) and the game ships: no song with errors,
+// every song but one playable, its beats inside its audio, enough of them for all three soda
+// draws to have a range, 60 s to 3 min long, distinct names, a gentle free song 0, two or three
+// songs locked behind an ad, and one placeholder without audio, reported as such.
 const fs::path kShippedCatalogue = fs::path(PULSERUN_BINARY_DIR) / "assets/catalogue.json";
 
 TEST(ShippedCatalogue, PassesTheCheck) {
   const CheckRun run = check({kShippedCatalogue.string()});
   EXPECT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_THAT(run.out, HasSubstr("    placeholder, no audio (shown locked, never played)\n"));
 
   const CatalogueLoad load = loadCatalogue(kShippedCatalogue, &audio::readClipHeader);
   ASSERT_TRUE(load.ok) << load.error;
@@ -314,7 +331,7 @@ TEST(ShippedCatalogue, PassesTheCheck) {
     const Song& song = load.data.songs[i];
     SCOPED_TRACE(song.s_Name);
     EXPECT_TRUE(names.insert(song.s_Name).second) << "names are distinct";
-    EXPECT_TRUE(song.playable) << ::testing::PrintToString(song.errors);
+    EXPECT_THAT(song.errors, IsEmpty());
     EXPECT_THAT(load.reports[i].warnings, IsEmpty());
     EXPECT_GE(load.reports[i].beats.counts.totalBeat, 36);
     if (!song.audio) {
@@ -328,6 +345,9 @@ TEST(ShippedCatalogue, PassesTheCheck) {
     EXPECT_LT(load.reports[i].beats.bitMusic.back(), song.audio->length);
   }
   EXPECT_EQ(placeholders, 1);
+  EXPECT_EQ(load.playableSongs(), load.data.songs.size() - 1);
+  EXPECT_THAT(run.out, HasSubstr(": " + std::to_string(load.playableSongs()) +
+                                 " playable, 1 placeholder, 0 with errors\n"));
   EXPECT_GE(lockedWithAudio, 2);
   EXPECT_LE(lockedWithAudio, 3);
 }
@@ -350,6 +370,8 @@ TEST(PulserunCommand, ChecksTheCatalogueTheGamePlaysByDefault) {
   ASSERT_EQ(report["songs"].size(), load.data.songs.size());
   for (const json& song : report["songs"]) {
     SCOPED_TRACE(song["s_Name"].dump());
+    EXPECT_EQ(song["placeholder"], song["audio"].is_null());
+    EXPECT_EQ(song["playable"], !song["audio"].is_null()) << "the check counts as the game does";
     if (song["audio"].is_null()) {
       EXPECT_TRUE(song["clipLength"].is_null());
       continue;

@@ -1,10 +1,13 @@
 // `pulserun sim`: the bots, scripted input, the event stream, hitches, determinism, and the errors
 // that stop a simulation before anything runs.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <tuple>
 
 #include "app/game_setup.h"
 #include "app/sim_command.h"
@@ -154,42 +157,127 @@ TEST_F(SimCommandTest, RefusesBadRequestsBeforeAnythingRuns) {
       script("{\"t\": 1, \"click\": \"CLickToPlay\"}\n{\"t\": 2, \"touch\": \"up\"}\n");
   fs::path notJson = folder / "broken.json";
   std::ofstream(notJson) << "{\"songs\": [";
+  fs::path onlyPlaceholders = folder / "placeholders.json";
+  std::ofstream(onlyPlaceholders) << R"({"songs": [{"s_Name": "Soon", "typeSong": "Ad",
+      "distanceBeat": 0.3, "s_TimeBeat": "1#2#3#4#5"}]})";
   struct Case {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
       {{"--scene", "2", "--song", "99"}, "song 99 is not in the catalogue"},
-      {{"--scene", "2", "--song", "-1"}, "--song takes a catalogue index"},
       {{"--scene", "2", "--catalogue", (folder / "missing.json").string()}, "missing.json"},
       {{"--scene", "2", "--catalogue", notJson.string()}, "broken.json:1:"},
+      {{"--catalogue", onlyPlaceholders.string()},
+       "placeholders.json has no song that can be played; 'pulserun catalogue check "},
       {{"--scene", "2", "--input", badInput.string()}, "line 2"},
       {{"--scene", "2", "--input", (folder / "none.jsonl").string()}, "cannot read the input"},
-      {{"--scene", "2", "--step", "0"}, "--step takes seconds"},
-      {{"--scene", "2", "--hitch", "12"}, "--hitch takes T:D"},
-      {{"--scene", "2", "--autoplay", "brilliant"}, "--autoplay takes none, perfect"},
-      {{"--scene", "7"}, "--scene takes a build index"},
-      {{"--scene", "2", "--frobnicate"}, "unknown argument '--frobnicate'"},
+      // A bad option is one line that echoes the value and points at the help.
+      {{"--scene", "2", "--step", "abc"},
+       "pulserun sim: --step takes seconds, more than 0 and at most 1 (got \"abc\"); see "
+       "'pulserun sim --help'\n"},
+      {{"--scene", "2", "--step", "0"},
+       "--step takes seconds, more than 0 and at most 1 (got \"0\")"},
+      {{"--scene", "2", "--song", "-1"}, "--song takes a catalogue index, 0 or more (got \"-1\")"},
+      {{"--scene", "2", "--hitch", "12"}, "--hitch takes T:D, a time and a frame length"},
+      {{"--scene", "2", "--autoplay", "brilliant"},
+       "--autoplay takes none, perfect, good or die (got \"brilliant\")"},
+      {{"--scene", "7"}, "--scene takes a build index, 0 to 3 (got \"7\")"},
+      {{"--scene", "2", "--limit", "-5"}, "--limit takes seconds, more than 0 (got \"-5\")"},
+      {{"--scene", "2", "--step"},
+       "pulserun sim: --step needs a value: seconds, more than 0 and at most 1; see "
+       "'pulserun sim --help'\n"},
+      {{"--scene", "2", "--frobnicate"}, "unknown option \"--frobnicate\"; see 'pulserun sim"},
+      {{"--scene", "2", "extra"}, "unexpected argument \"extra\"; see 'pulserun sim --help'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     SimRun r = sim(c.args);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line, not the usage";
     EXPECT_TRUE(r.events.empty());
   }
 }
 
-TEST_F(SimCommandTest, RefusesASongTheCatalogueCheckRejects) {
-  CatalogueLoad load = pulserun::loadGameCatalogue(pulserun::defaultCataloguePath());
-  for (std::size_t i = 0; i < load.data.songs.size(); ++i) {
-    const auto& song = load.data.songs[i];
-    if (song.playable && song.audio) continue;
-    SimRun r = sim({"--scene", "2", "--song", std::to_string(i)});
+TEST_F(SimCommandTest, RefusesAScriptedClickNoControlCouldTake) {
+  // The song rows' handlers are bound only when the song list starts; the game's scenes are
+  // built to find them, so a row handler is known and a typo is not.
+  const std::string good =
+      "{\"t\": 1, \"click\": \"btnPlayMusicClick\", \"row\": 2}\n"
+      "{\"t\": 2, \"click\": \"btnNothankClick\"}\n"
+      "# a comment, and a blank line\n"
+      "\n";
+  struct Case {
+    std::string line;
+    std::string message;
+  } cases[] = {
+      {"{\"t\": 3, \"click\": \"btnPlayClik\", \"row\": 3}",
+       "input.jsonl: line 5: no control is bound to \"btnPlayClik\" (known: CLickToPlay, "},
+      {"{\"t\": 3, \"click\": \"btnPlayClick\", \"row\": 99}",
+       "input.jsonl: line 5: no control is bound to \"btnPlayClick\" with row 99 (its rows: 0 to "},
+      {"{\"t\": 3, \"click\": \"CLickToPlay\", \"row\": 1}",
+       "input.jsonl: line 5: \"CLickToPlay\" is bound to a control of its own, not to song rows"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    SimRun r = sim({"--input", script(good + c.line + "\n").string()});
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("cannot be played"), std::string::npos) << r.err;
-    return;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_TRUE(r.events.empty());
   }
-  GTEST_SKIP() << "every shipped song is playable";
+  SimRun ok = sim({"--input", script(good).string(), "--until", "0"});
+  EXPECT_EQ(ok.status, 0) << ok.err;
+  SimRun refused = sim({"--input", script(good + "{\"click\": \"nope\"}\n").string()});
+  for (const char* known : {"btnPlayMusicClick", "btnLikeClick", "btnPlayClick", "PrivatePolicy",
+                            "btnCenterClick", "btnNothankClick", "btnRePlayClick"})
+    EXPECT_NE(refused.err.find(std::string(" ") + known + ","), std::string::npos)
+        << known << " is not among the known handlers: " << refused.err;
+}
+
+TEST_F(SimCommandTest, RefusesThePlaceholderWithoutAudio) {
+  // The shipped catalogue's placeholder ("Coming Soon") has no audio: the song list shows it
+  // locked, and no run of it can start.
+  CatalogueLoad load = pulserun::loadGameCatalogue(pulserun::defaultCataloguePath());
+  std::optional<std::size_t> placeholder;
+  for (std::size_t i = 0; i < load.data.songs.size(); ++i)
+    if (!load.data.songs[i].audio) placeholder = i;
+  ASSERT_TRUE(placeholder) << "the shipped catalogue has a placeholder";
+  ASSERT_THAT(load.data.songs[*placeholder].errors, ::testing::IsEmpty());
+  SimRun r = sim({"--scene", "2", "--song", std::to_string(*placeholder)});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("song " + std::to_string(*placeholder) + " \"" +
+                       load.data.songs[*placeholder].s_Name +
+                       "\" cannot be played: it is a placeholder without audio"),
+            std::string::npos)
+      << r.err;
+  EXPECT_TRUE(r.events.empty());
+}
+
+TEST_F(SimCommandTest, ARunWithoutAResultStopsAtTheLimitAndFails) {
+  // No bot and no script: nobody taps to play, so the run never ends.
+  auto run = [](std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int status = pulserun::simCommand(args, out, err);
+    return std::tuple{status, out.str(), err.str()};
+  };
+  const auto [status, out, err] = run({"--scene", "2", "--song", "0", "--limit", "2"});
+  EXPECT_EQ(status, 3);
+  const json summary = json::parse(out);
+  EXPECT_EQ(summary["result"], "running") << "the summary is still printed";
+  EXPECT_NEAR(summary["seconds"].get<double>(), 2.0, 1.0 / 60);
+  EXPECT_EQ(err,
+            "pulserun sim: stopped at the limit of 2 s of simulated time without a result; pass "
+            "--until to run longer\n");
+
+  const auto [untilStatus, untilOut, untilErr] =
+      run({"--scene", "2", "--song", "0", "--limit", "1", "--until", "2"});
+  EXPECT_EQ(untilStatus, 0) << "--until overrides the limit: " << untilErr;
+  EXPECT_NEAR(json::parse(untilOut)["seconds"].get<double>(), 2.0, 1.0 / 60);
+
+  std::ostringstream help, none;
+  ASSERT_EQ(pulserun::simCommand({"--help"}, help, none), 0);
+  EXPECT_NE(help.str().find("3600 s"), std::string::npos) << "the default limit is documented";
+  EXPECT_NE(help.str().find("3 the limit was reached"), std::string::npos);
 }
 
 }  // namespace

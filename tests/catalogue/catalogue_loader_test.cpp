@@ -81,7 +81,7 @@ TEST(CatalogueLoader, ReadsEveryFieldOfAGoodCatalogue) {
   const CatalogueLoad load = parse({{"songs", {full, byNumber}}}, clips);
 
   ASSERT_TRUE(load.ok) << load.error;
-  EXPECT_TRUE(load.allPlayable());
+  EXPECT_TRUE(load.passesChecks());
   EXPECT_THAT(load.warnings, IsEmpty());
   ASSERT_EQ(load.data.songs.size(), 2u);
   const Song& s = load.data.songs[0];
@@ -135,7 +135,7 @@ TEST(CatalogueLoader, RefusesABadFieldAndLoadsTheOtherSongs) {
       {"typeSong", std::nullopt, night + "typeSong is missing"},
       {"s_TimeBeat", 1.5, night + "s_TimeBeat is 1.5; it must hold the beat times"},
       {"s_TimeBeat", std::nullopt, night + "s_TimeBeat is missing"},
-      {"s_TimeBeat", "1#2#abc#4#5#6", night + "piece 3 of s_TimeBeat is 'abc', not a number"},
+      {"s_TimeBeat", "1#2#abc#4#5#6", night + "piece 3 of s_TimeBeat is \"abc\", not a number"},
       {"s_TimeBeat", "1#2#3", night + "s_TimeBeat keeps only 3 beats after the gap filter"},
       {"s_Name", 42, noName + "s_Name is 42; it must be the song's name as text"},
       {"s_Name", std::nullopt, noName + "s_Name is missing"},
@@ -166,7 +166,7 @@ TEST(CatalogueLoader, RefusesABadFieldAndLoadsTheOtherSongs) {
     FakeClips clips;
     const CatalogueLoad load = parse({{"songs", songs}}, clips);
     ASSERT_TRUE(load.ok) << load.error;
-    EXPECT_FALSE(load.allPlayable());
+    EXPECT_FALSE(load.passesChecks());
     ASSERT_EQ(load.data.songs.size(), 5u);
     const Song& bad = load.data.songs[3];
     EXPECT_FALSE(bad.playable);
@@ -192,7 +192,7 @@ TEST(CatalogueLoader, ReportsEveryErrorOfASong) {
   EXPECT_THAT(load.data.songs[0].errors,
               ElementsAre(StartsWith(p + "distanceBeat is -1;"),
                           StartsWith(p + "typeSong is the text \"Free\";"),
-                          p + "piece 2 of s_TimeBeat is 'x', not a number"));
+                          p + "piece 2 of s_TimeBeat is \"x\", not a number"));
 }
 
 TEST(CatalogueLoader, ASongThatIsNotAnObjectKeepsItsPlace) {
@@ -224,7 +224,8 @@ TEST(CatalogueLoader, PlaceholdersAndWarnings) {
   const CatalogueLoad load = parse(
       {{"songs", {adPlaceholder, nullAudio, freePlaceholder, extra, late}}, {"version", 2}}, clips);
   ASSERT_TRUE(load.ok);
-  EXPECT_TRUE(load.allPlayable()) << "warnings do not make a song unplayable";
+  EXPECT_TRUE(load.passesChecks()) << "warnings do not make a song unplayable";
+  EXPECT_EQ(load.playableSongs(), 2u) << "the three placeholders are never played";
   EXPECT_FALSE(load.data.songs[0].audio);
   EXPECT_FALSE(load.data.songs[1].audio);
   EXPECT_THAT(load.reports[0].warnings, IsEmpty());
@@ -264,12 +265,21 @@ TEST(CatalogueLoader, RefusesAFileThatIsNotACatalogue) {
   }
 }
 
-TEST(CatalogueLoader, AnEmptyCatalogueLoadsButIsNotPlayable) {
+TEST(CatalogueLoader, ACatalogueWithNothingToPlayLoadsButFailsTheChecks) {
   FakeClips clips;
-  const CatalogueLoad load = parse({{"songs", json::array()}}, clips);
-  EXPECT_TRUE(load.ok);
-  EXPECT_FALSE(load.allPlayable());
-  EXPECT_THAT(load.warnings, ElementsAre(HasSubstr("\"songs\" is empty")));
+  const CatalogueLoad empty = parse({{"songs", json::array()}}, clips);
+  EXPECT_TRUE(empty.ok);
+  EXPECT_FALSE(empty.passesChecks());
+  EXPECT_THAT(empty.warnings, ElementsAre(HasSubstr("\"songs\" is empty")));
+
+  json placeholder = goodSong("Coming Soon");
+  placeholder.erase("audio");
+  placeholder["typeSong"] = "Ad";
+  const CatalogueLoad placeholders = parse({{"songs", {placeholder, placeholder}}}, clips);
+  EXPECT_TRUE(placeholders.ok);
+  EXPECT_TRUE(placeholders.data.songs[0].errors.empty());
+  EXPECT_EQ(placeholders.playableSongs(), 0u) << "a placeholder without audio is never played";
+  EXPECT_FALSE(placeholders.passesChecks());
 }
 
 using CatalogueFile = CatalogueFiles;
@@ -279,7 +289,7 @@ TEST_F(CatalogueFile, AudioIsFoundNextToTheFile) {
   FakeClips clips;
   const CatalogueLoad load = loadCatalogue(file, clips.reader());
   ASSERT_TRUE(load.ok) << load.error;
-  EXPECT_TRUE(load.allPlayable());
+  EXPECT_TRUE(load.passesChecks());
   EXPECT_THAT(clips.asked, ElementsAre(dir_ / "sub/audio/ok_A.ogg"));
 }
 

@@ -44,13 +44,20 @@ TEST(InputScript, RefusesABadLineWithItsNumber) {
       {"{\"click\": \"a\", \"row\": -2}", "line 2: \"row\" must be"},
       {"{\"key\": \"escape\"}", "line 2: \"key\" must be"},
       {"[1, 2]", "line 2: each line must be a JSON object"},
-      {"{\"t\": 1,", "line 2: not JSON"},
+      // The column within the line, and none of the library's own "line 1".
+      {"{\"t\": 1,",
+       "line 2: not JSON at column 9: syntax error while parsing object key - unexpected end of "
+       "input; expected string literal"},
+      {"{\"t\": 1, \"click\" \"a\"}",
+       "line 2: not JSON at column 20: syntax error while parsing object separator - unexpected "
+       "string literal; expected ':'"},
   };
   for (auto& [line, expected] : cases) {
     std::istringstream in(std::string("{\"t\": 1, \"click\": \"ok\"}\n") + line + "\n");
     auto script = parseInputScript(in);
     EXPECT_FALSE(script.ok()) << line;
     EXPECT_EQ(script.error.rfind(expected, 0), 0u) << script.error;
+    EXPECT_EQ(script.error.find("line 1"), std::string::npos) << script.error;
     EXPECT_TRUE(script.actions.empty());
   }
 }

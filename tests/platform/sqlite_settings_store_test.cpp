@@ -400,13 +400,14 @@ TEST_F(SqliteStoreTest, AFolderThatCannotBeUsedGivesAClearError) {
 }
 
 TEST_F(SqliteStoreTest, AReadOnlyFolderGivesAClearError) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-  fs::create_directories(dir);
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-  std::string error = refusal(dir);
-  fs::permissions(dir, fs::perms::owner_all);
-  EXPECT_THAT(error, HasSubstr("cannot write in the data folder \"" + dir.string() + "\""));
-  EXPECT_THAT(error, HasSubstr("--data-dir"));
+  // A folder that exists but takes no new file, from anyone: the kernel's /sys refuses to create
+  // files even for root (who ignores permission bits), and needs no mount or privilege to set up.
+  const fs::path readOnly = "/sys";
+  ASSERT_TRUE(fs::is_directory(readOnly)) << "this test needs /sys, as every Linux system has";
+  std::string error = refusal(readOnly);
+  EXPECT_THAT(error, HasSubstr("cannot write in the data folder \"/sys\" ("));
+  EXPECT_THAT(error, HasSubstr("make it writable, or pass --data-dir"));
+  EXPECT_FALSE(fs::exists(readOnly / "progress.lock"));
 }
 
 // ---- the progress store on top ---------------------------------------------------------------

@@ -72,6 +72,13 @@ TEST(DeploymentSettings, ABadFileIsToldWhichFieldIsWrongAndHow) {
       {withField("privacyPolicyUrl", "\"https://pulserun.example/a\\u0007b\""),
        ": field \"privacyPolicyUrl\": \"https://pulserun.example/a\\u0007b\" is refused: it "
        "holds a control character at position 27"},
+      // Cut at 80 bytes: the "é" that ends there is shown whole.
+      {withField("adsAppId", "\"" + std::string(78, 'a') +
+                                 "\xC3\xA9"
+                                 "bc\""),
+       ": field \"adsAppId\": \"" + std::string(78, 'a') +
+           "\xC3\xA9...\" is refused: it holds a space, control or non-ASCII character at "
+           "position 79"},
       {std::string(kGood).replace(1, 0, "\n  \"privacyUrl\": \"x\","),
        ": unknown field \"privacyUrl\"; the fields are adsAppId, bannerAdUnitId, "
        "interstitialAdUnitId, rewardedAdUnitId and privacyPolicyUrl"},
