@@ -27,6 +27,7 @@ void SceneObject::setActive(bool active) {
 
 void SceneObject::refreshActiveInHierarchy() {
   activeInHierarchy_ = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+  for (auto& c : components_) c->objectActive_ = activeInHierarchy_;
   for (auto* c : children_) c->refreshActiveInHierarchy();
 }
 
@@ -200,6 +201,7 @@ void SceneObject::lookAt(vec3 worldTarget, vec3 worldUp) {
 
 void SceneObject::attach(std::unique_ptr<Component> component) {
   component->object_ = this;
+  component->objectActive_ = activeInHierarchy_;
   Component& ref = *component;
   components_.push_back(std::move(component));
   world_->onAttached(ref);
