@@ -1,8 +1,11 @@
 // How fast the game runs headless: a whole 3-minute song played by the perfect bot (reported as a
 // multiple of real time), and the run scene's set-up for a 1000-beat song (scene build, track
-// laying and the first frame). Songs are made in memory on a virtual clock, so nothing is read.
+// laying and the first frame), and loading the shipped catalogue. The simulated songs are made in
+// memory on a virtual clock, so nothing is read for them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "app/game_setup.h"
@@ -73,6 +76,24 @@ void RunSceneSetUp1000Beats(benchmark::State& state) {
   }
 }
 BENCHMARK(RunSceneSetUp1000Beats)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What every `pulserun sim` run pays before its first frame: loading the shipped catalogue, with
+// each song's audio header read to check its beats against the audio's length.
+void LoadShippedCatalogue(benchmark::State& state) {
+  const std::filesystem::path catalogue = pulserun::defaultCataloguePath();
+  std::size_t playable = 0;
+  for (auto _ : state) {
+    CatalogueLoad load = pulserun::loadGameCatalogue(catalogue);
+    if (!load.ok) {
+      state.SkipWithError(load.error.c_str());
+      return;
+    }
+    playable = static_cast<std::size_t>(std::count_if(
+        load.data.songs.begin(), load.data.songs.end(), [](const Song& s) { return s.playable; }));
+  }
+  state.counters["playable"] = static_cast<double>(playable);
+}
+BENCHMARK(LoadShippedCatalogue)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

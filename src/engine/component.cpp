@@ -18,10 +18,6 @@ void Component::setEnabled(bool enabled) {
     world().runDisable(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy();
-}
-
 const FrameTime& Component::time() const {
   return world().time();
 }

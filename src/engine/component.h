@@ -40,7 +40,7 @@ class Component {
   // Own enabled flag; the component runs when enabled and its object is active in the hierarchy.
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return enabled_ && !destroyed_ && objectActive_; }
 
   // Shortcuts to the World's services.
   const FrameTime& time() const;
@@ -86,6 +86,9 @@ class Component {
   bool startQueued_ = false;
   bool live_ = false;  // onEnable has run and onDisable has not
   bool destroyed_ = false;
+  // The object's active-in-hierarchy flag, kept here by the object: the frame loop asks every
+  // started component each frame, and reading the flag here spares a visit to each object.
+  bool objectActive_ = false;
 };
 
 }  // namespace engine

@@ -45,11 +45,21 @@ Routine FollowCamera::followEachFrame() {
   }
 }
 
-void FollowCamera::runExtensions(CameraStage stage, float dt) {
-  for (const auto& c : object().components()) {
-    auto* ext = dynamic_cast<FollowCameraExtension*>(c.get());
-    if (ext && ext->isActiveAndEnabled()) ext->afterStage(*this, stage, state_, dt);
+void FollowCamera::findNewExtensions() {
+  const auto& components = object().components();
+  if (components.size() < componentsSeen_) {  // a component was taken away: look again
+    extensions_.clear();
+    componentsSeen_ = 0;
   }
+  for (; componentsSeen_ < components.size(); ++componentsSeen_) {
+    if (auto* ext = dynamic_cast<FollowCameraExtension*>(components[componentsSeen_].get()))
+      extensions_.push_back(ext);
+  }
+}
+
+void FollowCamera::runExtensions(CameraStage stage, float dt) {
+  for (FollowCameraExtension* ext : extensions_)
+    if (ext->isActiveAndEnabled()) ext->afterStage(*this, stage, state_, dt);
 }
 
 vec3 FollowCamera::noiseAt(double t, unsigned channel) const {
@@ -75,6 +85,8 @@ void FollowCamera::updateCamera(float dt) {
   quat currentOrientation =
       hasPrevious_ ? glm::normalize(self.rotation() * glm::inverse(state_.orientationCorrection))
                    : self.rotation();
+
+  findNewExtensions();
 
   // Body.
   CameraState next;

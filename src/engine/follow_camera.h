@@ -11,12 +11,15 @@
 //   Finalize  a last stage for extensions
 //
 // After each stage, every enabled FollowCameraExtension on the same object may change the state
-// (pin the height, say). Corrections (noise) are kept apart from the raw state, so that shake
-// never feeds back into following.
+// (pin the height, say), in the order they were added; one added later joins at the next update.
+// Corrections (noise) are kept apart from the raw state, so that shake never feeds back into
+// following.
 //
 // When: the camera updates once per frame after every frame step (from a routine resumed each
 // frame, so in the frame's routine phase), seeing where the frame steps left its targets. Tweens
 // run after it in the same frame, so a camera without a follow target can be tweened.
+
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/object_id.h"
@@ -91,6 +94,7 @@ class FollowCamera : public Component {
 
  private:
   Routine followEachFrame();
+  void findNewExtensions();
   void runExtensions(CameraStage stage, float deltaTime);
   vec3 noiseAt(double t, unsigned channel) const;
 
@@ -101,6 +105,10 @@ class FollowCamera : public Component {
   bool snap_ = false;
   double noiseTime_ = 0.0;
   RoutineHandle routine_;
+  // The extensions on the object, and how many of its components have been looked at for them
+  // (components are only ever added to an object, and go only with it).
+  std::vector<FollowCameraExtension*> extensions_;
+  std::size_t componentsSeen_ = 0;
 };
 
 }  // namespace engine

@@ -27,6 +27,7 @@ void SceneObject::setActive(bool active) {
 
 void SceneObject::refreshActiveInHierarchy() {
   activeInHierarchy_ = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+  for (auto& c : components_) c->objectActive_ = activeInHierarchy_;
   for (auto* c : children_) c->refreshActiveInHierarchy();
 }
 
@@ -79,6 +80,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPosition) {
   auto& oldList = parent_ ? parent_->children_ : world_->rootOrder_;
   std::erase(oldList, this);
   parent_ = parent;
+  transformChanged();
   auto& newList = parent_ ? parent_->children_ : world_->rootOrder_;
   newList.push_back(this);
   if (!parent_) scene_ = oldScene;
@@ -90,6 +92,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPosition) {
     auto safeDiv = [](float a, float b) { return std::abs(b) < 1e-12f ? a : a / b; };
     localScale_ = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                    safeDiv(worldScale.z, parentScale.z)};
+    transformChanged();
   }
 
   bool was = activeInHierarchy_;
@@ -102,45 +105,79 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPosition) {
   }
 }
 
+void SceneObject::dropWorldCache() {
+  cached_ = 0;
+  for (auto* c : children_) c->transformChanged();
+}
+
+void SceneObject::cacheWorld() const {
+  // The same products, in the same order, as composing the chain from the root each time.
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                          glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  if (parent_) {
+    worldMatrix_ = parent_->worldMatrix() * local;
+    worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+    worldScale_ = parent_->lossyScale() * localScale_;
+  } else {
+    worldMatrix_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  cached_ = kWorldCached;
+}
+
+const glm::mat4& SceneObject::inverseWorldMatrix() const {
+  if (!(cached_ & kInverseCached)) {
+    inverseWorldMatrix_ = glm::inverse(worldMatrix());
+    cached_ |= kInverseCached;
+  }
+  return inverseWorldMatrix_;
+}
+
 glm::mat4 SceneObject::localToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorld() * local : local;
+  return worldMatrix();
+}
+
+glm::mat4 SceneObject::worldToLocal() const {
+  return inverseWorldMatrix();
 }
 
 vec3 SceneObject::position() const {
   if (!parent_) return localPosition_;
-  return vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1.0f));
+  return vec3(parent_->worldMatrix() * glm::vec4(localPosition_, 1.0f));
 }
 
 void SceneObject::setPosition(vec3 worldPosition) {
-  if (!parent_) {
-    localPosition_ = worldPosition;
-    return;
-  }
-  localPosition_ = vec3(parent_->worldToLocal() * glm::vec4(worldPosition, 1.0f));
+  localPosition_ = parent_ ? vec3(parent_->inverseWorldMatrix() * glm::vec4(worldPosition, 1.0f))
+                           : worldPosition;
+  transformChanged();
 }
 
 quat SceneObject::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  if (!parent_) return localRotation_;
+  worldMatrix();
+  return worldRotation_;
 }
 
 void SceneObject::setRotation(quat worldRotation) {
   worldRotation = glm::normalize(worldRotation);
   localRotation_ =
       parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * worldRotation) : worldRotation;
+  transformChanged();
 }
 
 vec3 SceneObject::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  if (!parent_) return localScale_;
+  worldMatrix();
+  return worldScale_;
 }
 
 vec3 SceneObject::transformPoint(vec3 local) const {
-  return vec3(localToWorld() * glm::vec4(local, 1.0f));
+  return vec3(worldMatrix() * glm::vec4(local, 1.0f));
 }
 
 vec3 SceneObject::inverseTransformPoint(vec3 world) const {
-  return vec3(worldToLocal() * glm::vec4(world, 1.0f));
+  return vec3(inverseWorldMatrix() * glm::vec4(world, 1.0f));
 }
 
 void SceneObject::translate(vec3 delta, Space space) {
@@ -164,6 +201,7 @@ void SceneObject::lookAt(vec3 worldTarget, vec3 worldUp) {
 
 void SceneObject::attach(std::unique_ptr<Component> component) {
   component->object_ = this;
+  component->objectActive_ = activeInHierarchy_;
   Component& ref = *component;
   components_.push_back(std::move(component));
   world_->onAttached(ref);

@@ -6,6 +6,7 @@
 //
 // Child order is a contract with game code, which finds parts of an object by child index.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -57,17 +58,31 @@ class SceneObject {
 
   // Local transform.
   vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(vec3 p) { localPosition_ = p; }
+  void setLocalPosition(vec3 p) {
+    localPosition_ = p;
+    transformChanged();
+  }
   quat localRotation() const { return localRotation_; }
-  void setLocalRotation(quat r) { localRotation_ = glm::normalize(r); }
+  void setLocalRotation(quat r) {
+    localRotation_ = glm::normalize(r);
+    transformChanged();
+  }
   vec3 localScale() const { return localScale_; }
-  void setLocalScale(vec3 s) { localScale_ = s; }
+  void setLocalScale(vec3 s) {
+    localScale_ = s;
+    transformChanged();
+  }
   vec3 localEulerAngles() const { return eulerAngles(localRotation_); }
-  void setLocalEulerAngles(vec3 degrees) { localRotation_ = eulerRotation(degrees); }
+  void setLocalEulerAngles(vec3 degrees) {
+    localRotation_ = eulerRotation(degrees);
+    transformChanged();
+  }
 
-  // World transform, derived from the chain of parents.
+  // World transform, derived from the chain of parents. It is kept once worked out, until this
+  // object's or an ancestor's local transform or parent changes, so reading it again costs
+  // nothing; the values are exactly those of composing the chain afresh.
   glm::mat4 localToWorld() const;
-  glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+  glm::mat4 worldToLocal() const;
   vec3 position() const;
   void setPosition(vec3 worldPosition);
   quat rotation() const;
@@ -135,6 +150,21 @@ class SceneObject {
 
   void attach(std::unique_ptr<Component> component);
   void refreshActiveInHierarchy();
+
+  // The cached world transform of this object (and, with kInverseCached, its inverse), worked
+  // out from the parent's when missing. A cached object's parent is always cached too, so
+  // dropping the cache can stop at any object that has none.
+  enum : std::uint8_t { kWorldCached = 1, kInverseCached = 2 };
+  void transformChanged() {
+    if (cached_ != 0) dropWorldCache();
+  }
+  void dropWorldCache();
+  void cacheWorld() const;
+  const glm::mat4& worldMatrix() const {
+    if (!(cached_ & kWorldCached)) cacheWorld();
+    return worldMatrix_;
+  }
+  const glm::mat4& inverseWorldMatrix() const;
   template <class T>
   void collect(std::vector<T*>& out) const {
     for (auto& c : components_)
@@ -155,6 +185,12 @@ class SceneObject {
   quat localRotation_ = identityRotation();
   vec3 localScale_{1.0f};
   std::vector<std::unique_ptr<Component>> components_;
+
+  mutable std::uint8_t cached_ = 0;
+  mutable glm::mat4 worldMatrix_{1.0f};
+  mutable glm::mat4 inverseWorldMatrix_{1.0f};
+  mutable quat worldRotation_ = identityRotation();
+  mutable vec3 worldScale_{1.0f};
 };
 
 }  // namespace engine

@@ -134,6 +134,23 @@ TEST_F(FollowCameraTest, AnExtensionHookChangesTheFinalState) {
   expectNear(rig.position(), {3, 7, -1});
 }
 
+TEST_F(FollowCameraTest, ExtensionsAddedLaterJoinInTheOrderTheyWereAdded) {
+  follow.setFollow(&target);
+  step();  // the camera has run, and looked for extensions, before any exists
+  auto& low = rig.addComponent<PinHeight>();
+  low.height = 2.0f;
+  step();
+  EXPECT_FLOAT_EQ(rig.position().y, 2.0f);
+  auto& high = rig.addComponent<PinHeight>();
+  high.height = 8.0f;
+  step();
+  EXPECT_FLOAT_EQ(rig.position().y, 8.0f);  // the later one has the last word
+  EXPECT_EQ(low.stages.size(), 8u);
+  high.setEnabled(false);
+  step();
+  EXPECT_FLOAT_EQ(rig.position().y, 2.0f);
+}
+
 TEST_F(FollowCameraTest, DampingCatchesUpOverAboutItsTime) {
   follow.offset = vec3(0.0f);
   follow.damping = vec3(1.0f, 0.0f, 1.0f);

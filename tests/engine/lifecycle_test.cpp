@@ -1,6 +1,7 @@
 // The component lifecycle and frame order the game relies on.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,44 @@ TEST_F(LifecycleTest, FrameStepsFollowStartOrderAndSkipDisabledComponents) {
   a.onFrameDo = [&] { b.setEnabled(false); };
   step();
   EXPECT_EQ(trace, (Trace{"a.frame", "b.disable"}));
+}
+
+TEST_F(LifecycleTest, ActiveAndEnabledFollowsEveryWayTheObjectChanges) {
+  SceneObject& root = world.createObject("root");
+  SceneObject& parked = world.createObject("parked");
+  parked.setActive(false);
+  SceneObject& leaf = world.createObject("leaf", &root);
+  Probe& p = leaf.addComponent<Probe>("leaf");
+  Probe& late = parked.addComponent<Probe>("late");  // added to an inactive object
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    bool leafRuns;
+  };
+  const Case cases[] = {
+      {"the parent deactivated", [&] { root.setActive(false); }, false},
+      {"the parent active again", [&] { root.setActive(true); }, true},
+      {"moved under an inactive object", [&] { leaf.setParent(&parked); }, false},
+      {"that object activated", [&] { parked.setActive(true); }, true},
+      {"moved back under an active one", [&] { leaf.setParent(&root); }, true},
+      {"the object itself deactivated", [&] { leaf.setActive(false); }, false},
+      {"active, component disabled",
+       [&] {
+         leaf.setActive(true);
+         p.setEnabled(false);
+       },
+       false},
+      {"enabled again", [&] { p.setEnabled(true); }, true},
+  };
+  EXPECT_FALSE(late.isActiveAndEnabled());
+  for (const Case& c : cases) {
+    c.apply();
+    const int framesBefore = p.frames;
+    step();
+    EXPECT_EQ(p.isActiveAndEnabled(), c.leafRuns) << c.change;
+    EXPECT_EQ(p.frames - framesBefore, c.leafRuns ? 1 : 0) << c.change;
+  }
+  EXPECT_TRUE(late.isActiveAndEnabled());
 }
 
 TEST(WorldCurrent, TheNewestLiveWorldIsCurrent) {
