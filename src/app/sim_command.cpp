@@ -47,10 +47,13 @@ const char* kUsage =
     "\n"
     "Exit status: 0 the simulation ran to its end; 2 a bad request (an option, the catalogue,\n"
     "the input script, a song that cannot be played, a file that cannot be read or written),\n"
-    "refused before anything runs; 3 the limit was reached without a result.\n";
+    "refused before anything runs; 3 the run stopped unfinished: the limit was reached without a\n"
+    "result, or (without --until) the run ended before the input script was played through.\n";
 
 constexpr std::string_view kCommand = "pulserun sim";
-constexpr int kReachedLimit = 3;
+// The run stopped before it did what was asked: the limit came first, or the script was left
+// unplayed.
+constexpr int kNotFinished = 3;
 
 bool parseNumber(const std::string& text, double& out) {
   try {
@@ -315,7 +318,16 @@ int simCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (r.reachedLimit) {
     err << "pulserun sim: stopped at the limit of " << o.limit
         << " s of simulated time without a result; pass --until to run longer\n";
-    return kReachedLimit;
+    if (r.unplayedLine)
+      err << "pulserun sim: " << o.input.string() << ": line " << *r.unplayedLine
+          << " was still waiting for its moment or its control\n";
+    return kNotFinished;
+  }
+  // With --until the script may well run past the end; without it every line should have played.
+  if (r.unplayedLine && !o.until) {
+    err << "pulserun sim: " << o.input.string() << ": the run ended before line " << *r.unplayedLine
+        << " was played\n";
+    return kNotFinished;
   }
   return 0;
 }

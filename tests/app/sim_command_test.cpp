@@ -277,7 +277,49 @@ TEST_F(SimCommandTest, ARunWithoutAResultStopsAtTheLimitAndFails) {
   std::ostringstream help, none;
   ASSERT_EQ(pulserun::simCommand({"--help"}, help, none), 0);
   EXPECT_NE(help.str().find("3600 s"), std::string::npos) << "the default limit is documented";
-  EXPECT_NE(help.str().find("3 the limit was reached"), std::string::npos);
+  EXPECT_NE(help.str().find("3 the run stopped unfinished"), std::string::npos);
+}
+
+TEST_F(SimCommandTest, AScriptLeftUnplayedFails) {
+  const std::string tapAndWait =
+      "{\"t\": 1.0, \"touch\": \"began\", \"x\": 540, \"y\": 900}\n"
+      "{\"t\": 1.1, \"touch\": \"ended\", \"x\": 540, \"y\": 900}\n";
+  struct Case {
+    std::string name, lastLine;
+    std::vector<std::string> extra;
+    int status;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      // The perfect bot wins long before t = 500.
+      {"a line after the run ended",
+       "{\"t\": 500, \"click\": \"btnHomeClick\"}\n",
+       {"--autoplay", "perfect"},
+       3,
+       "the run ended before line 3 was played"},
+      {"with --until the rest of the script is not asked for",
+       "{\"t\": 500, \"click\": \"btnHomeClick\"}\n",
+       {"--until", "3"},
+       0,
+       ""},
+      // The result panel's home button is never on screen while nobody plays.
+      {"a click whose control never shows",
+       "{\"click\": \"btnHomeClick\"}\n",
+       {"--limit", "5"},
+       3,
+       "line 3 was still waiting for its moment or its control"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {
+        "--scene", "2", "--song", "0", "--input", script(tapAndWait + c.lastLine).string()};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    SimRun r = sim(args);
+    EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+    if (!c.message.empty()) {
+      EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
+    }
+    EXPECT_TRUE(r.summary.contains("result")) << c.name << ": the summary is still printed";
+  }
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ inline SimRun runSim(std::vector<std::string> args, const std::filesystem::path&
   std::ostringstream out, err;
   r.status = pulserun::simCommand(args, out, err);
   r.err = err.str();
-  if (r.status == 0) r.summary = nlohmann::json::parse(out.str());
+  // A run that stopped unfinished (status 3) still prints its summary.
+  if (r.status == 0 || r.status == 3) r.summary = nlohmann::json::parse(out.str());
   std::ifstream in(eventsFile);
   for (std::string line; std::getline(in, line);) r.events.push_back(nlohmann::json::parse(line));
   return r;
