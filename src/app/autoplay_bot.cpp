@@ -133,9 +133,13 @@ float AutoplayBot::bestLane(const Choice& c) const {
   for (const DancerPath& d : c.dancers)
     for (int s = 0; s <= kMoments; ++s)
       dancerXs.push_back(d.at(c.windowStart + (c.windowEnd - c.windowStart) * s / kMoments));
+  // Sorted, the nearest dancer to a lane is one of the two around it.
+  std::sort(dancerXs.begin(), dancerXs.end());
   auto nearestDancer = [&](float x) {
     float nearest = std::numeric_limits<float>::max();
-    for (float dx : dancerXs) nearest = std::min(nearest, std::fabs(x - dx));
+    const auto above = std::lower_bound(dancerXs.begin(), dancerXs.end(), x);
+    if (above != dancerXs.end()) nearest = std::fabs(x - *above);
+    if (above != dancerXs.begin()) nearest = std::min(nearest, std::fabs(x - *(above - 1)));
     return nearest;
   };
 
