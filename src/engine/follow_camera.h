@@ -79,9 +79,6 @@ class FollowCamera : public Component {
   ObjectId follow() const { return follow_; }
   ObjectId lookAt() const { return lookAt_; }
 
-  // The next update places the camera without damping (after a target jumps).
-  void snapNextUpdate() { snap_ = true; }
-
   // Runs the pipeline for `deltaTime` seconds and applies the result to the object. The camera
   // does this itself every frame; tests and tools may call it directly.
   void updateCamera(float deltaTime);

@@ -32,7 +32,6 @@ class SceneManager {
   // Requests a load at the end of the current frame; the last request of a frame wins.
   void loadScene(int buildIndex);
   void loadScene(const std::string& name);
-  bool loadPending() const { return pending_.has_value(); }
 
   // The active scene; -1 before the first load.
   int activeBuildIndex() const { return active_; }

@@ -33,7 +33,6 @@ class SceneObject {
   World& world() const { return *world_; }
 
   const std::string& name() const { return name_; }
-  void setName(std::string name) { name_ = std::move(name); }
 
   // Active flag: own, and in the hierarchy (own and every ancestor's).
   bool activeSelf() const { return activeSelf_; }
@@ -72,7 +71,6 @@ class SceneObject {
     localScale_ = s;
     transformChanged();
   }
-  vec3 localEulerAngles() const { return eulerAngles(localRotation_); }
   void setLocalEulerAngles(vec3 degrees) {
     localRotation_ = eulerRotation(degrees);
     transformChanged();

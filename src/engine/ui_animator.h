@@ -40,12 +40,10 @@ class UiAnimator : public Component {
 
   void addState(UiAnimatorState state);
   void addTransition(std::string from, std::string trigger, std::string to);
-  bool hasState(const std::string& name) const { return find(name) >= 0; }
 
   // Restarts `name` from `normalizedTime`; an unknown name changes nothing.
   void play(const std::string& name, float normalizedTime = 0.0f);
   void setTrigger(const std::string& trigger);
-  void resetTrigger(const std::string& trigger) { triggers_.erase(trigger); }
   bool triggerSet(const std::string& trigger) const { return triggers_.count(trigger) != 0; }
 
   const std::string& currentState() const;

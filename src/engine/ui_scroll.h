@@ -24,8 +24,6 @@ class ScrollView : public Component, public PointerListener {
   // 0 shows the content's bottom (left) end, 1 its top (right) end.
   float verticalNormalizedPosition() const { return normalized(1); }
   void setVerticalNormalizedPosition(float value) { setNormalized(1, value); }
-  float horizontalNormalizedPosition() const { return normalized(0); }
-  void setHorizontalNormalizedPosition(float value) { setNormalized(0, value); }
 
   // Moves the content by `delta` canvas units along the enabled axes, kept within its range.
   void scrollBy(vec2 delta);
