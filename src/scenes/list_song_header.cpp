@@ -1,4 +1,4 @@
-// The song list scene, part 3: the header over the list. The game's name, the selected song's
+// The song list scene: the header over the list. The game's name, the selected song's
 // title and its three rank stars, the centre play button in its spinning arc, and the exit button.
 #include <string>
 

@@ -1,4 +1,4 @@
-// The run scene, part 11: the pool "array1" of beat groups. A group is the ring the timing ring
+// The run scene: the pool "array1" of beat groups. A group is the ring the timing ring
 // hangs on (child 0), the item carrier (1), the dancers (2) and the end points they walk to (3).
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-// The run scene, parts 5 and 6: the head-up display (the score, the star meter that fills toward
+// The run scene: the head-up display (the score, the star meter that fills toward
 // fever, the floating popup, the parent of the flying stars, the fever caption) with its
 // controller, and the tap-to-play panel.
 #include "engine/ui_animator.h"

@@ -1,4 +1,4 @@
-// The run scene, part 8: the intro flight. A glowing ball flies its authored path in while the
+// The run scene: the intro flight. A glowing ball flies its authored path in while the
 // camera moves in and the character glides to the start line; when the character lands, the
 // tap-to-play panel shows.
 #include "engine/path_tween.h"

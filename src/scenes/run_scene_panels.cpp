@@ -1,4 +1,4 @@
-// The run scene, part 7: the result flow's panels, as an author would lay them out on the
+// The run scene: the result flow's panels, as an author would lay them out on the
 // 1080×1920 canvas: the continue offer, the continue tap, the result panel (with the option
 // toggle) and the notice.
 #include <cmath>

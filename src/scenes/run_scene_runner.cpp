@@ -1,4 +1,4 @@
-// The run scene, part 4: the runner. The character (child 0) with its decorations by index and
+// The run scene: the runner. The character (child 0) with its decorations by index and
 // its shirt, the camera target (1), the fever hint marker template (2), the goal, the start and end
 // decorations, and the run controller that carries them down the track.
 #include <string>

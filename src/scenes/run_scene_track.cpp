@@ -1,4 +1,4 @@
-// The run scene, parts 9 and 10: the track builder (its feedback effects, the flying star, the
+// The run scene: the track builder (its feedback effects, the flying star, the
 // dancers' shirt textures, the day and night backdrops and the milestone markers) and the ring of
 // ground tiles it recycles in front of the runner.
 #include <string>
