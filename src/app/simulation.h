@@ -49,8 +49,8 @@ struct SimOptions {
 };
 
 struct SimResult {
-  nlohmann::ordered_json summary;  // song, seed, frames, seconds, score, result, ...
-  bool reachedLimit = false;       // stopped at the limit without a result (not with --until)
+  nlohmann::ordered_json summary;   // song, seed, frames, seconds, score, result, ...
+  bool reachedLimit = false;        // stopped at the limit without a result (not with --until)
   std::optional<int> unplayedLine;  // the first script line still waiting when the run stopped
 };
 

@@ -208,10 +208,9 @@ void ListSongController::btnPlayClick(ItemSong& item) {
     log().write(std::string(kLogPrefix) + "song " + std::to_string(idSongPlay) +
                 " is not in the catalogue");
   } else if (!record->hasPlayableAudio()) {
-    log().write(
-        std::string(kLogPrefix) + "song " + std::to_string(idSongPlay) + " \"" + record->s_Name +
-        "\" cannot be played: " +
-        (record->errors.empty() ? "it has no audio" : record->errors.front()));
+    log().write(std::string(kLogPrefix) + "song " + std::to_string(idSongPlay) + " \"" +
+                record->s_Name + "\" cannot be played: " +
+                (record->errors.empty() ? "it has no audio" : record->errors.front()));
   } else if (PlayerPrefsController::getTypeMusic(idSongPlay) == TypeSong::Default) {
     PlayerPrefsController::setMusicPlay(idSongPlay);
     playGame();
