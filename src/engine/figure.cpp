@@ -26,10 +26,11 @@ JointPose restJoints(const FigureRig& rig) {
 }
 
 // A key as seen from one segment of the curve: its values and its time, which for a looping
-// clip may lie a whole length before or after the key's own.
+// clip may lie whole lengths (`wraps`) before or after the key's own.
 struct Knot {
   const FigureKey* key;
   float time;
+  float wraps = 0.0f;
 };
 
 vec3 rotationOf(const FigureKey& key, std::size_t part) {
@@ -85,7 +86,8 @@ JointPose sampleJoints(const FigureRig& rig, const FigureClip* clip, float secon
     }
     const long wraps = k < 0 ? (k - count + 1) / count : k / count;
     const std::size_t at = static_cast<std::size_t>(k - wraps * count);
-    return {&keys[at], keys[at].time + static_cast<float>(wraps) * length};
+    const auto laps = static_cast<float>(wraps);
+    return {&keys[at], keys[at].time + laps * length, laps};
   };
   Knot a = knot(i - 1), b = knot(i), c = knot(i + 1), d = knot(i + 2);
   if (!cycles && (static_cast<std::size_t>(i + 1) >= n || t <= b.time)) {
@@ -95,13 +97,26 @@ JointPose sampleJoints(const FigureRig& rig, const FigureClip* clip, float secon
   const float span = c.time - b.time;
   const float u = span > 0.0f ? std::clamp((t - b.time) / span, 0.0f, 1.0f) : 0.0f;
 
+  // A key at the loop's length closes it: each lap goes on from where the last one ended, so a
+  // loop can keep turning (0 to 360 degrees) instead of winding back.
+  const FigureKey* closing =
+      cycles && n < keys.size() && keys[n].time <= length + 1e-4f ? &keys[n] : nullptr;
+  auto lapped = [&](const Knot& k, vec3 value, vec3 first, vec3 last) {
+    return closing ? value + (last - first) * k.wraps : value;
+  };
   for (std::size_t p = 0; p < rig.parts.size(); ++p) {
-    vec3 degrees = catmullRom(rotationOf(*a.key, p), rotationOf(*b.key, p), rotationOf(*c.key, p),
-                              rotationOf(*d.key, p), a.time, b.time, c.time, d.time, u);
+    const vec3 first = rotationOf(keys[0], p), last = closing ? rotationOf(*closing, p) : first;
+    auto at = [&](const Knot& k) { return lapped(k, rotationOf(*k.key, p), first, last); };
+    vec3 degrees = catmullRom(at(a), at(b), at(c), at(d), a.time, b.time, c.time, d.time, u);
     pose.rotations[p] = eulerRotation(degrees);
   }
-  pose.rootOffset = catmullRom(a.key->rootOffset, b.key->rootOffset, c.key->rootOffset,
-                               d.key->rootOffset, a.time, b.time, c.time, d.time, u);
+  const vec3 firstOffset = keys[0].rootOffset;
+  const vec3 lastOffset = closing ? closing->rootOffset : firstOffset;
+  auto offset = [&](const Knot& k) {
+    return lapped(k, k.key->rootOffset, firstOffset, lastOffset);
+  };
+  pose.rootOffset =
+      catmullRom(offset(a), offset(b), offset(c), offset(d), a.time, b.time, c.time, d.time, u);
   return pose;
 }
 

@@ -207,18 +207,20 @@ Color shaded(Color c, float amount) {
 
 }  // namespace
 
-std::shared_ptr<engine::Sprite> painted(const std::string& name, int w, int h,
-                                        const std::function<Color(float u, float v)>& shade) {
+std::shared_ptr<engine::Texture> paintedTexture(const std::string& name, int w, int h,
+                                                const std::function<Color(float u, float v)>& shade,
+                                                int samples) {
   auto t = engine::Texture::make(name, w, h, Color::clear());
-  constexpr int kSamples = 2;
+  samples = std::max(samples, 1);
+  const float weight = 1.0f / static_cast<float>(samples * samples);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
-      for (int sy = 0; sy < kSamples; ++sy)
-        for (int sx = 0; sx < kSamples; ++sx) {
-          float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) /
+      for (int sy = 0; sy < samples; ++sy)
+        for (int sx = 0; sx < samples; ++sx) {
+          float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / samples) /
                     static_cast<float>(w);
-          float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) /
+          float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / samples) /
                     static_cast<float>(h);
           Color c = shade(u, v);
           r += c.r * c.a;
@@ -226,10 +228,15 @@ std::shared_ptr<engine::Sprite> painted(const std::string& name, int w, int h,
           b += c.b * c.a;
           a += c.a;
         }
-      if (a > 0.0f) t->setPixel(x, y, {r / a, g / a, b / a, a / (kSamples * kSamples)});
+      if (a > 0.0f) t->setPixel(x, y, {r / a, g / a, b / a, a * weight});
     }
   t->revision = 0;
-  return engine::Sprite::fromTexture(name, t);
+  return t;
+}
+
+std::shared_ptr<engine::Sprite> painted(const std::string& name, int w, int h,
+                                        const std::function<Color(float u, float v)>& shade) {
+  return engine::Sprite::fromTexture(name, paintedTexture(name, w, h, shade, 2));
 }
 
 std::shared_ptr<engine::Sprite> roundedRect(const std::string& name, Color fill, int w, int h,

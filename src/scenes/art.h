@@ -50,6 +50,11 @@ std::shared_ptr<engine::Material> material(const std::string& name, engine::Shad
 // samples, so edges are smooth.
 std::shared_ptr<engine::Sprite> painted(const std::string& name, int w, int h,
                                         const std::function<Color(float u, float v)>& shade);
+// The same painting as a texture, with `samples` x `samples` samples a pixel (1 for smooth
+// gradients, which need no smoothing).
+std::shared_ptr<engine::Texture> paintedTexture(const std::string& name, int w, int h,
+                                                const std::function<Color(float u, float v)>& shade,
+                                                int samples = 2);
 // A rectangle with rounded corners of `radius` pixels, optionally with a border inside its edge.
 std::shared_ptr<engine::Sprite> roundedRect(const std::string& name, Color fill, int w, int h,
                                             float radius, Color border = Color::clear(),

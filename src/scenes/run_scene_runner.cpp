@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "engine/animation_player.h"
+#include "engine/figure.h"
 #include "engine/particle_effect.h"
+#include "engine/renderer.h"
 #include "engine/world.h"
 #include "run/control_main.h"
+#include "scenes/figure_clips.h"
 #include "scenes/object_parts.h"
+#include "scenes/palette.h"
 #include "scenes/run_scene.h"
 #include "scenes/run_scene_parts.h"
 #include "ui/change_mau_ao.h"
@@ -22,48 +26,118 @@ using engine::World;
 
 namespace {
 
-const std::vector<engine::AnimationClip>& characterClips() {
-  // By number: 1 is played when fever ends, 7 and 10 are the rolls.
-  static const std::vector<engine::AnimationClip> clips = {
-      {"idle", 2.0f, true},   {"MainRun", 0.6f, true},     {"Dance", 1.2f, true},
-      {"Fall", 0.9f, false},  {"victory", 1.8f, true},     {"FastRun", 0.45f, true},
-      {"Fall2", 0.8f, false}, {"Roll_right", 0.5f, false}, {"Jump", 0.7f, false},
-      {"Spin", 0.7f, false},  {"Roll_left", 0.5f, false}};
-  return clips;
+// A looping effect that plays while its decoration shows.
+engine::ParticleEffect& ongoing(SceneObject& o, Color colour, float rate) {
+  auto& fx = o.addComponent<engine::ParticleEffect>();
+  fx.startColor = colour;
+  fx.emissionRate = rate;
+  fx.looping = true;
+  fx.playOnEnable = true;
+  fx.spreadAngle = 180.0f;
+  return fx;
 }
 
 // The run controller switches the character's decorations by child index; the running trail and
-// the normal look show from the start.
-void buildDecorations(World& w, SceneObject& character) {
+// the normal look show from the start. Each looks the part: the fever aura and effect sparkle,
+// the fever look rings the runner's feet, the normal look is its shadow with a ring in its own
+// colour (so that "me" reads at a glance), the shield is a bubble, the rolls leave trails.
+void buildDecorations(World& w, SceneObject& character, const RunArt& look) {
   const char* decorations[] = {"feverAura",  "runTrail",  "spare2",      "feverLook",
                                "normalLook", "victoryFx", "spare6",      "rollRightFx",
                                "rollLeftFx", "spare9",    "feverEffect", "shieldBubble"};
+  std::vector<SceneObject*> d;
   for (int i = 0; i < 12; ++i) {
     bool shown = i == 1 || i == 4;
-    decoration(w, decorations[i], character, shown);
+    d.push_back(&decoration(w, decorations[i], character, shown));
   }
+  auto& aura = ongoing(*d[0], palette::kFever, 40.0f);
+  aura.startLifetime = 0.6f;
+  aura.startSpeed = 0.6f;
+  aura.startSize = 0.22f;
+  aura.radius = 0.7f;
+  aura.gravity = {0.0f, 3.0f, 0.0f};
+  aura.endSizeFactor = 0.2f;
+
+  auto& trail = ongoing(*d[1], Color::rgba8(255, 255, 255, 150), 18.0f);
+  trail.startLifetime = 0.45f;
+  trail.startSpeed = 0.4f;
+  trail.startSize = 0.16f;
+  trail.radius = 0.2f;
+  trail.gravity = {0.0f, 0.6f, 0.0f};
+  trail.endSizeFactor = 2.2f;
+
+  d[3]->addComponent<engine::MeshRenderer>(look.feverRing, look.feverRingMat);
+  auto& hot = ongoing(*d[3], palette::kFeverHot, 24.0f);
+  hot.startLifetime = 0.5f;
+  hot.startSpeed = 1.5f;
+  hot.startSize = 0.12f;
+  hot.radius = 0.6f;
+  hot.gravity = {0.0f, 4.0f, 0.0f};
+
+  d[4]->addComponent<engine::MeshRenderer>(look.runnerShadow, look.shadowMat);
+  meshObject(w, "homeRing", d[4], look.homeRing, look.homeRingMat);
+
+  auto& confetti = ongoing(*d[5], palette::kGold, 30.0f);
+  confetti.burstCount = 40;
+  confetti.startLifetime = 1.4f;
+  confetti.startSpeed = 6.0f;
+  confetti.startSize = 0.16f;
+  confetti.spreadAngle = 40.0f;
+  confetti.gravity = {0.0f, -6.0f, 0.0f};
+  confetti.endAlpha = 0.6f;
+
+  for (int i : {7, 8}) {
+    auto& roll = ongoing(*d[static_cast<std::size_t>(i)], palette::kAccentLight, 60.0f);
+    roll.startLifetime = 0.35f;
+    roll.startSpeed = 0.3f;
+    roll.startSize = 0.3f;
+    roll.radius = 0.5f;
+    roll.endSizeFactor = 0.3f;
+  }
+
+  auto& feverBurst = ongoing(*d[10], palette::kFeverHot, 14.0f);
+  feverBurst.burstCount = 36;
+  feverBurst.startLifetime = 0.7f;
+  feverBurst.startSpeed = 5.0f;
+  feverBurst.startSize = 0.2f;
+  feverBurst.endSizeFactor = 0.1f;
+
+  d[11]->addComponent<engine::MeshRenderer>(look.shieldMesh, look.shieldMat);
 }
 
 SceneObject& buildCharacter(World& w, SceneObject& runner, const RunArt& look) {
-  SceneObject& character =
-      meshObject(w, "Player", &runner, look.dancerBody,
-                 art::material("hero", engine::ShaderKind::Lit, Color::rgba8(255, 92, 140)));
+  SceneObject& character = meshObject(w, "Player", &runner, look.runnerBody, look.shirtMat);
   character.setLocalScale(vec3(49.0f));
-  character.addComponent<engine::AnimationPlayer>(characterClips()).defaultClip = "idle";
-  buildDecorations(w, character);
-  // After the decorations, so that no decoration's index moves: the shirt wears the run's dancer
-  // texture, like the crowd.
-  SceneObject& shirt = meshObject(w, "shirt", &character, look.shirt, look.shirtMat);
+  character.addComponent<engine::AnimationPlayer>(runnerClips()).defaultClip = "idle";
+  character.addComponent<engine::Figure>(look.runnerRig);
+  buildDecorations(w, character, look);
+  // After the decorations, so that no decoration's index moves: the shirt takes the run's dancer
+  // texture, like the crowd. The figure wears the shirt's own material, so the texture it is
+  // given dresses the runner's torso and sleeves; the shirt itself draws nothing.
+  SceneObject& shirt = w.createObject("shirt", &character);
   shirt.setLocalPosition({0.0f, 0.3f, 0.0f});
+  auto& shirtRenderer = shirt.addComponent<engine::MeshRenderer>(nullptr, look.shirtMat);
+  shirtRenderer.visible = false;
+  shirtRenderer.material();
+  character.getComponent<engine::MeshRenderer>()->setSharedMaterial(shirtRenderer.sharedMaterial());
   shirt.addComponent<ChangeMauAo>();
   return character;
 }
 
-// The goal stands far ahead until the run controller moves it in shortly before the last beat.
-SceneObject& buildGoal(World& w, SceneObject& runner) {
-  SceneObject& goal = w.createObject("cotgon", &runner);
+// The goal stands far ahead until the run controller moves it in shortly before the last beat;
+// its flag (child 0) is the confetti that greets the runner.
+SceneObject& buildGoal(World& w, SceneObject& runner, const RunArt& look) {
+  SceneObject& goal = meshObject(w, "cotgon", &runner, look.goalArch, look.archMat);
   goal.setLocalPosition({-1.73f, -0.5f, 200.0f});
-  decoration(w, "goalFlag", goal, false);
+  SceneObject& flag = decoration(w, "goalFlag", goal, false);
+  auto& confetti = ongoing(flag, palette::kHero, 50.0f);
+  confetti.startLifetime = 1.6f;
+  confetti.startSpeed = 7.0f;
+  confetti.startSize = 0.2f;
+  confetti.spreadAngle = 60.0f;
+  confetti.radius = 4.0f;
+  confetti.gravity = {0.0f, -5.0f, 0.0f};
+  confetti.endAlpha = 0.7f;
   return goal;
 }
 
@@ -74,11 +148,20 @@ SceneObject& buildRunner(World& w, const RunArt& look, const RunCamera& camera) 
   SceneObject& character = buildCharacter(w, runner, look);
   SceneObject& cameraTarget = w.createObject("CameraTarget", &runner);
   cameraTarget.setLocalPosition({0.0f, 1.0f, 0.0f});
-  meshObject(w, "HintMarker", &runner, look.markerMesh, look.starMat).setActive(false);
-  SceneObject& goal = buildGoal(w, runner);
+  meshObject(w, "HintMarker", &runner, look.markerMesh, look.markerMat).setActive(false);
+  SceneObject& goal = buildGoal(w, runner, look);
   SceneObject& ballStart = decoration(w, "BallStart", runner, false);
+  ballStart.addComponent<engine::MeshRenderer>(look.startPad, look.homeRingMat);
   SceneObject& ballEnd = decoration(w, "BallEnd", runner, false);
   SceneObject& fallen = decoration(w, "bongLanOver", runner, false);
+  auto& sadPuff = ongoing(fallen, Color::rgba8(200, 190, 230, 160), 0.0f);
+  sadPuff.looping = false;
+  sadPuff.burstCount = 24;
+  sadPuff.startLifetime = 0.8f;
+  sadPuff.startSpeed = 2.0f;
+  sadPuff.startSize = 0.4f;
+  sadPuff.radius = 0.5f;
+  sadPuff.endSizeFactor = 2.0f;
 
   auto& main = runner.addComponent<ControlMain>();
   main.Player = &character;
@@ -86,7 +169,17 @@ SceneObject& buildRunner(World& w, const RunArt& look, const RunCamera& camera) 
   main.vcam = &camera.vcam;
   main.target = &cameraTarget;
   main.volume = &camera.volume;
-  main.effStarburst = &effect(w, "effStarburst", &runner, Color::rgba8(255, 240, 160), 0);
+  // Sparks drifting round the runner; the run controller speeds them up in fever.
+  auto& starburst = effect(w, "effStarburst", &runner, palette::kStarGlow.withAlpha(0.8f), 0);
+  starburst.playOnEnable = true;
+  starburst.looping = true;
+  starburst.emissionRate = 10.0f;
+  starburst.startLifetime = 0.9f;
+  starburst.startSpeed = 0.5f;
+  starburst.startSize = 0.08f;
+  starburst.spreadAngle = 180.0f;
+  starburst.radius = 3.5f;
+  main.effStarburst = &starburst;
   main.BallStart = &ballStart;
   main.BallEnd = &ballEnd;
   main.bongLanOver = &fallen;

@@ -117,6 +117,23 @@ TEST(FigurePose, ALoopWrapsAtItsLengthAndJoinsItsLastKeyToItsFirst) {
   EXPECT_NEAR(spineTurn(nearEnd), spineTurn(start), 0.5f);
 }
 
+TEST(FigurePose, AKeyAtTheLengthClosesALoopThatKeepsTurning) {
+  FigureRig rig = chainRig();
+  auto turnTo = [](float time, float degrees) {
+    return FigureKey{time, {vec3(0.0f), {0.0f, degrees, 0.0f}}, vec3(0.0f)};
+  };
+  const FigureClip spin{"spin", {turnTo(0.0f, 0.0f), turnTo(0.5f, 180.0f), turnTo(1.0f, 360.0f)}};
+  // Round and round: the turn from one sample to the next is always a small step forward.
+  float last = 0.0f;
+  for (int i = 1; i <= 40; ++i) {
+    float angle = spineTurn(samplePose(rig, &spin, 0.05f * static_cast<float>(i), 1.0f, true));
+    float step = std::remainder(angle - last, 360.0f);
+    EXPECT_GT(step, 5.0f) << "sample " << i;
+    EXPECT_LT(step, 30.0f) << "sample " << i;
+    last = angle;
+  }
+}
+
 TEST(FigurePose, AClipThatDoesNotLoopHoldsItsLastKey) {
   const FigureRig rig = chainRig();
   const FigureClip& swing = *rig.clip("swing");

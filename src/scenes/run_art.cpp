@@ -1,0 +1,129 @@
+// The run scene's shared art (run_art.h).
+#include "scenes/run_art.h"
+
+#include "scenes/art.h"
+#include "scenes/palette.h"
+#include "scenes/run_meshes.h"
+#include "scenes/run_scene.h"
+#include "track/reset_enemy.h"
+
+namespace scenes {
+
+using engine::BlendMode;
+using engine::Color;
+using engine::ShaderKind;
+using engine::vec3;
+
+namespace {
+
+// The runner's models are drawn under its object's scale of 49.
+constexpr float kUnderRunner = 1.0f / 49.0f;
+// The dancer's first child hangs 0.9 above the dancer, which stands at its height.
+constexpr float kDancerChildHeight = 0.9f + ResetEnemy::kDancerHeight;
+
+std::shared_ptr<engine::Material> lit(const std::string& name, Color colour,
+                                      Color glow = Color::black()) {
+  auto m = art::material(name, ShaderKind::Lit, colour);
+  m->emission = glow;
+  return m;
+}
+
+std::shared_ptr<engine::Material> unlit(const std::string& name, Color colour, BlendMode blend,
+                                        std::shared_ptr<engine::Texture> texture = nullptr) {
+  auto m = art::material(name, ShaderKind::Unlit, colour, std::move(texture));
+  m->blend = blend;
+  return m;
+}
+
+Color dimmed(Color c, float k) {
+  return {c.r * k, c.g * k, c.b * k, 1.0f};
+}
+
+// The star turns about its upright once a clip, the way its animation player's "spin" runs.
+std::shared_ptr<const engine::FigureRig> starRig(std::shared_ptr<engine::Mesh> star) {
+  auto rig = std::make_shared<engine::FigureRig>();
+  rig->name = "star";
+  rig->parts = {{"star", -1, vec3(0.0f), std::move(star), engine::FigureDress::Material}};
+  auto turned = [](float time, float degrees, float bob) {
+    return engine::FigureKey{time, {vec3(0.0f, degrees, 0.0f)}, vec3(0.0f, bob, 0.0f)};
+  };
+  const float length = 1.5f;
+  rig->clips = {{"spin",
+                 {turned(0.0f, 0.0f, 0.0f), turned(length * 0.25f, 90.0f, 0.06f),
+                  turned(length * 0.5f, 180.0f, 0.0f), turned(length * 0.75f, 270.0f, -0.06f),
+                  turned(length, 360.0f, 0.0f)}}};
+  return rig;
+}
+
+std::shared_ptr<RunArt> make() {
+  auto a = std::make_shared<RunArt>();
+  for (int i = 0; i < kDancerLooks; ++i) {
+    a->dancerRigs[static_cast<std::size_t>(i)] = dancerRig(i);
+    a->dancerBodies[static_cast<std::size_t>(i)] = restMesh(*dancerRig(i));
+  }
+  a->runnerRig = runnerRig();
+  a->runnerBody = restMesh(*a->runnerRig);
+  a->dancerShadow = art::blobShadow(0.95f, kDancerChildHeight);
+
+  a->starMesh = art::puffyStar(0.45f, 0.22f);
+  a->starRig = starRig(a->starMesh);
+  a->canMesh = art::sodaCan(0.22f, 0.62f);
+  a->ringMesh = art::hoop(0.9f, 0.05f);
+  a->markerMesh = art::gem(0.3f);
+  a->itemShadow = art::blobShadow(0.8f, 0.0f);
+  a->starHalo = art::glow("starHalo", palette::kStarGlow.withAlpha(0.75f), 128);
+  a->starHalo->pixelsPerUnit = 72.0f;
+  a->sodaHalo = art::glow("sodaHalo", palette::kSodaGlow.withAlpha(0.7f), 128);
+  a->sodaHalo->pixelsPerUnit = 80.0f;
+
+  a->runnerShadow = art::blobShadow(1.1f * kUnderRunner, 0.0f);
+  a->shieldMesh = art::bubble(0.95f * kUnderRunner, 0.85f * kUnderRunner);
+  a->feverRing = art::groundRing(0.75f * kUnderRunner, 0.12f * kUnderRunner);
+  a->homeRing = art::groundRing(0.55f * kUnderRunner, 0.08f * kUnderRunner);
+  a->startPad = art::groundRing(1.0f, 0.5f);
+  // The goal object stands at (-1.73, -0.5) beside the centre line; its arch spans the track.
+  a->goalArch = art::goalArch({1.73f, 0.5f, 0.0f});
+
+  a->starMat = lit("star", palette::kStar, dimmed(palette::kStar, 0.55f));
+  a->canMat = lit("soda", Color::white(), dimmed(palette::kSoda, 0.22f));
+  a->ringMat = unlit("ring", palette::kRing.withAlpha(0.42f), BlendMode::Transparent);
+  a->sodaRingMat = unlit("sodaRing", palette::kSoda, BlendMode::Additive);
+  a->markerMat = lit("hint", palette::kFever, dimmed(palette::kFever, 0.5f));
+  a->dancerMat = lit("dancer", Color::white());
+  a->shirtMat = lit("shirt", Color::white());
+  a->shadowMat =
+      unlit("blobShadow", Color::white(), BlendMode::Transparent, art::blobShadowTexture());
+  a->shieldMat = unlit("shield", palette::kShield, BlendMode::Transparent);
+  a->shieldMat->doubleSided = true;
+  a->feverRingMat = unlit("feverRing", palette::kFeverHot, BlendMode::Additive);
+  a->feverRingMat->doubleSided = true;
+  a->homeRingMat = unlit("homeRing", palette::kHero.withAlpha(0.75f), BlendMode::Transparent);
+  a->homeRingMat->doubleSided = true;
+  a->archMat = lit("goal", Color::white());
+
+  a->trackMesh = art::ground(8.0f, kGroundTileLength);
+  a->vergeMesh = art::ground(40.0f, kGroundTileLength);
+  a->groundMat = lit("ground", Color::white());
+  a->propsMat = lit("scenery", Color::white());
+  a->propLightsMat = unlit("sceneryLights", Color::white(), BlendMode::Opaque);
+
+  for (int i = 0; i < art::kShirtCount; ++i) a->shirts.push_back(art::shirtTexture(i));
+  for (int v = 0; v < art::kSceneryCount; ++v) {
+    a->daySkies.push_back(art::skySprite(v, false));
+    a->nightSkies.push_back(art::skySprite(v, true));
+    a->tracks.push_back(art::trackTexture(v));
+    a->verges.push_back(art::vergeTexture(v));
+  }
+  for (int i = 0; i < 4; ++i)
+    a->milestones[static_cast<std::size_t>(i)] = art::milestoneSprite((i + 1) * 20);
+  return a;
+}
+
+}  // namespace
+
+const std::shared_ptr<const RunArt>& runArt() {
+  static const std::shared_ptr<const RunArt> art = make();
+  return art;
+}
+
+}  // namespace scenes
