@@ -5,6 +5,8 @@
 #include "scenes/palette.h"
 #include "scenes/run_meshes.h"
 #include "scenes/run_scene.h"
+#include "scenes/scenery_props.h"
+#include "scenes/shapes.h"
 #include "track/reset_enemy.h"
 
 namespace scenes {
@@ -73,11 +75,16 @@ std::shared_ptr<RunArt> make() {
   a->itemShadow = art::blobShadow(0.8f, 0.0f);
   a->starHalo = art::glow("starHalo", palette::kStarGlow.withAlpha(0.75f), 128);
   a->starHalo->pixelsPerUnit = 72.0f;
-  a->sodaHalo = art::glow("sodaHalo", palette::kSodaGlow.withAlpha(0.7f), 128);
-  a->sodaHalo->pixelsPerUnit = 80.0f;
 
   a->runnerShadow = art::blobShadow(1.1f * kUnderRunner, 0.0f);
+  a->trail = art::trailRibbon(0.7f * kUnderRunner, 3.2f * kUnderRunner);
+  a->rollTrail = art::trailRibbon(1.5f * kUnderRunner, 2.4f * kUnderRunner);
   a->shieldMesh = art::bubble(0.95f * kUnderRunner, 0.85f * kUnderRunner);
+  // The aura hugs the runner: taller than wide.
+  a->auraMesh = art::MeshBuilder("aura")
+                    .ellipsoid(vec3(0.52f, 0.98f, 0.42f) * kUnderRunner, 14, 9,
+                               art::placed({0.0f, 0.84f * kUnderRunner, 0.0f}))
+                    .build();
   a->feverRing = art::groundRing(0.75f * kUnderRunner, 0.12f * kUnderRunner);
   a->homeRing = art::groundRing(0.55f * kUnderRunner, 0.08f * kUnderRunner);
   a->startPad = art::groundRing(1.0f, 0.5f);
@@ -95,6 +102,13 @@ std::shared_ptr<RunArt> make() {
       unlit("blobShadow", Color::white(), BlendMode::Transparent, art::blobShadowTexture());
   a->shieldMat = unlit("shield", palette::kShield, BlendMode::Transparent);
   a->shieldMat->doubleSided = true;
+  a->trailMat = unlit("trail", palette::kAccentLight.withAlpha(0.55f), BlendMode::Additive,
+                      art::trailTexture());
+  a->trailMat->doubleSided = true;
+  a->rollTrailMat = unlit("rollTrail", palette::kAccentLight.withAlpha(0.9f), BlendMode::Additive,
+                          art::trailTexture());
+  a->rollTrailMat->doubleSided = true;
+  a->auraMat = unlit("feverAura", palette::kFever.withAlpha(0.35f), BlendMode::Additive);
   a->feverRingMat = unlit("feverRing", palette::kFeverHot, BlendMode::Additive);
   a->feverRingMat->doubleSided = true;
   a->homeRingMat = unlit("homeRing", palette::kHero.withAlpha(0.75f), BlendMode::Transparent);
@@ -105,6 +119,7 @@ std::shared_ptr<RunArt> make() {
   a->vergeMesh = art::ground(40.0f, kGroundTileLength);
   a->groundMat = lit("ground", Color::white());
   a->propsMat = lit("scenery", Color::white());
+  sceneryProps(0, 0);  // every variant's props, built now rather than as the first run starts
   a->propLightsMat = unlit("sceneryLights", Color::white(), BlendMode::Opaque);
 
   for (int i = 0; i < art::kShirtCount; ++i) a->shirts.push_back(art::shirtTexture(i));

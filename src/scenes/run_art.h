@@ -35,11 +35,13 @@ struct RunArt {
   std::shared_ptr<engine::Mesh> markerMesh;
   std::shared_ptr<engine::Mesh> itemShadow;
   std::shared_ptr<engine::Sprite> starHalo;
-  std::shared_ptr<engine::Sprite> sodaHalo;
 
   // The runner's looks, at 1/49 like every model under it.
   std::shared_ptr<engine::Mesh> runnerShadow;
+  std::shared_ptr<engine::Mesh> trail;
+  std::shared_ptr<engine::Mesh> rollTrail;
   std::shared_ptr<engine::Mesh> shieldMesh;
+  std::shared_ptr<engine::Mesh> auraMesh;
   std::shared_ptr<engine::Mesh> feverRing;
   std::shared_ptr<engine::Mesh> homeRing;
   std::shared_ptr<engine::Mesh> goalArch;
@@ -54,6 +56,9 @@ struct RunArt {
   std::shared_ptr<engine::Material> shirtMat;
   std::shared_ptr<engine::Material> shadowMat;
   std::shared_ptr<engine::Material> shieldMat;
+  std::shared_ptr<engine::Material> auraMat;
+  std::shared_ptr<engine::Material> trailMat;
+  std::shared_ptr<engine::Material> rollTrailMat;
   std::shared_ptr<engine::Material> feverRingMat;
   std::shared_ptr<engine::Material> homeRingMat;
   std::shared_ptr<engine::Material> archMat;

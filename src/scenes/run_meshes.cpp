@@ -96,6 +96,28 @@ std::shared_ptr<engine::Mesh> groundRing(float radius, float width) {
       .build();
 }
 
+std::shared_ptr<engine::Mesh> trailRibbon(float width, float length) {
+  auto m = std::make_shared<engine::Mesh>();
+  m->name = "trail";
+  const int steps = 6;
+  const float y = 0.03f * width;
+  for (int i = 0; i <= steps; ++i) {
+    const float t = static_cast<float>(i) / steps;
+    const float half = width * 0.5f * (1.0f - 0.75f * t);
+    m->positions.push_back({-half, y, -length * t});
+    m->positions.push_back({half, y, -length * t});
+    m->uvs.push_back({0.0f, t});
+    m->uvs.push_back({1.0f, t});
+    m->normals.insert(m->normals.end(), {engine::kUp, engine::kUp});
+  }
+  for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(steps); ++i) {
+    const std::uint32_t a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
+    m->indices.insert(m->indices.end(), {a, b, c, b, d, c});
+  }
+  m->touch();
+  return m;
+}
+
 std::shared_ptr<engine::Mesh> goalArch(vec3 middle) {
   MeshBuilder b("goalArch");
   const float postHeight = 5.2f;

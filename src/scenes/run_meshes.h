@@ -24,6 +24,9 @@ std::shared_ptr<engine::Mesh> blobShadow(float width, float drop);
 std::shared_ptr<engine::Mesh> bubble(float radius, float height);
 // A flat ring lying on the ground round the origin.
 std::shared_ptr<engine::Mesh> groundRing(float radius, float width);
+// A streak lying just over the ground behind the runner, `width` across at its head and
+// narrowing over `length` toward -z; v runs from its head (0) to its tail (1).
+std::shared_ptr<engine::Mesh> trailRibbon(float width, float length);
 // The finish arch over the whole track, its feet at x = ±4.3 around `middle`: striped posts,
 // a chequered beam and balloons.
 std::shared_ptr<engine::Mesh> goalArch(engine::vec3 middle);

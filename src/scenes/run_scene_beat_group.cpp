@@ -56,7 +56,6 @@ SceneObject& buildItemCarrier(World& w, SceneObject& group, const RunArt& look, 
   halo(w, sao, look.starHalo);
   SceneObject& soda = meshObject(w, "soda", &carrier, look.canMesh, look.canMat);
   soda.setLocalPosition({0.0f, 0.45f, 0.0f});
-  halo(w, soda, look.sodaHalo).setLocalPosition({0.0f, 0.32f, 0.3f});
   soda.setActive(false);
   SceneObject& shadow = decoration(w, "shadow", carrier, true);
   shadow.addComponent<engine::MeshRenderer>(look.itemShadow, look.shadowMat).castShadows = false;

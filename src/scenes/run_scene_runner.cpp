@@ -38,9 +38,10 @@ engine::ParticleEffect& ongoing(SceneObject& o, Color colour, float rate) {
 }
 
 // The run controller switches the character's decorations by child index; the running trail and
-// the normal look show from the start. Each looks the part: the fever aura and effect sparkle,
-// the fever look rings the runner's feet, the normal look is its shadow with a ring in its own
-// colour (so that "me" reads at a glance), the shield is a bubble, the rolls leave trails.
+// the normal look show from the start. Each looks the part: the fever aura glows round the
+// runner and the fever effect bursts into sparks, the fever look rings the runner's feet, the
+// normal look is its shadow with a ring in its own colour (so that "me" reads at a glance), the
+// running trail a streak behind it, the shield a bubble, and the rolls leave sparks.
 void buildDecorations(World& w, SceneObject& character, const RunArt& look) {
   const char* decorations[] = {"feverAura",  "runTrail",  "spare2",      "feverLook",
                                "normalLook", "victoryFx", "spare6",      "rollRightFx",
@@ -50,35 +51,16 @@ void buildDecorations(World& w, SceneObject& character, const RunArt& look) {
     bool shown = i == 1 || i == 4;
     d.push_back(&decoration(w, decorations[i], character, shown));
   }
-  auto& aura = ongoing(*d[0], palette::kFever, 40.0f);
-  aura.startLifetime = 0.6f;
-  aura.startSpeed = 0.6f;
-  aura.startSize = 0.22f;
-  aura.radius = 0.7f;
-  aura.gravity = {0.0f, 3.0f, 0.0f};
-  aura.endSizeFactor = 0.2f;
+  d[0]->addComponent<engine::MeshRenderer>(look.auraMesh, look.auraMat).castShadows = false;
+  d[1]->addComponent<engine::MeshRenderer>(look.trail, look.trailMat).castShadows = false;
 
-  auto& trail = ongoing(*d[1], Color::rgba8(255, 255, 255, 150), 18.0f);
-  trail.startLifetime = 0.45f;
-  trail.startSpeed = 0.4f;
-  trail.startSize = 0.16f;
-  trail.radius = 0.2f;
-  trail.gravity = {0.0f, 0.6f, 0.0f};
-  trail.endSizeFactor = 2.2f;
-
-  d[3]->addComponent<engine::MeshRenderer>(look.feverRing, look.feverRingMat);
-  auto& hot = ongoing(*d[3], palette::kFeverHot, 24.0f);
-  hot.startLifetime = 0.5f;
-  hot.startSpeed = 1.5f;
-  hot.startSize = 0.12f;
-  hot.radius = 0.6f;
-  hot.gravity = {0.0f, 4.0f, 0.0f};
+  d[3]->addComponent<engine::MeshRenderer>(look.feverRing, look.feverRingMat).castShadows = false;
 
   d[4]->addComponent<engine::MeshRenderer>(look.runnerShadow, look.shadowMat);
   meshObject(w, "homeRing", d[4], look.homeRing, look.homeRingMat);
 
-  auto& confetti = ongoing(*d[5], palette::kGold, 30.0f);
-  confetti.burstCount = 40;
+  auto& confetti = ongoing(*d[5], palette::kGold, 16.0f);
+  confetti.burstCount = 30;
   confetti.startLifetime = 1.4f;
   confetti.startSpeed = 6.0f;
   confetti.startSize = 0.16f;
@@ -86,17 +68,16 @@ void buildDecorations(World& w, SceneObject& character, const RunArt& look) {
   confetti.gravity = {0.0f, -6.0f, 0.0f};
   confetti.endAlpha = 0.6f;
 
-  for (int i : {7, 8}) {
-    auto& roll = ongoing(*d[static_cast<std::size_t>(i)], palette::kAccentLight, 60.0f);
-    roll.startLifetime = 0.35f;
-    roll.startSpeed = 0.3f;
-    roll.startSize = 0.3f;
-    roll.radius = 0.5f;
-    roll.endSizeFactor = 0.3f;
-  }
+  // A roll sweeps a wide bright streak behind the runner.
+  for (int i : {7, 8})
+    d[static_cast<std::size_t>(i)]
+        ->addComponent<engine::MeshRenderer>(look.rollTrail, look.rollTrailMat)
+        .castShadows = false;
 
-  auto& feverBurst = ongoing(*d[10], palette::kFeverHot, 14.0f);
-  feverBurst.burstCount = 36;
+  // The burst as fever starts.
+  auto& feverBurst = ongoing(*d[10], palette::kFeverHot, 0.0f);
+  feverBurst.looping = false;
+  feverBurst.burstCount = 40;
   feverBurst.startLifetime = 0.7f;
   feverBurst.startSpeed = 5.0f;
   feverBurst.startSize = 0.2f;
@@ -130,7 +111,7 @@ SceneObject& buildGoal(World& w, SceneObject& runner, const RunArt& look) {
   SceneObject& goal = meshObject(w, "cotgon", &runner, look.goalArch, look.archMat);
   goal.setLocalPosition({-1.73f, -0.5f, 200.0f});
   SceneObject& flag = decoration(w, "goalFlag", goal, false);
-  auto& confetti = ongoing(flag, palette::kHero, 50.0f);
+  auto& confetti = ongoing(flag, palette::kHero, 24.0f);
   confetti.startLifetime = 1.6f;
   confetti.startSpeed = 7.0f;
   confetti.startSize = 0.2f;
@@ -169,16 +150,7 @@ SceneObject& buildRunner(World& w, const RunArt& look, const RunCamera& camera) 
   main.vcam = &camera.vcam;
   main.target = &cameraTarget;
   main.volume = &camera.volume;
-  // Sparks drifting round the runner; the run controller speeds them up in fever.
-  auto& starburst = effect(w, "effStarburst", &runner, palette::kStarGlow.withAlpha(0.8f), 0);
-  starburst.playOnEnable = true;
-  starburst.looping = true;
-  starburst.emissionRate = 10.0f;
-  starburst.startLifetime = 0.9f;
-  starburst.startSpeed = 0.5f;
-  starburst.startSize = 0.08f;
-  starburst.spreadAngle = 180.0f;
-  starburst.radius = 3.5f;
+  auto& starburst = effect(w, "effStarburst", &runner, palette::kStarGlow, 0);
   main.effStarburst = &starburst;
   main.BallStart = &ballStart;
   main.BallEnd = &ballEnd;

@@ -41,9 +41,9 @@ engine::ParticleEffect& burst(World& w, const std::string& name, SceneObject& pa
 }
 
 void buildTrackEffects(World& w, SceneObject& builderObject, SpawnObject& builder) {
-  builder.fxStar = &burst(w, "fxStar", builderObject, palette::kStar, 16, 4.0f, 0.22f).object();
+  builder.fxStar = &burst(w, "fxStar", builderObject, palette::kStar, 14, 4.0f, 0.24f).object();
   builder.fxStarPerFect =
-      &burst(w, "fxStarPerFect", builderObject, palette::kPerfect, 28, 6.0f, 0.28f).object();
+      &burst(w, "fxStarPerFect", builderObject, palette::kPerfect, 20, 6.0f, 0.3f).object();
   // The timing ring: one ring that closes in on its hoop over the time left to the beat.
   engine::ParticleEffect& ring = effect(w, "fxRing", &builderObject, palette::kRing, 1);
   ring.startSpeed = 0.0f;
@@ -53,7 +53,8 @@ void buildTrackEffects(World& w, SceneObject& builderObject, SpawnObject& builde
   builder.fxRing = &ring.object();
   builder.fxGodMode = &w.createObject("fxGodMode", &builderObject);
   builder.fxGodMode->setActive(false);
-  builder.fxvacham = &burst(w, "fxvacham", builderObject, palette::kKnock, 20, 5.0f, 0.3f).object();
+  builder.fxvacham =
+      &burst(w, "fxvacham", builderObject, palette::kKnock, 16, 5.0f, 0.32f).object();
 }
 
 // A star is copied at every collection; every copy shows the one sprite, painted once per
@@ -91,19 +92,16 @@ void buildBackdrop(World& w, SceneObject& camera, SpawnObject& builder) {
   builder.panelKhanDai[0]->sortingOrder = -19;
 }
 
-// The props beside a tile: one set per scenery variant, of which the tile shows the run's.
+// The props beside a tile, which show the run's scenery variant once it is picked.
 void buildScenery(World& w, SceneObject& tile, int index, const RunArt& look) {
   SceneObject& holder = w.createObject("scenery", &tile);
-  for (int v = 0; v < art::kSceneryCount; ++v) {
-    const SceneryProps& props = sceneryProps(v, index % kSceneryLayouts);
-    SceneObject& set =
-        meshObject(w, "props" + std::to_string(v), &holder, props.solid, look.propsMat);
-    meshObject(w, "lights", &set, props.lights, look.propLightsMat)
-        .getComponent<engine::MeshRenderer>()
-        ->castShadows = false;
-    set.setActive(false);
-  }
-  holder.addComponent<SceneryVariant>();
+  auto& scenery = holder.addComponent<SceneryVariant>();
+  scenery.layout = index % kSceneryLayouts;
+  scenery.props =
+      meshObject(w, "props", &holder, nullptr, look.propsMat).getComponent<engine::MeshRenderer>();
+  scenery.lights = meshObject(w, "lights", &holder, nullptr, look.propLightsMat)
+                       .getComponent<engine::MeshRenderer>();
+  scenery.lights->castShadows = false;
 }
 
 // A tile: the playing surface, and as children by index the surround (0), the far-end anchor

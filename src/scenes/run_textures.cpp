@@ -408,6 +408,22 @@ std::shared_ptr<engine::Sprite> milestoneSprite(int percent) {
   });
 }
 
+std::shared_ptr<engine::Texture> trailTexture() {
+  static std::shared_ptr<engine::Texture> trail;
+  return once<engine::Texture>(trail, [] {
+    auto t = paintedTexture(
+        "trail", 16, 64,
+        [](float u, float v) {
+          const float across = 1.0f - std::pow(std::abs(u * 2.0f - 1.0f), 2.0f);
+          const float along = std::pow(1.0f - v, 1.5f) * smooth(0.0f, 0.08f, v);
+          return Color::white().withAlpha(across * along);
+        },
+        1);
+    t->wrap = engine::TextureWrap::Clamp;
+    return t;
+  });
+}
+
 std::shared_ptr<engine::Texture> blobShadowTexture() {
   static std::shared_ptr<engine::Texture> shadow;
   return once<engine::Texture>(shadow, [] {

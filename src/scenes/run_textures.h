@@ -33,6 +33,8 @@ std::shared_ptr<engine::Texture> trackTexture(int variant);
 std::shared_ptr<engine::Texture> vergeTexture(int variant);
 // The banner over the item at each fifth of a song: "20%" ... "80%", named "milestone<percent>".
 std::shared_ptr<engine::Sprite> milestoneSprite(int percent);
+// A streak fading from white at its head (v = 0) to nothing at its tail, soft at its sides.
+std::shared_ptr<engine::Texture> trailTexture();
 // A soft dark disc to lay under figures and items.
 std::shared_ptr<engine::Texture> blobShadowTexture();
 

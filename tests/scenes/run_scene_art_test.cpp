@@ -11,6 +11,7 @@
 #include "run/control_main.h"
 #include "scenes/run_scene_fixture.h"
 #include "scenes/run_textures.h"
+#include "scenes/scenery_props.h"
 #include "track/enemy.h"
 #include "track/spawn_object.h"
 
@@ -59,16 +60,24 @@ TEST_F(RunSceneTest, TheRunnersFigureWearsTheShirtTextureAndTheShirtDrawsNothing
   EXPECT_FALSE(shirtRenderer->visible);
 }
 
-TEST_F(RunSceneTest, EachGroundTileShowsTheSceneryOfTheRunsVariantOnly) {
+TEST_F(RunSceneTest, EachGroundTileShowsTheSceneryOfTheRunsVariantInTurnsOfLayout) {
   seconds(0.1);
   const int variant = SpawnObject::ins->idOptionmap;
+  std::set<const engine::Mesh*> layouts;
   for (engine::SceneObject* tile : SpawnObject::ins->pooledObjectsGround) {
     engine::SceneObject* scenery = tile->findChild("scenery");
-    ASSERT_NE(scenery, nullptr);
-    ASSERT_EQ(scenery->childCount(), static_cast<std::size_t>(art::kSceneryCount));
-    for (std::size_t v = 0; v < scenery->childCount(); ++v)
-      EXPECT_EQ(scenery->child(v)->activeSelf(), static_cast<int>(v) == variant) << tile->name();
+    ASSERT_NE(scenery, nullptr) << tile->name();
+    auto* props = scenery->findChild("props")->getComponent<engine::MeshRenderer>();
+    auto* lights = scenery->findChild("lights")->getComponent<engine::MeshRenderer>();
+    bool known = false;
+    for (int layout = 0; layout < scenes::kSceneryLayouts; ++layout) {
+      const scenes::SceneryProps& look = scenes::sceneryProps(variant, layout);
+      known = known || (props->mesh == look.solid && lights->mesh == look.lights);
+    }
+    EXPECT_TRUE(known) << tile->name() << " shows another variant's props";
+    layouts.insert(props->mesh.get());
   }
+  EXPECT_EQ(layouts.size(), static_cast<std::size_t>(scenes::kSceneryLayouts));
 }
 
 TEST_F(RunSceneTest, ALoadAgainSharesTheArtPaintedForTheFirst) {
