@@ -1,0 +1,45 @@
+#pragma once
+// Decodes an audio file piece by piece with libsndfile into 16-bit samples (mono stays mono, more
+// than two channels fold down to stereo), so a song is streamed and never decoded whole. Seeks
+// and loops: with `loop`, reading past the end goes on from the start.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace audio {
+
+class SoundStream {
+ public:
+  // Opens `path`; nullptr with `error` set when it cannot be read as audio.
+  static std::unique_ptr<SoundStream> open(const std::string& path, std::string& error);
+  ~SoundStream();
+  SoundStream(const SoundStream&) = delete;
+  SoundStream& operator=(const SoundStream&) = delete;
+
+  int sampleRate() const { return sampleRate_; }
+  int outputChannels() const { return outputChannels_; }  // 1 or 2
+  std::int64_t frames() const { return frames_; }
+
+  // Decodes up to `frames` frames into `out` (replacing its content); returns the frames
+  // decoded, 0 at the end (never 0 while looping, unless the file holds no sound).
+  std::int64_t read(std::int64_t frames, bool loop, std::vector<std::int16_t>& out);
+  // Moves to `frame` (clamped to the file).
+  void seek(std::int64_t frame);
+  // The next frame read() decodes.
+  std::int64_t frame() const { return next_; }
+
+ private:
+  SoundStream() = default;
+  struct File;
+  std::unique_ptr<File> file_;
+  int sampleRate_ = 0;
+  int fileChannels_ = 0;
+  int outputChannels_ = 0;
+  std::int64_t frames_ = 0;
+  std::int64_t next_ = 0;
+  std::vector<std::int16_t> scratch_;
+};
+
+}  // namespace audio
