@@ -41,20 +41,11 @@ Color dimmed(Color c, float k) {
   return {c.r * k, c.g * k, c.b * k, 1.0f};
 }
 
-// The star turns about its upright once a clip, the way its animation player's "spin" runs.
-std::shared_ptr<const engine::FigureRig> starRig(std::shared_ptr<engine::Mesh> star) {
-  auto rig = std::make_shared<engine::FigureRig>();
-  rig->name = "star";
-  rig->parts = {{"star", -1, vec3(0.0f), std::move(star), engine::FigureDress::Material}};
-  auto turned = [](float time, float degrees, float bob) {
-    return engine::FigureKey{time, {vec3(0.0f, degrees, 0.0f)}, vec3(0.0f, bob, 0.0f)};
-  };
-  const float length = 1.5f;
-  rig->clips = {{"spin",
-                 {turned(0.0f, 0.0f, 0.0f), turned(length * 0.25f, 90.0f, 0.06f),
-                  turned(length * 0.5f, 180.0f, 0.0f), turned(length * 0.75f, 270.0f, -0.06f),
-                  turned(length, 360.0f, 0.0f)}}};
-  return rig;
+std::shared_ptr<engine::Material> particles(const std::string& name, BlendMode blend,
+                                            std::shared_ptr<engine::Texture> texture) {
+  auto m = art::material(name, ShaderKind::Particle, Color::white(), std::move(texture));
+  m->blend = blend;
+  return m;
 }
 
 std::shared_ptr<RunArt> make() {
@@ -65,18 +56,13 @@ std::shared_ptr<RunArt> make() {
   }
   a->runnerRig = runnerRig();
   a->runnerBody = restMesh(*a->runnerRig);
-  a->dancerShadow = art::blobShadow(0.95f, kDancerChildHeight);
+  a->dancerRing = art::groundRing(0.42f, 0.06f, kDancerChildHeight);
 
   a->starMesh = art::puffyStar(0.45f, 0.22f);
-  a->starRig = starRig(a->starMesh);
   a->canMesh = art::sodaCan(0.22f, 0.62f);
   a->ringMesh = art::hoop(0.9f, 0.05f);
   a->markerMesh = art::gem(0.3f);
-  a->itemShadow = art::blobShadow(0.8f, 0.0f);
-  a->starHalo = art::glow("starHalo", palette::kStarGlow.withAlpha(0.75f), 128);
-  a->starHalo->pixelsPerUnit = 72.0f;
 
-  a->runnerShadow = art::blobShadow(1.1f * kUnderRunner, 0.0f);
   a->trail = art::trailRibbon(0.7f * kUnderRunner, 3.2f * kUnderRunner);
   a->rollTrail = art::trailRibbon(1.5f * kUnderRunner, 2.4f * kUnderRunner);
   a->shieldMesh = art::bubble(0.95f * kUnderRunner, 0.85f * kUnderRunner);
@@ -98,8 +84,8 @@ std::shared_ptr<RunArt> make() {
   a->markerMat = lit("hint", palette::kFever, dimmed(palette::kFever, 0.5f));
   a->dancerMat = lit("dancer", Color::white());
   a->shirtMat = lit("shirt", Color::white());
-  a->shadowMat =
-      unlit("blobShadow", Color::white(), BlendMode::Transparent, art::blobShadowTexture());
+  a->dangerMat = unlit("danger", palette::kKnock.withAlpha(0.5f), BlendMode::Transparent);
+  a->dangerMat->doubleSided = true;
   a->shieldMat = unlit("shield", palette::kShield, BlendMode::Transparent);
   a->shieldMat->doubleSided = true;
   a->trailMat = unlit("trail", palette::kAccentLight.withAlpha(0.55f), BlendMode::Additive,
@@ -114,6 +100,9 @@ std::shared_ptr<RunArt> make() {
   a->homeRingMat = unlit("homeRing", palette::kHero.withAlpha(0.75f), BlendMode::Transparent);
   a->homeRingMat->doubleSided = true;
   a->archMat = lit("goal", Color::white());
+  a->ringParticleMat = particles("ringParticle", BlendMode::Additive, art::ringParticleTexture());
+  a->sparkleMat = particles("sparkle", BlendMode::Additive, art::sparkleTexture());
+  a->confettiMat = particles("confetti", BlendMode::Transparent, art::confettiTexture());
 
   a->trackMesh = art::ground(8.0f, kGroundTileLength);
   a->vergeMesh = art::ground(40.0f, kGroundTileLength);

@@ -24,20 +24,17 @@ struct RunArt {
   std::array<std::shared_ptr<engine::Mesh>, kDancerLooks> dancerBodies;
   std::shared_ptr<const engine::FigureRig> runnerRig;
   std::shared_ptr<engine::Mesh> runnerBody;
-  // The dancer's first child lies as a blob shadow on the ground under it.
-  std::shared_ptr<engine::Mesh> dancerShadow;
+  // The dancer's first child: a warm ring on the ground under it, which goes when it falls.
+  std::shared_ptr<engine::Mesh> dancerRing;
 
-  // Items: the star (with its turning rig), the soda can, the hoop, the fever hint's gem.
+  // Items: the star, the soda can, the hoop, the fever hint's gem. Their materials glow, so a
+  // renderer gives them halos.
   std::shared_ptr<engine::Mesh> starMesh;
-  std::shared_ptr<const engine::FigureRig> starRig;
   std::shared_ptr<engine::Mesh> canMesh;
   std::shared_ptr<engine::Mesh> ringMesh;
   std::shared_ptr<engine::Mesh> markerMesh;
-  std::shared_ptr<engine::Mesh> itemShadow;
-  std::shared_ptr<engine::Sprite> starHalo;
 
   // The runner's looks, at 1/49 like every model under it.
-  std::shared_ptr<engine::Mesh> runnerShadow;
   std::shared_ptr<engine::Mesh> trail;
   std::shared_ptr<engine::Mesh> rollTrail;
   std::shared_ptr<engine::Mesh> shieldMesh;
@@ -54,7 +51,7 @@ struct RunArt {
   std::shared_ptr<engine::Material> markerMat;
   std::shared_ptr<engine::Material> dancerMat;
   std::shared_ptr<engine::Material> shirtMat;
-  std::shared_ptr<engine::Material> shadowMat;
+  std::shared_ptr<engine::Material> dangerMat;
   std::shared_ptr<engine::Material> shieldMat;
   std::shared_ptr<engine::Material> auraMat;
   std::shared_ptr<engine::Material> trailMat;
@@ -62,6 +59,10 @@ struct RunArt {
   std::shared_ptr<engine::Material> feverRingMat;
   std::shared_ptr<engine::Material> homeRingMat;
   std::shared_ptr<engine::Material> archMat;
+  // Particle looks, for the objects of particle effects.
+  std::shared_ptr<engine::Material> ringParticleMat;
+  std::shared_ptr<engine::Material> sparkleMat;
+  std::shared_ptr<engine::Material> confettiMat;
 
   // The ground: the playing surface and the ground beside it (textured per scenery variant by
   // the tiles themselves), and the props' materials.

@@ -77,20 +77,14 @@ std::shared_ptr<engine::Mesh> gem(float radius) {
   return MeshBuilder("gem").facets(corners).build();
 }
 
-std::shared_ptr<engine::Mesh> blobShadow(float width, float drop) {
-  return MeshBuilder("blobShadow")
-      .quadUp({width, width}, placed({0.0f, 0.015f - drop, 0.0f}))
-      .build();
-}
-
 std::shared_ptr<engine::Mesh> bubble(float radius, float height) {
   return MeshBuilder("bubble")
       .ellipsoid(vec3(radius), 16, 10, placed({0.0f, height, 0.0f}))
       .build();
 }
 
-std::shared_ptr<engine::Mesh> groundRing(float radius, float width) {
-  const float y = 0.02f * radius;
+std::shared_ptr<engine::Mesh> groundRing(float radius, float width, float drop) {
+  const float y = 0.02f * radius - drop;
   return MeshBuilder("groundRing")
       .lathe({{radius + width * 0.5f, y}, {radius - width * 0.5f, y}}, 28)
       .build();

@@ -1,6 +1,6 @@
 #pragma once
 // The run scene's item and effect models: the star, the soda can, the timing hoop, the hint gem,
-// blob shadows, the runner's shield and fever rings, and the goal arch. Sizes are full size
+// rings on the ground, the runner's shield and trails, and the goal arch. Sizes are full size
 // unless a maker takes a `size` (models under the runner are drawn at 1/49).
 
 #include <memory>
@@ -18,12 +18,10 @@ std::shared_ptr<engine::Mesh> sodaCan(float radius, float height);
 std::shared_ptr<engine::Mesh> hoop(float radius, float tube);
 // A cut gem, its point down: the fever hint.
 std::shared_ptr<engine::Mesh> gem(float radius);
-// A soft shadow disc `width` across lying `drop` below its object's origin.
-std::shared_ptr<engine::Mesh> blobShadow(float width, float drop);
 // A round bubble of `radius` whose middle stands `height` above the origin.
 std::shared_ptr<engine::Mesh> bubble(float radius, float height);
-// A flat ring lying on the ground round the origin.
-std::shared_ptr<engine::Mesh> groundRing(float radius, float width);
+// A flat ring lying on the ground `drop` below its object's origin.
+std::shared_ptr<engine::Mesh> groundRing(float radius, float width, float drop = 0.0f);
 // A streak lying just over the ground behind the runner, `width` across at its head and
 // narrowing over `length` toward -z; v runs from its head (0) to its tail (1).
 std::shared_ptr<engine::Mesh> trailRibbon(float width, float length);

@@ -26,14 +26,6 @@ namespace {
 // Five groups stand ahead, one is just passed, one is spare; the pool grows if ever needed.
 constexpr int kPooledGroups = 7;
 
-// A soft glow behind an item, facing the runner.
-SceneObject& halo(World& w, SceneObject& item, std::shared_ptr<engine::Sprite> sprite) {
-  SceneObject& glow = w.createObject("halo", &item);
-  glow.setLocalPosition({0.0f, 0.0f, 0.3f});
-  glow.addComponent<engine::SpriteRenderer>(std::move(sprite)).sortingOrder = -1;
-  return glow;
-}
-
 // Child 0: the hoop the timing ring closes onto; its child 4 marks a soda beat.
 SceneObject& buildRing(World& w, SceneObject& group, const RunArt& look) {
   SceneObject& vong = w.createObject("vong", &group);
@@ -49,16 +41,14 @@ SceneObject& buildItemCarrier(World& w, SceneObject& group, const RunArt& look, 
   SceneObject& carrier = w.createObject("star", &group);
   SceneObject& sao = meshObject(w, "star", &carrier, look.starMesh, look.starMat);
   sao.setLocalPosition({0.0f, 0.8f, 0.0f});
-  auto& spin = sao.addComponent<engine::AnimationPlayer>(
-      std::vector<engine::AnimationClip>{{"spin", 1.5f, true}});
-  spin.defaultClip = "spin";
-  sao.addComponent<engine::Figure>(look.starRig);
-  halo(w, sao, look.starHalo);
+  // It turns about its upright once a clip.
+  sao.addComponent<engine::AnimationPlayer>(
+         std::vector<engine::AnimationClip>{{"spin", 1.5f, true}})
+      .defaultClip = "spin";
   SceneObject& soda = meshObject(w, "soda", &carrier, look.canMesh, look.canMat);
   soda.setLocalPosition({0.0f, 0.45f, 0.0f});
   soda.setActive(false);
-  SceneObject& shadow = decoration(w, "shadow", carrier, true);
-  shadow.addComponent<engine::MeshRenderer>(look.itemShadow, look.shadowMat).castShadows = false;
+  decoration(w, "shadow", carrier, true);
   SceneObject& milestone = w.createObject("milestone", &carrier);
   milestone.setLocalPosition({0.0f, 2.2f, 0.0f});
   milestone.addComponent<engine::SpriteRenderer>();
@@ -69,7 +59,8 @@ SceneObject& buildItemCarrier(World& w, SceneObject& group, const RunArt& look, 
 }
 
 // Child 2: the dancers; only the lead dancer shows until a pattern needs more. Each wears a look
-// of its own, the run's shirt and a blob shadow (its first child, which goes when it falls).
+// of its own and the run's shirt, and stands in a warm ring (its first child, which goes when it
+// falls) that says "keep clear".
 void buildDancers(World& w, SceneObject& group, const RunArt& look, ResetEnemy& reset) {
   SceneObject& crowd = w.createObject("dancers", &group);
   for (int i = 0; i < 3; ++i) {
@@ -80,9 +71,9 @@ void buildDancers(World& w, SceneObject& group, const RunArt& look, ResetEnemy& 
     d.addComponent<engine::AnimationPlayer>(dancerClips()).defaultClip = "Dance";
     d.addComponent<Enemy>();
     d.addComponent<engine::Figure>(look.dancerRigs[lookIndex]);
-    SceneObject& shadow = meshObject(w, "shadow", &d, look.dancerShadow, look.shadowMat);
-    shadow.setLocalPosition({0, 0.9f, 0});
-    shadow.getComponent<engine::MeshRenderer>()->castShadows = false;
+    SceneObject& ring = meshObject(w, "ring", &d, look.dancerRing, look.dangerMat);
+    ring.setLocalPosition({0, 0.9f, 0});
+    ring.getComponent<engine::MeshRenderer>()->castShadows = false;
     d.setActive(i == 0);
     reset.enemy.push_back(&d);
   }

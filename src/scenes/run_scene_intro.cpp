@@ -20,9 +20,6 @@ void buildIntroFlight(World& w, SceneObject& camera, SceneObject& character,
   ball.setPosition({0.0f, 5.0f, -24.0f});
   const RunArt& look = *runArt();
   ball.addComponent<engine::MeshRenderer>(look.starMesh, look.starMat);
-  SceneObject& glow = w.createObject("halo", &ball);
-  glow.setLocalPosition({0.0f, 0.0f, 0.3f});
-  glow.addComponent<engine::SpriteRenderer>(look.starHalo).sortingOrder = -1;
   auto& path = ball.addComponent<engine::PathTween>();
   path.waypoints = {{2.0f, 4.0f, -16.0f}, {-1.5f, 3.0f, -7.0f}, {0.0f, 1.5f, 0.5f}};
   path.duration = 2.0f;

@@ -40,8 +40,9 @@ engine::ParticleEffect& ongoing(SceneObject& o, Color colour, float rate) {
 // The run controller switches the character's decorations by child index; the running trail and
 // the normal look show from the start. Each looks the part: the fever aura glows round the
 // runner and the fever effect bursts into sparks, the fever look rings the runner's feet, the
-// normal look is its shadow with a ring in its own colour (so that "me" reads at a glance), the
-// running trail a streak behind it, the shield a bubble, and the rolls leave sparks.
+// normal look is a ring in the runner's own colour (so that "me" reads at a glance), the running
+// trail is a streak behind it, the shield a bubble, and the rolls sweep wider streaks. Meshes
+// rather than particles wherever they show for long, so that a run steps no slower for them.
 void buildDecorations(World& w, SceneObject& character, const RunArt& look) {
   const char* decorations[] = {"feverAura",  "runTrail",  "spare2",      "feverLook",
                                "normalLook", "victoryFx", "spare6",      "rollRightFx",
@@ -56,8 +57,7 @@ void buildDecorations(World& w, SceneObject& character, const RunArt& look) {
 
   d[3]->addComponent<engine::MeshRenderer>(look.feverRing, look.feverRingMat).castShadows = false;
 
-  d[4]->addComponent<engine::MeshRenderer>(look.runnerShadow, look.shadowMat);
-  meshObject(w, "homeRing", d[4], look.homeRing, look.homeRingMat);
+  d[4]->addComponent<engine::MeshRenderer>(look.homeRing, look.homeRingMat).castShadows = false;
 
   auto& confetti = ongoing(*d[5], palette::kGold, 16.0f);
   confetti.burstCount = 30;
@@ -67,6 +67,7 @@ void buildDecorations(World& w, SceneObject& character, const RunArt& look) {
   confetti.spreadAngle = 40.0f;
   confetti.gravity = {0.0f, -6.0f, 0.0f};
   confetti.endAlpha = 0.6f;
+  particleLook(confetti, look.confettiMat);
 
   // A roll sweeps a wide bright streak behind the runner.
   for (int i : {7, 8})
@@ -82,6 +83,7 @@ void buildDecorations(World& w, SceneObject& character, const RunArt& look) {
   feverBurst.startSpeed = 5.0f;
   feverBurst.startSize = 0.2f;
   feverBurst.endSizeFactor = 0.1f;
+  particleLook(feverBurst, look.sparkleMat);
 
   d[11]->addComponent<engine::MeshRenderer>(look.shieldMesh, look.shieldMat);
 }
@@ -119,6 +121,7 @@ SceneObject& buildGoal(World& w, SceneObject& runner, const RunArt& look) {
   confetti.radius = 4.0f;
   confetti.gravity = {0.0f, -5.0f, 0.0f};
   confetti.endAlpha = 0.7f;
+  particleLook(confetti, look.confettiMat);
   return goal;
 }
 

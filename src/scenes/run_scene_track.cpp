@@ -29,7 +29,8 @@ namespace {
 
 // A burst of `count` sparks in `colour` flung every way, falling as they fade.
 engine::ParticleEffect& burst(World& w, const std::string& name, SceneObject& parent, Color colour,
-                              int count, float speed, float size) {
+                              int count, float speed, float size,
+                              std::shared_ptr<engine::Material> look = nullptr) {
   engine::ParticleEffect& fx = effect(w, name, &parent, colour, count);
   fx.startSpeed = speed;
   fx.startSize = size;
@@ -37,19 +38,24 @@ engine::ParticleEffect& burst(World& w, const std::string& name, SceneObject& pa
   fx.spreadAngle = 180.0f;
   fx.gravity = {0.0f, -7.0f, 0.0f};
   fx.endSizeFactor = 0.35f;
+  if (look) particleLook(fx, std::move(look));
   return fx;
 }
 
 void buildTrackEffects(World& w, SceneObject& builderObject, SpawnObject& builder) {
-  builder.fxStar = &burst(w, "fxStar", builderObject, palette::kStar, 14, 4.0f, 0.24f).object();
+  const RunArt& look = *runArt();
+  builder.fxStar =
+      &burst(w, "fxStar", builderObject, palette::kStar, 14, 4.0f, 0.3f, look.sparkleMat).object();
   builder.fxStarPerFect =
-      &burst(w, "fxStarPerFect", builderObject, palette::kPerfect, 20, 6.0f, 0.3f).object();
+      &burst(w, "fxStarPerFect", builderObject, palette::kPerfect, 20, 6.0f, 0.36f, look.sparkleMat)
+           .object();
   // The timing ring: one ring that closes in on its hoop over the time left to the beat.
   engine::ParticleEffect& ring = effect(w, "fxRing", &builderObject, palette::kRing, 1);
   ring.startSpeed = 0.0f;
   ring.startSize = 4.2f;
   ring.endSizeFactor = 0.43f;
   ring.endAlpha = 1.0f;
+  particleLook(ring, look.ringParticleMat);
   builder.fxRing = &ring.object();
   builder.fxGodMode = &w.createObject("fxGodMode", &builderObject);
   builder.fxGodMode->setActive(false);

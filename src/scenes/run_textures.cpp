@@ -116,107 +116,101 @@ Color shirtColour(int index, float u, float v) {
 
 // ---- Skies ------------------------------------------------------------------------------------
 
-// A soft puff of cloud centred at c, `size` across (in u; v is squeezed for the sprite's shape).
+// The sky shows about this much wider than tall: measure shapes in even units with it.
+constexpr float kSkyAspect = 2.6f;
+
+// A soft puff of cloud centred at c, `size` across, in even units.
 float cloud(vec2 p, vec2 c, float size) {
-  if (std::abs(p.x - c.x) > size * 1.2f || std::abs(p.y - c.y) > size * 0.6f) return 0.0f;
+  if (std::abs(p.x - c.x) > size * 1.2f || std::abs(p.y - c.y) > size * 0.7f) return 0.0f;
   float a = 0.0f;
   const vec2 puffs[] = {
-      {0.0f, 0.0f}, {-0.55f, -0.12f}, {0.55f, -0.1f}, {0.25f, 0.22f}, {-0.3f, 0.18f}};
+      {0.0f, 0.05f}, {-0.55f, -0.1f}, {0.55f, -0.08f}, {0.25f, 0.25f}, {-0.3f, 0.2f}};
   for (vec2 q : puffs) {
-    vec2 d = (p - (c + q * size * vec2(1.0f, 0.5f))) / vec2(size * 0.55f, size * 0.27f);
+    vec2 d = (p - (c + q * size * vec2(1.0f, 0.6f))) / vec2(size * 0.5f, size * 0.3f);
     a = std::max(a, 1.0f - smooth(0.6f, 1.0f, glm::length(d)));
   }
-  return a;
+  // Flat along the bottom, as clouds are.
+  return a * smooth(c.y - size * 0.22f, c.y - size * 0.12f, p.y);
 }
 
-// The skyline's height above the horizon (in v) at u, per variant.
+// The skyline's height over the horizon (v) at u, per variant.
 float skyline(int variant, float u) {
   switch (variant) {
     case 0: {  // rolling hills with round tree tops
-      float hills = 0.012f + 0.008f * std::sin(u * 11.0f + 0.6f) + 0.005f * std::sin(u * 29.0f);
-      float cell = std::floor(u * 40.0f);
-      float in = u * 40.0f - cell - 0.5f;
+      float hills = 0.07f + 0.04f * std::sin(u * 9.0f + 0.6f) + 0.02f * std::sin(u * 23.0f);
+      float cell = std::floor(u * 34.0f);
+      float in = u * 34.0f - cell - 0.5f;
       float tree = hash(static_cast<int>(cell), 3) > 0.45f
-                       ? 0.012f * std::sqrt(std::max(0.0f, 1.0f - 4.0f * in * in))
+                       ? 0.07f * std::sqrt(std::max(0.0f, 1.0f - 4.0f * in * in))
                        : 0.0f;
       return hills + tree;
     }
     case 1: {  // a city: blocks of towers
-      int column = static_cast<int>(std::floor(u * 46.0f));
-      float h = 0.01f + 0.045f * std::pow(hash(column, 7), 2.0f);
-      if (hash(column, 11) > 0.85f) h += 0.02f;
+      int column = static_cast<int>(std::floor(u * 40.0f));
+      float h = 0.06f + 0.22f * std::pow(hash(column, 7), 2.0f);
+      if (hash(column, 11) > 0.85f) h += 0.1f;
       return h;
     }
-    default: {  // the sea with a few islands far off
+    default: {  // a few islands far out at sea
       float island = 0.0f;
       for (float at : {0.18f, 0.64f, 0.83f}) {
-        float d = (u - at) / 0.06f;
-        island = std::max(island, 0.014f * std::max(0.0f, 1.0f - d * d));
+        float d = (u - at) / 0.07f;
+        island = std::max(island, 0.08f * std::max(0.0f, 1.0f - d * d));
       }
       return island;
     }
   }
 }
 
-Color skyColour(int variant, bool night, float u, float v) {
+Color skyColour(int variant, bool night, float u, float v, float row) {
   const palette::Scenery& s = palette::kScenery[static_cast<std::size_t>(variant)];
   const Color top = night ? s.nightTop : s.dayTop;
   const Color horizon = night ? s.nightHorizon : s.dayHorizon;
-  const float above = v - kSkyHorizon;
-  Color c = above >= 0.0f ? lerp(horizon, top, smooth(0.0f, 0.19f, above)) : horizon;
-  vec2 p{u, v * 2.0f};  // the sprite is twice as tall as wide: measure in even units
+  // The lowest row is the horizon itself: the colour far things fade into.
+  if (v < row) return horizon;
+  Color c = lerp(horizon, top, smooth(0.0f, 1.0f, v));
+  const vec2 p{u * kSkyAspect, v};
 
   if (night) {
-    // Stars, denser and brighter higher up, and a moon.
-    if (above > 0.02f) {
-      int cx = static_cast<int>(u * 90.0f), cy = static_cast<int>(v * 180.0f);
-      float h = hash(cx, cy, variant);
-      vec2 centre{(static_cast<float>(cx) + 0.5f) / 90.0f,
-                  (static_cast<float>(cy) + 0.5f) / 180.0f};
-      float d = glm::length((vec2(u, v) - centre) * vec2(90.0f, 180.0f));
-      if (h > 0.93f)
-        c = over(c, Color::white(), (1.0f - smooth(0.1f, 0.5f, d)) * smooth(0.0f, 0.1f, above));
-    }
-    vec2 moon{0.72f, (kSkyHorizon + 0.13f) * 2.0f};
-    float r = glm::length(p - moon) / 0.05f;
-    float bite = glm::length(p - moon - vec2(0.022f, 0.012f)) / 0.045f;
+    // Stars, more of them higher up, and a moon.
+    int cx = static_cast<int>(u * 150.0f), cy = static_cast<int>(v * 60.0f);
+    vec2 centre{(static_cast<float>(cx) + 0.5f) / 150.0f, (static_cast<float>(cy) + 0.5f) / 60.0f};
+    float d = glm::length((vec2(u, v) - centre) * vec2(150.0f, 60.0f));
+    if (hash(cx, cy, variant) > 0.9f)
+      c = over(c, Color::white(), (1.0f - smooth(0.1f, 0.45f, d)) * smooth(0.12f, 0.4f, v));
+    const vec2 moon{0.72f * kSkyAspect, 0.62f};
+    float r = glm::length(p - moon) / 0.11f;
+    float bite = glm::length(p - moon - vec2(0.045f, 0.03f)) / 0.095f;
     if (r < 1.0f && bite > 1.0f)
       c = lerp(c, Color::rgba8(255, 246, 214), 1.0f - smooth(0.9f, 1.0f, r));
-    c = over(c, Color::rgba8(200, 190, 255), 0.25f * (1.0f - smooth(1.0f, 3.2f, r)));
+    c = over(c, Color::rgba8(200, 190, 255), 0.22f * (1.0f - smooth(1.0f, 3.0f, r)));
   } else {
-    // The sun with its glow, and a few clouds.
-    const vec2 suns[] = {
-        {0.74f, kSkyHorizon + 0.14f}, {0.36f, kSkyHorizon + 0.035f}, {0.24f, kSkyHorizon + 0.12f}};
-    const vec2 sun = suns[variant] * vec2(1.0f, 2.0f);
-    const float sunSize = variant == 1 ? 0.075f : 0.05f;
+    // The sun with its glow (low and big at sunset), and a few clouds.
+    const vec2 suns[] = {{0.74f, 0.6f}, {0.36f, 0.2f}, {0.24f, 0.62f}};
+    const vec2 sun = suns[variant] * vec2(kSkyAspect, 1.0f);
+    const float sunSize = variant == 1 ? 0.16f : 0.1f;
     float r = glm::length(p - sun) / sunSize;
     c = over(c, Color::rgba8(255, 250, 220), 0.45f * (1.0f - smooth(1.0f, 4.0f, r)));
     c = lerp(c, Color::rgba8(255, 252, 236), 1.0f - smooth(0.92f, 1.0f, r));
-    const vec2 clouds[] = {
-        {0.2f, kSkyHorizon + 0.09f}, {0.55f, kSkyHorizon + 0.15f}, {0.9f, kSkyHorizon + 0.07f}};
+    const vec2 clouds[] = {{0.16f, 0.42f}, {0.52f, 0.7f}, {0.9f, 0.34f}};
     for (int i = 0; i < 3; ++i) {
-      float a = cloud(p, clouds[(i + variant) % 3] * vec2(1.0f, 2.0f), 0.16f + 0.04f * i);
-      c = over(c, Color::rgba8(255, 255, 255, 230), a * 0.85f);
+      float a = cloud(p, clouds[(i + variant) % 3] * vec2(kSkyAspect, 1.0f), 0.42f + 0.1f * i);
+      c = over(c, Color::rgba8(255, 255, 255, 235), a * 0.85f);
     }
   }
 
   // The skyline stands on the horizon, darker by night, with lit windows in the city.
-  float height = skyline(variant, u);
-  if (above >= -0.004f && above < height) {
-    Color land =
-        night ? lerp(s.nightHorizon, s.nightTop, 0.6f) : lerp(s.dayHorizon, s.verge, 0.55f);
+  if (v < skyline(variant, u) + row) {
+    Color land = night ? lerp(s.nightHorizon, s.nightTop, 0.6f) : lerp(s.dayHorizon, s.verge, 0.5f);
     if (variant == 2)
-      land = night ? scaled(s.nightHorizon, 0.6f) : lerp(s.dayHorizon, s.propMain, 0.5f);
+      land = night ? scaled(s.nightHorizon, 0.6f) : lerp(s.dayHorizon, s.propMain, 0.45f);
     c = land;
     if (variant == 1) {
-      int wx = static_cast<int>(u * 460.0f), wy = static_cast<int>(v * 900.0f);
+      int wx = static_cast<int>(u * 400.0f), wy = static_cast<int>(v * 150.0f);
       bool window = wx % 3 != 0 && wy % 3 != 0 && hash(wx / 3, wy / 3, 5) > (night ? 0.55f : 0.8f);
       if (window) c = night ? Color::rgba8(255, 220, 130) : scaled(land, 1.18f);
     }
   }
-  // By the sea, the water runs to the horizon.
-  if (variant == 2 && above < 0.0f)
-    c = lerp(night ? s.nightHorizon : s.dayHorizon, night ? s.nightTop : s.dayTop, 0.35f);
   return c;
 }
 
@@ -367,12 +361,12 @@ std::shared_ptr<engine::Sprite> skySprite(int variant, bool night) {
   const int i = std::clamp(variant, 0, kSceneryCount - 1);
   return once<engine::Sprite>(skies[static_cast<std::size_t>(i * 2 + (night ? 1 : 0))], [i, night] {
     const std::string name = (night ? "night" : "day") + std::to_string(i);
+    constexpr int kWidth = 192, kHeight = 96;
     auto texture = paintedTexture(
-        name, 128, 256, [i, night](float u, float v) { return skyColour(i, night, u, v); }, 1);
+        name, kWidth, kHeight,
+        [i, night](float u, float v) { return skyColour(i, night, u, v, 1.0f / kHeight); }, 1);
     texture->wrap = engine::TextureWrap::Clamp;
-    auto sprite = engine::Sprite::fromTexture(name, texture);
-    sprite->pixelsPerUnit = 256.0f / kSkyHeight;
-    return sprite;
+    return engine::Sprite::fromTexture(name, texture);
   });
 }
 
@@ -424,14 +418,55 @@ std::shared_ptr<engine::Texture> trailTexture() {
   });
 }
 
-std::shared_ptr<engine::Texture> blobShadowTexture() {
-  static std::shared_ptr<engine::Texture> shadow;
-  return once<engine::Texture>(shadow, [] {
-    auto t = paintedTexture("blobShadow", 64, 64, [](float u, float v) {
-      float r = glm::length(vec2(u, v) * 2.0f - vec2(1.0f));
-      float a = r >= 1.0f ? 0.0f : std::pow(1.0f - r * r, 1.6f);
-      return palette::kBlobShadow.withAlpha(palette::kBlobShadow.a * a);
-    });
+std::shared_ptr<engine::Texture> ringParticleTexture() {
+  static std::shared_ptr<engine::Texture> ring;
+  return once<engine::Texture>(ring, [] {
+    auto t = paintedTexture(
+        "ringParticle", 64, 64,
+        [](float u, float v) {
+          const float r = glm::length(vec2(u, v) * 2.0f - vec2(1.0f));
+          const float band = 1.0f - smooth(0.0f, 0.09f, std::abs(r - 0.86f));
+          const float glow = 0.35f * (1.0f - smooth(0.0f, 0.22f, std::abs(r - 0.86f)));
+          return Color::white().withAlpha(std::max(band, glow));
+        },
+        1);
+    t->wrap = engine::TextureWrap::Clamp;
+    return t;
+  });
+}
+
+std::shared_ptr<engine::Texture> sparkleTexture() {
+  static std::shared_ptr<engine::Texture> sparkle;
+  return once<engine::Texture>(sparkle, [] {
+    auto t = paintedTexture(
+        "sparkle", 32, 32,
+        [](float u, float v) {
+          const vec2 p = glm::abs(vec2(u, v) * 2.0f - vec2(1.0f));
+          const float r = glm::length(p);
+          // Two crossed streaks over a round glow.
+          const float streaks =
+              std::max(1.0f - smooth(0.0f, 0.12f, p.x) * 1.0f, 1.0f - smooth(0.0f, 0.12f, p.y)) *
+              (1.0f - smooth(0.2f, 1.0f, r));
+          const float core = 1.0f - smooth(0.0f, 0.55f, r);
+          return Color::white().withAlpha(std::clamp(std::max(streaks, core), 0.0f, 1.0f));
+        },
+        1);
+    t->wrap = engine::TextureWrap::Clamp;
+    return t;
+  });
+}
+
+std::shared_ptr<engine::Texture> confettiTexture() {
+  static std::shared_ptr<engine::Texture> confetti;
+  return once<engine::Texture>(confetti, [] {
+    auto t = paintedTexture(
+        "confetti", 16, 16,
+        [](float u, float v) {
+          const vec2 p = glm::abs(vec2(u, v) * 2.0f - vec2(1.0f));
+          const float inside = 1.0f - smooth(0.45f, 0.6f, std::max(p.x * 0.7f, p.y));
+          return Color::white().withAlpha(inside);
+        },
+        1);
     t->wrap = engine::TextureWrap::Clamp;
     return t;
   });

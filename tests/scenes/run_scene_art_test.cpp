@@ -34,7 +34,8 @@ void expectRigKnowsEveryClip(const engine::SceneObject& o) {
     EXPECT_NE(figure->rig->clip(clip.name), nullptr) << o.name() << " " << clip.name;
 }
 
-TEST_F(RunSceneTest, TheCrowdTheRunnerAndTheStarsAreFiguresThatKnowEveryClipTheyPlay) {
+TEST_F(RunSceneTest, TheCrowdAndTheRunnerAreFiguresThatKnowEveryClipTheyPlayAndStarsSpin) {
+  seconds(0.1);
   const auto groups = pooledGroups(world);
   ASSERT_FALSE(groups.empty());
   std::set<const engine::FigureRig*> looks;
@@ -43,7 +44,12 @@ TEST_F(RunSceneTest, TheCrowdTheRunnerAndTheStarsAreFiguresThatKnowEveryClipThey
       expectRigKnowsEveryClip(*dancer);
       looks.insert(dancer->getComponent<engine::Figure>()->rig.get());
     }
-    expectRigKnowsEveryClip(*group->child(1)->findChild("star"));
+    // A renderer turns an object whose "spin" clip plays.
+    auto* spin = group->child(1)->findChild("star")->getComponent<engine::AnimationPlayer>();
+    ASSERT_NE(spin, nullptr);
+    if (group->activeInHierarchy()) {
+      EXPECT_EQ(spin->currentClipName(), "spin");
+    }
   }
   EXPECT_GE(looks.size(), 2u) << "a crowd of one look";
   expectRigKnowsEveryClip(*ControlMain::ins->Player);
