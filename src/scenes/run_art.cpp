@@ -86,7 +86,8 @@ std::shared_ptr<RunArt> make() {
   a->shirtMat = lit("shirt", Color::white());
   a->dangerMat = unlit("danger", palette::kKnock.withAlpha(0.5f), BlendMode::Transparent);
   a->dangerMat->doubleSided = true;
-  a->shieldMat = unlit("shield", palette::kShield, BlendMode::Transparent);
+  // Additive, so that the runner shows through it as bright as ever.
+  a->shieldMat = unlit("shield", palette::kShield, BlendMode::Additive);
   a->shieldMat->doubleSided = true;
   a->trailMat = unlit("trail", palette::kAccentLight.withAlpha(0.55f), BlendMode::Additive,
                       art::trailTexture());

@@ -127,7 +127,7 @@ SceneObject& buildTapToPlay(World& w, SceneObject& canvas, UIGamePlayController&
   tap.onClick.add("CLickToPlay", [&hud] { hud.CLickToPlay(); });
   tap.onClick.add("hidePanel", [&panelClick] { panelClick.setActive(false); });
   SceneObject& plate =
-      uiElement(w, "tapText", panelClick, {0.5f, 0.5f}, {0.0f, -300.0f}, {900, 170});
+      uiElement(w, "tapText", panelClick, {0.5f, 0.5f}, {0.0f, -600.0f}, {900, 170});
   plate.addComponent<engine::Image>(hudArt().tapPlate).setRaycastTarget(false);
   label(w, "caption", plate, {0, 4}, {900, 120}, "TAP TO PLAY", 80);
   return panelClick;

@@ -58,6 +58,8 @@ struct PanelArt {
                                           palette::kPanelEdge.withAlpha(0.7f), 1.0f, 1.5f);
   SpritePtr barFill = art::roundedRect("barFill", palette::kAccent, 171, 10, 5.0f);
   SpritePtr previewDisc = art::vinylDisc("previewDisc", palette::kLavender, 150);
+  SpritePtr tapPlate =
+      art::shadowedPanel("continuePlate", palette::kGo, 250, 46, 18.0f, Color::clear(), 0.0f, 4.0f);
 };
 
 const PanelArt& panelArt() {
@@ -109,7 +111,9 @@ void buildOffer(World& w, SceneObject& canvas, UIGamePlayController& hud) {
   engine::Button& tap = button(w, "btnClickContinue", again, {0.5f, 0.5f}, {0, 0}, {1080, 1920},
                                look.clear, "", "ClickContinue", [&hud] { hud.ClickContinue(); });
   tap.onClick.add("hidePanel", [&again] { again.setActive(false); });
-  label(w, "tapText", again, {0, -300}, {900, 120}, "TAP TO CONTINUE", 80);
+  SceneObject& plate = uiElement(w, "tapText", again, {0.5f, 0.5f}, {0, -600}, {1000, 170});
+  plate.addComponent<engine::Image>(look.tapPlate).setRaycastTarget(false);
+  label(w, "caption", plate, {0, 4}, {1000, 120}, "TAP TO CONTINUE", 80);
   hud.panelContinue2 = &again;
   again.setActive(false);
 }
@@ -117,7 +121,7 @@ void buildOffer(World& w, SceneObject& canvas, UIGamePlayController& hud) {
 // The completion bar with its percentage and the three stars it reveals.
 void buildCompletion(World& w, SceneObject& card) {
   const PanelArt& look = panelArt();
-  SceneObject& stars = uiElement(w, "starEff", card, {0.5f, 0.5f}, {0, 330}, {600, 180});
+  SceneObject& stars = uiElement(w, "starEff", card, {0.5f, 0.5f}, {0, 185}, {600, 180});
   auto& reveal = stars.addComponent<starFxController>();
   reveal.delay = 0.35f;
   for (int i = 0; i < 3; ++i) {
@@ -129,13 +133,13 @@ void buildCompletion(World& w, SceneObject& card) {
   }
   stars.setActive(false);
 
-  SceneObject& frame = uiElement(w, "barFrame", card, {0.5f, 0.5f}, {0, 120}, {700, 56});
+  SceneObject& frame = uiElement(w, "barFrame", card, {0.5f, 0.5f}, {0, 20}, {700, 56});
   frame.addComponent<engine::Image>(look.barFrame);
   SceneObject& bar = uiElement(w, "imgLoad", frame, {0.5f, 0.5f}, {0, 0}, {684, 40});
   auto& fill = bar.addComponent<engine::Image>(look.barFill);
   fill.type = engine::ImageType::Filled;
   fill.setFillAmount(0.0f);
-  engine::Text& percent = label(w, "txtPersent", card, {0, 50}, {700, 70}, "0% COMPLETED", 48);
+  engine::Text& percent = label(w, "txtPersent", card, {0, -50}, {700, 70}, "0% COMPLETED", 48);
 
   auto& widget = card.addComponent<LoadPersent>();
   widget.imgLoad = &fill;
@@ -181,7 +185,7 @@ void buildResult(World& w, SceneObject& canvas, UIGamePlayController& hud) {
   hud.txtNameSong = &label(w, "txtNameSong", card, {0, 560}, {900, 100}, "", 70);
   label(w, "scoreCaption", card, {0, 470}, {900, 60}, "SCORE", 40, false)
       .setColor(palette::kLavender);
-  hud.txtScore = &label(w, "txtScore", card, {0, -120}, {900, 160}, "0", 140);
+  hud.txtScore = &label(w, "txtScore", card, {0, 365}, {900, 160}, "0", 140);
   buildCompletion(w, card);
   buildNextSong(w, card, hud);
   buildOptionToggle(w, card);
