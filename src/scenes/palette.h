@@ -50,7 +50,7 @@ inline constexpr Color kRing = Color::rgba8(255, 255, 255, 200);  // the timing 
 inline constexpr Color kKnock = Color::rgba8(255, 110, 60);       // a dancer knocked over
 inline constexpr Color kFever = Color::rgba8(255, 60, 200);       // fever aura and trail
 inline constexpr Color kFeverHot = Color::rgba8(255, 200, 80);
-inline constexpr Color kShield = Color::rgba8(40, 110, 170);
+inline constexpr Color kShield = Color::rgba8(24, 72, 120);
 inline constexpr Color kWin = Color::rgba8(255, 240, 120);
 inline constexpr Color kBlobShadow = Color::rgba8(10, 4, 30, 110);
 

@@ -88,7 +88,6 @@ std::shared_ptr<RunArt> make() {
   a->dangerMat->doubleSided = true;
   // Additive, so that the runner shows through it as bright as ever.
   a->shieldMat = unlit("shield", palette::kShield, BlendMode::Additive);
-  a->shieldMat->doubleSided = true;
   a->trailMat = unlit("trail", palette::kAccentLight.withAlpha(0.55f), BlendMode::Additive,
                       art::trailTexture());
   a->trailMat->doubleSided = true;
