@@ -1,0 +1,54 @@
+#pragma once
+// Builds the interface's triangles: the trees of the World's canvases (images with their fills,
+// texts with their outlines and shadows, particles; masks clip their descendants), and shapes
+// and texts placed directly in pixels (the ad panel). Issues no GL call.
+
+#include <optional>
+#include <vector>
+
+#include "engine/colour.h"
+#include "engine/transform_math.h"
+#include "render/font_atlas.h"
+#include "render/gpu_resources.h"
+#include "render/image_geometry.h"
+#include "render/text_layout.h"
+#include "render/ui_lists.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace render {
+
+class UiBuilder {
+ public:
+  // `screen` is the World's screen in pixels, which the canvases lay out in; `framebuffer` the
+  // size drawn into. `font` may be nullptr (no text is drawn).
+  UiBuilder(GpuResources& resources, FontAtlas* font, TextureEntry* glow, UiLists& out,
+            engine::vec2 screen, engine::vec2 framebuffer);
+
+  // Everything under a canvas's root object, in tree order.
+  void canvas(engine::SceneObject& root);
+
+  // Clips what follows to `screenRect` (screen pixels), or not at all.
+  void clip(std::optional<engine::Rect> screenRect);
+  // Shapes in a space that `toScreen` maps to screen pixels.
+  void shape(TextureEntry* texture, const std::vector<ShapePoint>& triangles,
+             const glm::mat4& toScreen, engine::Color colour, UiKind kind = UiKind::Image);
+  void text(const TextLayout& layout, const glm::mat4& toScreen);
+
+ private:
+  void visit(engine::SceneObject& o, const Scissor& scissor);
+  void push(TextureEntry* image, bool needsImage, const UiVertex* vertices, std::size_t count);
+  Scissor toFramebuffer(const engine::Rect& screenRect) const;
+
+  GpuResources& res_;
+  FontAtlas* font_;
+  TextureEntry* glow_;
+  UiLists& out_;
+  engine::vec2 screen_;
+  engine::vec2 toFramebuffer_;  // framebuffer pixels per screen pixel
+  Scissor scissor_;
+};
+
+}  // namespace render
