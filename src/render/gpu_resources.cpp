@@ -145,7 +145,8 @@ GLuint GpuResources::upload(TextureEntry& e) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ok ? t.width : 1, ok ? t.height : 1, 0, GL_RGBA,
                GL_UNSIGNED_BYTE, ok ? t.pixels.data() : kMagenta);
   const bool linear = t.filter == engine::TextureFilter::Linear;
-  if (linear) glGenerateMipmap(GL_TEXTURE_2D);
+  // Every texture gets its mipmaps, so that a sampler that asks for them finds it complete.
+  glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                   linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);

@@ -71,6 +71,7 @@ struct Renderer::State {
   GLuint uiVao = 0, uiBuffer = 0;
   GLuint emptyVao = 0;
   GLuint uiSampler = 0;
+  GLuint uiNearestSampler = 0;
   GLuint fontTexture = 0;
   std::uint64_t fontRevision = 0;
   GLuint postFramebuffer = 0, postColour = 0, postDepth = 0;
@@ -123,6 +124,7 @@ void Renderer::State::release() {
   GLuint arrays[] = {quadVao, uiVao, emptyVao};
   glDeleteVertexArrays(3, arrays);
   glDeleteSamplers(1, &uiSampler);
+  glDeleteSamplers(1, &uiNearestSampler);
   if (fontTexture) glDeleteTextures(1, &fontTexture);
   if (postFramebuffer) glDeleteFramebuffers(1, &postFramebuffer);
   if (postColour) glDeleteTextures(1, &postColour);
@@ -208,6 +210,11 @@ bool Renderer::init(std::string& error) {
   glSamplerParameteri(s.uiSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glSamplerParameteri(s.uiSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glSamplerParameteri(s.uiSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenSamplers(1, &s.uiNearestSampler);
+  glSamplerParameteri(s.uiNearestSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glSamplerParameteri(s.uiNearestSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glSamplerParameteri(s.uiNearestSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(s.uiNearestSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
   glGenTextures(1, &s.fontTexture);
   s.fontRevision = 0;
@@ -488,7 +495,6 @@ void Renderer::State::drawUi(vec2 screen, int width, int height) {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, fontTexture);
   glActiveTexture(GL_TEXTURE0);
-  glBindSampler(0, uiSampler);
   glBindVertexArray(uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiLists.vertices.size() * sizeof(UiVertex)),
@@ -505,6 +511,8 @@ void Renderer::State::drawUi(vec2 screen, int width, int height) {
       scissor = b.scissor;
     }
     glBindTexture(GL_TEXTURE_2D, textureId(b.image));
+    const bool nearest = b.image && b.image->texture->filter == engine::TextureFilter::Nearest;
+    glBindSampler(0, nearest ? uiNearestSampler : uiSampler);
     glDrawArrays(GL_TRIANGLES, b.first, b.count);
     ++stats.drawCalls;
     stats.triangles += b.count / 3;

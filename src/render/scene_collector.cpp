@@ -252,7 +252,7 @@ bool Walk::addMesh(engine::SceneObject& o, engine::MeshRenderer& mr,
   }
   const Box box = worldBox(model, mesh->boundsMin, mesh->boundsMax);
   if (luminance(d.emission) > 0.02f)
-    halos_.push_back({box.centre, glm::length(box.half) * 1.6f + 0.2f, d.emission});
+    halos_.push_back({box.centre, glm::length(box.half) * 2.2f + 0.25f, d.emission});
   if (!mr.castShadows || underCaster || m.blend != engine::BlendMode::Opaque) return false;
   const float bottom = box.centre.y - box.half.y;
   if (box.half.y < 0.05f || bottom > kShadowMaxHeight || box.centre.y + box.half.y < 0.0f ||
@@ -593,7 +593,7 @@ void Walk::buildQuads() {
   for (const Halo& h : halos_) {
     if (!frustum.sees(h.centre, h.radius)) continue;
     billboard(own_.glow, QuadKind::Additive, h.centre, h.radius * 2.0f,
-              Color{h.colour.x, h.colour.y, h.colour.z, 0.85f});
+              Color{h.colour.x, h.colour.y, h.colour.z, 1.0f});
   }
   // Billboards made above sit after the shadows; split the additive ones out.
   for (std::size_t i = shadowEnd; i < out_.quads.size(); ++i) {

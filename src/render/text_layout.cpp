@@ -27,19 +27,14 @@ bool isBlank(char32_t c) {
   return c == U' ' || c == U'\t' || c == 0x3000;
 }
 
-float widthOf(const std::vector<Letter>& letters, std::size_t begin, std::size_t end) {
+float widthOf(const std::vector<Letter>& letters, std::size_t begin, std::size_t end, float scale) {
   float w = 0.0f;
   for (std::size_t i = begin; i < end; ++i)
     w += letters[i].advance + (i > begin ? letters[i].kern : 0.0f);
-  return w;
+  return w * scale;
 }
 
-}  // namespace
-
-TextLayout layoutText(FontAtlas& font, std::string_view text, const TextBox& box) {
-  TextLayout out;
-  if (!font.loaded() || text.empty()) return out;
-
+std::vector<Letter> lettersOf(FontAtlas& font, std::string_view text, const TextBox& box) {
   TextStyle base;
   base.bold = box.bold;
   std::vector<Letter> letters;
@@ -57,25 +52,29 @@ TextLayout layoutText(FontAtlas& font, std::string_view text, const TextBox& box
       letters.push_back(l);
     }
   }
+  return letters;
+}
 
-  // Greedy wrap: break at the last blank that keeps the line within the width, else between
-  // letters; a newline always breaks.
+// Greedy wrap at `scale` times the letters' sizes: break at the last blank that keeps the line
+// within the width, else between letters; a newline always breaks.
+std::vector<Line> wrap(const std::vector<Letter>& letters, float maxWidth, float scale,
+                       float fallbackSize) {
   std::vector<Line> lines;
-  const float maxWidth = box.rect.width + 0.01f;
-  std::size_t start = 0;
   auto finish = [&](std::size_t begin, std::size_t end) {
     Line line{begin, end};
     while (line.end > line.begin && isBlank(letters[line.end - 1].codepoint)) --line.end;
-    line.width = widthOf(letters, line.begin, line.end);
-    line.size = box.fontSize;
+    line.width = widthOf(letters, line.begin, line.end, scale);
+    line.size = fallbackSize * scale;
     bool sized = false;
     for (std::size_t i = begin; i < end; ++i)
       if (letters[i].codepoint != U'\n') {
-        line.size = sized ? std::max(line.size, letters[i].size) : letters[i].size;
+        const float s = letters[i].size * scale;
+        line.size = sized ? std::max(line.size, s) : s;
         sized = true;
       }
     lines.push_back(line);
   };
+  std::size_t start = 0;
   float width = 0.0f;
   std::size_t lastBlank = std::string_view::npos;
   for (std::size_t i = 0; i < letters.size(); ++i) {
@@ -87,7 +86,7 @@ TextLayout layoutText(FontAtlas& font, std::string_view text, const TextBox& box
       lastBlank = std::string_view::npos;
       continue;
     }
-    const float step = l.advance + (i > start ? l.kern : 0.0f);
+    const float step = (l.advance + (i > start ? l.kern : 0.0f)) * scale;
     if (isBlank(l.codepoint)) {
       lastBlank = i;
       width += step;
@@ -102,20 +101,50 @@ TextLayout layoutText(FontAtlas& font, std::string_view text, const TextBox& box
         start = i;
       }
       lastBlank = std::string_view::npos;
-      width = widthOf(letters, start, i + 1);
+      width = widthOf(letters, start, i + 1, scale);
       continue;
     }
     width += step;
   }
   finish(start, letters.size());
+  return lines;
+}
 
-  const FontAtlas::Metrics regular = font.metrics(box.bold);
-  float blockHeight = 0.0f;
-  for (const Line& line : lines) blockHeight += line.size * regular.lineHeight;
+float heightOf(const std::vector<Line>& lines, const FontAtlas::Metrics& m) {
+  float h = 0.0f;
+  for (const Line& line : lines) h += line.size * m.lineHeight;
+  return h;
+}
+
+bool fits(const std::vector<Line>& lines, const FontAtlas::Metrics& m, const engine::Rect& r) {
+  if (heightOf(lines, m) > r.height * 1.02f) return false;
+  for (const Line& line : lines)
+    if (line.width > r.width + 0.5f) return false;
+  return true;
+}
+
+}  // namespace
+
+TextLayout layoutText(FontAtlas& font, std::string_view text, const TextBox& box) {
+  TextLayout out;
+  if (!font.loaded() || text.empty()) return out;
+  const std::vector<Letter> letters = lettersOf(font, text, box);
+  const FontAtlas::Metrics metrics = font.metrics(box.bold);
+  const engine::Rect& r = box.rect;
+
+  // A text that does not fit its rectangle shrinks until it does (to half its size at most),
+  // so a long name stays on its row instead of spilling over its neighbours.
+  float scale = 1.0f;
+  std::vector<Line> lines = wrap(letters, r.width + 0.01f, scale, box.fontSize);
+  while (!fits(lines, metrics, r) && scale > 0.55f) {
+    scale -= 0.05f;
+    lines = wrap(letters, r.width + 0.01f, scale, box.fontSize);
+  }
+  out.scale = scale;
 
   using A = engine::TextAlignment;
   const A a = box.alignment;
-  const engine::Rect& r = box.rect;
+  const float blockHeight = heightOf(lines, metrics);
   float top = r.y + r.height;  // the block's top edge
   if (a == A::Left || a == A::Center || a == A::Right)
     top = r.y + r.height * 0.5f + blockHeight * 0.5f;
@@ -127,29 +156,30 @@ TextLayout layoutText(FontAtlas& font, std::string_view text, const TextBox& box
   engine::vec2 lo(0.0f), hi(0.0f);
   bool inked = false;
   for (const Line& line : lines) {
-    const float lineHeight = line.size * regular.lineHeight;
-    const float gap = lineHeight - line.size * (regular.ascent + regular.descent);
-    const float baseline = top - gap * 0.5f - line.size * regular.ascent;
+    const float lineHeight = line.size * metrics.lineHeight;
+    const float gap = lineHeight - line.size * (metrics.ascent + metrics.descent);
+    const float baseline = top - gap * 0.5f - line.size * metrics.ascent;
     top -= lineHeight;
     float pen = r.x + (r.width - line.width) * across;
     for (std::size_t i = line.begin; i < line.end; ++i) {
       const Letter& l = letters[i];
-      if (i > line.begin) pen += l.kern;
+      const float size = l.size * scale;
+      if (i > line.begin) pen += l.kern * scale;
       const FontAtlas::Glyph g = font.glyph(l.codepoint, l.bold);
       if (g.drawn) {
         LaidGlyph laid;
-        laid.min = {pen + g.min.x * l.size, baseline + g.min.y * l.size};
-        laid.max = {pen + g.max.x * l.size, baseline + g.max.y * l.size};
+        laid.min = {pen + g.min.x * size, baseline + g.min.y * size};
+        laid.max = {pen + g.max.x * size, baseline + g.max.y * size};
         laid.atlasMin = g.atlasMin;
         laid.atlasMax = g.atlasMax;
         laid.colour = l.colour;
-        laid.fontSize = l.size;
+        laid.fontSize = size;
         out.glyphs.push_back(laid);
         lo = inked ? glm::min(lo, laid.min) : laid.min;
         hi = inked ? glm::max(hi, laid.max) : laid.max;
         inked = true;
       }
-      pen += l.advance;
+      pen += l.advance * scale;
     }
   }
   out.lines = static_cast<int>(lines.size());

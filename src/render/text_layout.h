@@ -1,8 +1,8 @@
 #pragma once
 // Lays a UI text out in its rectangle: rich-text runs, word wrap within the rectangle's width
 // (a word wider than a line breaks between letters), explicit line breaks, and the alignment's
-// horizontal and vertical placement. Lines that do not fit the height still show (overflow).
-// Coordinates are the element's own canvas units, y up.
+// horizontal and vertical placement. A text too big for its rectangle shrinks to fit, down to
+// half its size; past that it overflows. Coordinates are the element's own canvas units, y up.
 
 #include <string_view>
 #include <vector>
@@ -35,6 +35,7 @@ struct LaidGlyph {
 struct TextLayout {
   std::vector<LaidGlyph> glyphs;
   int lines = 0;
+  float scale = 1.0f;  // of the asked sizes, after shrinking to fit
   engine::Rect inked;  // the union of the glyphs' quads
 };
 

@@ -3,6 +3,7 @@
 // With PULSERUN_RENDER_PNG_DIR set, each scene is also written there as a 720x1280 PNG.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -14,6 +15,7 @@
 #include "scenes/exit_scene.h"
 #include "scenes/list_song_scene.h"
 #include "scenes/run_scene.h"
+#include "track/reset_enemy.h"
 
 namespace {
 
@@ -61,12 +63,33 @@ TEST_F(GameScenes, EveryScreenShowsAPicture) {
   }
 }
 
-TEST_F(GameScenes, TheRunShowsTheTrackAndItsItems) {
+TEST_F(GameScenes, TheRunShowsTheTrackAndItsItemsInTheirLanes) {
   GameWorld game(scenes::kRunScene, width_, height_);
   ASSERT_TRUE(game.tap("CLickToPlay", 4.0));
   game.seconds(3.0);
   const Image image = look(game, "run");
   EXPECT_GT(colourCount(image), 80u);
+  EXPECT_EQ(image.pixels, draw(game.world).pixels) << "the same World draws the same pixels";
+
+  // The stars ahead show where the camera projects them: warm and bright against the track.
+  engine::Camera* camera = engine::Camera::main(game.world);
+  ASSERT_NE(camera, nullptr);
+  std::vector<std::pair<float, engine::vec2>> stars;
+  for (engine::SceneObject* root : game.world.roots())
+    for (ResetEnemy* group : root->getComponentsInChildren<ResetEnemy>()) {
+      if (!group->object().activeInHierarchy() || !group->sao || !group->sao->activeInHierarchy())
+        continue;
+      const engine::vec3 p = camera->worldToScreenPoint(group->sao->position());
+      if (p.z > 4.0f && p.z < 40.0f) stars.push_back({p.z, {p.x, p.y}});
+    }
+  std::sort(stars.begin(), stars.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  ASSERT_GE(stars.size(), 2u);
+  int warm = 0;
+  for (std::size_t i = 0; i < std::min<std::size_t>(3, stars.size()); ++i) {
+    const engine::Color c = image.at(stars[i].second);
+    warm += c.r > 0.45f && c.g > 0.35f && c.b < 0.7f * c.r;
+  }
+  EXPECT_GE(warm, 2);
 }
 
 }  // namespace
