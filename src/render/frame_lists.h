@@ -102,6 +102,7 @@ struct BackdropLayer {
   engine::Color tint = engine::Color::white();
   engine::Color horizon = engine::Color::white();  // its bottom row's average, tinted
   engine::Color average = engine::Color::white();  // its average, tinted
+  bool flat = false;  // one colour all over: the sky needs no texture for it
   float distance = 0.0f;
 };
 

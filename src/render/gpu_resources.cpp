@@ -38,7 +38,7 @@ Entry* find(Map& map, const Ptr& resource) {
   if (!inserted && !sameOwner(e.source, resource)) {
     // Another resource now lives at a freed one's address.
     e.uploaded = false;
-    if constexpr (requires { e.measured; }) e.measured = false;
+    e.measured = false;
   }
   return &e;
 }
@@ -67,6 +67,7 @@ TextureEntry* GpuResources::texture(const std::shared_ptr<const engine::Texture>
   e->texture = texture.get();
   if (e->revision != texture->revision) {
     e->uploaded = false;
+    e->measured = false;
     e->revision = texture->revision;
   }
   return e;
@@ -74,6 +75,32 @@ TextureEntry* GpuResources::texture(const std::shared_ptr<const engine::Texture>
 
 TextureEntry* GpuResources::texture(const std::shared_ptr<engine::Texture>& texture) {
   return this->texture(std::shared_ptr<const engine::Texture>(texture));
+}
+
+namespace {
+
+void measure(TextureEntry& e) {
+  const std::vector<std::uint8_t>& p = e.texture->pixels;
+  e.invisible = !p.empty();
+  e.uniform = p.size() >= 4;
+  for (std::size_t i = 0; i + 3 < p.size() && (e.invisible || e.uniform); i += 4) {
+    e.invisible = e.invisible && p[i + 3] == 0;
+    e.uniform =
+        e.uniform && p[i] == p[0] && p[i + 1] == p[1] && p[i + 2] == p[2] && p[i + 3] == p[3];
+  }
+  e.measured = true;
+}
+
+}  // namespace
+
+bool GpuResources::invisible(TextureEntry& e) {
+  if (!e.measured) measure(e);
+  return e.invisible;
+}
+
+bool GpuResources::uniform(TextureEntry& e) {
+  if (!e.measured) measure(e);
+  return e.uniform;
 }
 
 void GpuResources::upload(MeshEntry& e) {
@@ -148,7 +175,7 @@ GLuint GpuResources::upload(TextureEntry& e) {
   // Every texture gets its mipmaps, so that a sampler that asks for them finds it complete.
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+                  linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
   const GLint wrap = t.wrap == engine::TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

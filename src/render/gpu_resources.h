@@ -41,6 +41,10 @@ struct TextureEntry {
   std::uint64_t revision = 0;
   bool uploaded = false;
   GLuint id = 0;
+  // What its pixels are like, worked out on first asking for each revision.
+  bool measured = false;
+  bool invisible = false;  // every pixel fully transparent
+  bool uniform = false;    // every pixel the same
 };
 
 class GpuResources {
@@ -55,6 +59,11 @@ class GpuResources {
   TextureEntry* texture(const std::shared_ptr<engine::Texture>& texture);
   // For a texture the renderer owns itself.
   TextureEntry* texture(const std::shared_ptr<const engine::Texture>& texture);
+
+  // Whether every pixel of the texture is fully transparent (so drawing it shows nothing), and
+  // whether every pixel is the same (so one colour stands for it).
+  static bool invisible(TextureEntry& entry);
+  static bool uniform(TextureEntry& entry);
 
   // Makes the GL copy current (uploads after a change); needs a current context.
   void upload(MeshEntry& entry);

@@ -63,7 +63,7 @@ struct Renderer::State {
   bool ready = false;
   FrameStats stats;
   GpuResources resources;
-  GlProgram meshUnlit, meshFlat, meshRich, sky, billboard, ui, post;
+  GlProgram meshUnlit, meshFlat, meshRich, flatSky, texturedSky, billboard, uiImage, uiText, post;
 
   GLuint instanceBuffer = 0;
   GLuint quadVao = 0, quadBuffer = 0, quadIndexBuffer = 0;
@@ -154,9 +154,12 @@ bool Renderer::init(std::string& error) {
       {s.meshFlat, "lit mesh", "#define LIT\n", shaders::kMeshVertex, shaders::kMeshFragment},
       {s.meshRich, "shaded mesh", "#define LIT\n#define RICH\n", shaders::kMeshVertex,
        shaders::kMeshFragment},
-      {s.sky, "sky", "", shaders::kSkyVertex, shaders::kSkyFragment},
+      {s.flatSky, "sky", "", shaders::kSkyVertex, shaders::kSkyFragment},
+      {s.texturedSky, "painted sky", "#define TEXTURED\n", shaders::kSkyVertex,
+       shaders::kSkyFragment},
       {s.billboard, "billboard", "", shaders::kBillboardVertex, shaders::kBillboardFragment},
-      {s.ui, "interface", "", shaders::kUiVertex, shaders::kUiFragment},
+      {s.uiImage, "interface image", "", shaders::kUiVertex, shaders::kUiImageFragment},
+      {s.uiText, "interface text", "", shaders::kUiVertex, shaders::kUiTextFragment},
       {s.post, "screen effect", "", shaders::kPostVertex, shaders::kPostFragment},
   };
   for (const auto& p : programs)
@@ -204,9 +207,10 @@ bool Renderer::init(std::string& error) {
                         reinterpret_cast<const void*>(offsetof(UiVertex, kind)));
   glBindVertexArray(0);
 
-  // Interface images are stretched and shrunk, never tiled.
+  // Interface images are stretched and shrunk, never tiled. Bilinear without mipmaps is the
+  // software rasteriser's cheapest filter by far, and sprites are painted near their shown size.
   glGenSamplers(1, &s.uiSampler);
-  glSamplerParameteri(s.uiSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glSamplerParameteri(s.uiSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glSamplerParameteri(s.uiSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glSamplerParameteri(s.uiSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glSamplerParameteri(s.uiSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -360,29 +364,39 @@ void Renderer::State::drawQuads(const std::vector<QuadBatch>& batches) {
 
 void Renderer::State::drawSky() {
   const CameraView& c = scene.camera;
-  glUseProgram(sky.id());
-  uniform(sky, "uInverseViewProjection", glm::inverse(c.viewProjection));
-  uniform(sky, "uCameraPosition", c.position);
-  uniform(sky, "uBaseColor", rgb(c.background));
-  uniform(sky, "uTopElevation", c.topElevation);
-  uniform(sky, "uHaze", scene.light.horizonHaze);
   // The two nearest layers; a farther one is covered by them anyway in the usual day/night pair.
   const std::size_t n = scene.backdrop.size();
   const BackdropLayer* layers[2] = {n >= 2 ? &scene.backdrop[n - 2] : nullptr,
                                     n >= 1 ? &scene.backdrop[n - 1] : nullptr};
-  if (n == 1) std::swap(layers[0], layers[1]);
-  const char* textures[2] = {"uLayer0", "uLayer1"};
-  const char* tints[2] = {"uLayerTint0", "uLayerTint1"};
-  const char* rects[2] = {"uLayerRect0", "uLayerRect1"};
-  for (int i = 0; i < 2; ++i) {
-    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
-    const BackdropLayer* l = layers[i];
-    glBindTexture(GL_TEXTURE_2D, textureId(l ? l->texture : nullptr));
-    sampler(sky, textures[i], i);
-    uniform(sky, tints[i], l ? l->tint.toVec4() : engine::vec4(0.0f));
-    uniform(sky, rects[i], l ? l->uvRect : engine::vec4(0, 0, 1, 1));
+  // Flat layers (the usual case) fold into one colour, and the sky samples no texture.
+  bool flat = true;
+  engine::Color base = c.background;
+  for (const BackdropLayer* l : layers) {
+    if (!l) continue;
+    flat = flat && l->flat;
+    base = lerp(base, l->average.withAlpha(1.0f), l->average.a);
   }
-  glActiveTexture(GL_TEXTURE0);
+  const GlProgram& sky = flat ? flatSky : texturedSky;
+  glUseProgram(sky.id());
+  uniform(sky, "uInverseViewProjection", glm::inverse(c.viewProjection));
+  uniform(sky, "uCameraPosition", c.position);
+  uniform(sky, "uBaseColor", rgb(flat ? base : c.background));
+  uniform(sky, "uTopElevation", c.topElevation);
+  uniform(sky, "uHaze", scene.light.horizonHaze);
+  if (!flat) {
+    const char* textures[2] = {"uLayer0", "uLayer1"};
+    const char* tints[2] = {"uLayerTint0", "uLayerTint1"};
+    const char* rects[2] = {"uLayerRect0", "uLayerRect1"};
+    for (int i = 0; i < 2; ++i) {
+      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+      const BackdropLayer* l = layers[i];
+      glBindTexture(GL_TEXTURE_2D, textureId(l ? l->texture : nullptr));
+      sampler(sky, textures[i], i);
+      uniform(sky, tints[i], l ? l->tint.toVec4() : engine::vec4(0.0f));
+      uniform(sky, rects[i], l ? l->uvRect : engine::vec4(0, 0, 1, 1));
+    }
+    glActiveTexture(GL_TEXTURE0);
+  }
   glDisable(GL_BLEND);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -488,10 +502,12 @@ void Renderer::State::drawUi(vec2 screen, int width, int height) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(ui.id());
-  uniform(ui, "uScreen", screen);
-  sampler(ui, "uImage", 0);
-  sampler(ui, "uFont", 1);
+  for (GlProgram* p : {&uiImage, &uiText}) {
+    glUseProgram(p->id());
+    uniform(*p, "uScreen", screen);
+    sampler(*p, "uImage", 0);
+    sampler(*p, "uFont", 1);
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, fontTexture);
   glActiveTexture(GL_TEXTURE0);
@@ -500,6 +516,7 @@ void Renderer::State::drawUi(vec2 screen, int width, int height) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiLists.vertices.size() * sizeof(UiVertex)),
                uiLists.vertices.data(), GL_STREAM_DRAW);
   Scissor scissor;
+  const GlProgram* current = nullptr;
   for (const UiBatch& b : uiLists.batches) {
     if (!(b.scissor == scissor)) {
       if (b.scissor.on) {
@@ -510,9 +527,16 @@ void Renderer::State::drawUi(vec2 screen, int width, int height) {
       }
       scissor = b.scissor;
     }
-    glBindTexture(GL_TEXTURE_2D, textureId(b.image));
-    const bool nearest = b.image && b.image->texture->filter == engine::TextureFilter::Nearest;
-    glBindSampler(0, nearest ? uiNearestSampler : uiSampler);
+    const GlProgram& p = b.text ? uiText : uiImage;
+    if (&p != current) {
+      glUseProgram(p.id());
+      current = &p;
+    }
+    if (!b.text) {
+      glBindTexture(GL_TEXTURE_2D, textureId(b.image));
+      const bool nearest = b.image && b.image->texture->filter == engine::TextureFilter::Nearest;
+      glBindSampler(0, nearest ? uiNearestSampler : uiSampler);
+    }
     glDrawArrays(GL_TRIANGLES, b.first, b.count);
     ++stats.drawCalls;
     stats.triangles += b.count / 3;

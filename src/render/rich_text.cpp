@@ -82,7 +82,7 @@ std::optional<engine::Color> parseColour(std::string_view value) {
   };
   if (!value.empty() && value[0] == '#') {
     std::string_view hex = value.substr(1);
-    int digits[8];
+    int digits[8] = {};
     if (hex.size() != 3 && hex.size() != 6 && hex.size() != 8) return std::nullopt;
     for (std::size_t i = 0; i < hex.size(); ++i)
       if ((digits[i] = hexDigit(hex[i])) < 0) return std::nullopt;

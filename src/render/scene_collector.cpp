@@ -391,6 +391,7 @@ void Walk::sortSprites() {
       }
       layer.horizon = bottom;
       layer.average = mean;
+      layer.flat = !texture || GpuResources::uniform(*texture);
       out_.backdrop.push_back(layer);
       continue;
     }

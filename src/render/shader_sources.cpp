@@ -112,43 +112,52 @@ void main() {
 )";
 
 const char* const kSkyVertex = R"(
+uniform mat4 uInverseViewProjection;
+out vec4 vFar;
 out vec2 vNdc;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   vNdc = p;
+  // Linear across the screen, so it interpolates exactly; divided per pixel.
+  vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
+in vec4 vFar;
 in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uBaseColor;
+#ifdef TEXTURED
 uniform sampler2D uLayer0;
 uniform sampler2D uLayer1;
 uniform vec4 uLayerTint0;
 uniform vec4 uLayerTint1;
 uniform vec4 uLayerRect0;
 uniform vec4 uLayerRect1;
+#endif
 uniform float uTopElevation;
 uniform float uHaze;
 layout(location = 0) out vec4 oColor;
 
 void main() {
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+  vec3 d = vFar.xyz / vFar.w - uCameraPosition;
+  float up = d.y * inversesqrt(dot(d, d));
   // The backdrop's rows run from the horizon (bottom row) to the top of the view.
-  vec2 uv = vec2(vNdc.x * 0.5 + 0.5, clamp(dir.y / uTopElevation, 0.0, 1.0));
+  float v = clamp(up / uTopElevation, 0.0, 1.0);
   vec3 c = uBaseColor;
+#ifdef TEXTURED
+  vec2 uv = vec2(vNdc.x * 0.5 + 0.5, v);
   vec4 l0 = texture(uLayer0, uLayerRect0.xy + uv * uLayerRect0.zw) * uLayerTint0;
   c = mix(c, l0.rgb, l0.a);
   vec4 l1 = texture(uLayer1, uLayerRect1.xy + uv * uLayerRect1.zw) * uLayerTint1;
   c = mix(c, l1.rgb, l1.a);
+#endif
   vec3 haze = mix(c, vec3(1.0), uHaze);
-  vec3 sky = mix(haze, c * 0.8, smoothstep(0.0, 1.0, uv.y));
+  vec3 sky = mix(haze, c * 0.8, v * v * (3.0 - 2.0 * v));
   // Below the horizon the haze deepens a little, as far ground would.
-  sky = mix(sky, haze * 0.86, clamp(-dir.y * 5.0, 0.0, 1.0));
+  sky = mix(sky, haze * 0.86, clamp(-up * 5.0, 0.0, 1.0));
   oColor = vec4(sky, 1.0);
 }
 )";
@@ -218,32 +227,37 @@ void main() {
 )";
 
 // vText: x the kind (UiKind), y a glyph's outline or shadow reach and z half its anti-aliasing
-// width, both in distance units; glyph coordinates are atlas pixels.
-const char* const kUiFragment = R"(
+// width, both in distance units; glyph coordinates are atlas pixels. Images and glyphs have a
+// program each: a branch between them costs the software rasteriser a third of the interface.
+const char* const kUiImageFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vText;
 uniform sampler2D uImage;
+layout(location = 0) out vec4 oColor;
+void main() {
+  vec4 c = texture(uImage, vUv) * vColor;
+  // Additive quads add their light and cover nothing.
+  oColor = vec4(c.rgb * c.a, vText.x > 2.5 ? 0.0 : c.a);
+}
+)";
+
+const char* const kUiTextFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vText;
 uniform sampler2D uFont;
 layout(location = 0) out vec4 oColor;
 void main() {
-  if (vText.x < 0.5 || vText.x > 2.5) {
-    vec4 c = texture(uImage, vUv) * vColor;
-    // Additive quads add their light and cover nothing.
-    oColor = vec4(c.rgb * c.a, vText.x > 2.5 ? 0.0 : c.a);
-  } else {
-    float d = texture(uFont, vUv / vec2(textureSize(uFont, 0))).r;
-    float aa = vText.z;
-    if (vText.x < 1.5) {
-      float fill = smoothstep(0.5 - aa, 0.5 + aa, d);
-      float edge = smoothstep(0.5 - vText.y - aa, 0.5 - vText.y + aa, d);
-      float outline = max(edge - fill, 0.0) * 0.85;
-      oColor = vec4(vColor.rgb * vColor.a * fill, (fill + outline) * vColor.a);
-    } else {
-      float a = smoothstep(0.5 - vText.y - aa, 0.5 + aa, d) * vColor.a;
-      oColor = vec4(vColor.rgb * a, a);
-    }
-  }
+  float d = texture(uFont, vUv / vec2(textureSize(uFont, 0))).r;
+  float aa = vText.z;
+  float fill = smoothstep(0.5 - aa, 0.5 + aa, d);
+  float edge = smoothstep(0.5 - vText.y - aa, 0.5 - vText.y + aa, d);
+  // A shadow is the soft outline's shape alone, in its own colour.
+  float shadow = step(1.5, vText.x);
+  float body = mix(fill, edge, shadow);
+  float outline = max(edge - fill, 0.0) * 0.85 * (1.0 - shadow);
+  oColor = vec4(vColor.rgb * vColor.a * body, (body + outline) * vColor.a);
 }
 )";
 

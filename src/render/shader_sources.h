@@ -10,7 +10,8 @@ namespace render::shaders {
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 
-// The sky behind everything, drawn last over the pixels nothing else covered.
+// The sky behind everything, drawn last over the pixels nothing else covered. TEXTURED samples
+// the backdrop's layers; without it the sky is one colour shaped into a gradient.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 
@@ -21,7 +22,8 @@ extern const char* const kBillboardFragment;
 
 // Interface quads in screen pixels: images, and text from a signed-distance glyph atlas.
 extern const char* const kUiVertex;
-extern const char* const kUiFragment;
+extern const char* const kUiImageFragment;
+extern const char* const kUiTextFragment;
 
 // The full-screen pass: colour fringes toward the edges and an optional vignette.
 extern const char* const kPostVertex;

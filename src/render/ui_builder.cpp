@@ -73,18 +73,16 @@ void UiBuilder::clip(std::optional<engine::Rect> screenRect) {
   scissor_ = screenRect ? toFramebuffer(*screenRect) : Scissor{};
 }
 
-void UiBuilder::push(TextureEntry* image, bool needsImage, const UiVertex* vertices,
-                     std::size_t count) {
+void UiBuilder::push(TextureEntry* image, bool text, const UiVertex* vertices, std::size_t count) {
   if (count == 0) return;
   const int first = static_cast<int>(out_.vertices.size());
   out_.vertices.insert(out_.vertices.end(), vertices, vertices + count);
   UiBatch* last = out_.batches.empty() ? nullptr : &out_.batches.back();
-  // Glyphs read only the font atlas, so they join whatever image the run before uses.
-  if (last && last->scissor == scissor_ && (!needsImage || last->image == image)) {
+  if (last && last->scissor == scissor_ && last->text == text && (text || last->image == image)) {
     last->count += static_cast<int>(count);
     return;
   }
-  out_.batches.push_back({needsImage ? image : nullptr, scissor_, first, static_cast<int>(count)});
+  out_.batches.push_back({text, text ? nullptr : image, scissor_, first, static_cast<int>(count)});
 }
 
 void UiBuilder::shape(TextureEntry* texture, const std::vector<ShapePoint>& triangles,
@@ -94,7 +92,7 @@ void UiBuilder::shape(TextureEntry* texture, const std::vector<ShapePoint>& tria
   v.reserve(triangles.size());
   for (const ShapePoint& p : triangles)
     v.push_back(vertex(apply(toScreen, p.position), p.uv, colour, kind));
-  push(texture, true, v.data(), v.size());
+  push(texture, false, v.data(), v.size());
 }
 
 void UiBuilder::text(const TextLayout& layout, const glm::mat4& toScreen) {
@@ -133,8 +131,36 @@ void UiBuilder::text(const TextLayout& layout, const glm::mat4& toScreen) {
       glyphs.push_back(
           vertex(apply(toScreen, corners[i]), uvs[i], g.colour, UiKind::Glyph, reach, aa));
   }
-  push(nullptr, false, shadows.data(), shadows.size());
-  push(nullptr, false, glyphs.data(), glyphs.size());
+  push(nullptr, true, shadows.data(), shadows.size());
+  push(nullptr, true, glyphs.data(), glyphs.size());
+}
+
+void UiBuilder::addImage(const engine::Image& image, const engine::Rect& local,
+                         const glm::mat4& toScreen) {
+  ImageShape shape;
+  shape.rect = local;
+  TextureEntry* texture = nullptr;
+  if (image.sprite) {
+    const engine::Sprite& s = *image.sprite;
+    texture = res_.texture(s.texture);
+    // A clear image (one that only catches pointers) would cost a screenful of blending for
+    // nothing.
+    if (texture && GpuResources::invisible(*texture)) return;
+    const engine::Texture* t = s.texture.get();
+    if (t && t->width > 0 && t->height > 0)
+      shape.uv = {s.rectPosition.x / static_cast<float>(t->width),
+                  s.rectPosition.y / static_cast<float>(t->height),
+                  s.rectSize.x / static_cast<float>(t->width),
+                  s.rectSize.y / static_cast<float>(t->height)};
+    shape.spritePixels = s.rectSize;
+  }
+  shape.type = image.type;
+  shape.fillMethod = image.fillMethod;
+  shape.fillOrigin = image.fillOrigin;
+  shape.fillClockwise = image.fillClockwise;
+  shape.fillAmount = image.fillAmount();
+  shape.preserveAspect = image.preserveAspect;
+  this->shape(texture, imageTriangles(shape), toScreen, image.color());
 }
 
 void UiBuilder::canvas(engine::SceneObject& root) {
@@ -175,29 +201,7 @@ void UiBuilder::visit(engine::SceneObject& o, const Scissor& inherited) {
   if ((image || label) && rect) {
     const engine::Rect local = rect->localRect();
     const glm::mat4& toScreen = o.localToWorld();
-    if (image && image->color().a > 0.0f) {
-      ImageShape shape;
-      shape.rect = local;
-      TextureEntry* texture = nullptr;
-      if (image->sprite) {
-        const engine::Sprite& s = *image->sprite;
-        texture = res_.texture(s.texture);
-        const engine::Texture* t = s.texture.get();
-        if (t && t->width > 0 && t->height > 0)
-          shape.uv = {s.rectPosition.x / static_cast<float>(t->width),
-                      s.rectPosition.y / static_cast<float>(t->height),
-                      s.rectSize.x / static_cast<float>(t->width),
-                      s.rectSize.y / static_cast<float>(t->height)};
-        shape.spritePixels = s.rectSize;
-      }
-      shape.type = image->type;
-      shape.fillMethod = image->fillMethod;
-      shape.fillOrigin = image->fillOrigin;
-      shape.fillClockwise = image->fillClockwise;
-      shape.fillAmount = image->fillAmount();
-      shape.preserveAspect = image->preserveAspect;
-      this->shape(texture, imageTriangles(shape), toScreen, image->color());
-    }
+    if (image && image->color().a > 0.0f) addImage(*image, local, toScreen);
     if (label && font_ && !label->text.empty() && label->color().a > 0.0f) {
       TextBox box;
       box.rect = local;

@@ -16,7 +16,8 @@
 
 namespace engine {
 class SceneObject;
-}
+class Image;
+}  // namespace engine
 
 namespace render {
 
@@ -39,7 +40,8 @@ class UiBuilder {
 
  private:
   void visit(engine::SceneObject& o, const Scissor& scissor);
-  void push(TextureEntry* image, bool needsImage, const UiVertex* vertices, std::size_t count);
+  void addImage(const engine::Image& image, const engine::Rect& local, const glm::mat4& toScreen);
+  void push(TextureEntry* image, bool text, const UiVertex* vertices, std::size_t count);
   Scissor toFramebuffer(const engine::Rect& screenRect) const;
 
   GpuResources& res_;

@@ -34,7 +34,8 @@ struct Scissor {
 };
 
 struct UiBatch {
-  TextureEntry* image = nullptr;  // nullptr: plain white
+  bool text = false;              // glyphs and their shadows, from the font atlas
+  TextureEntry* image = nullptr;  // images: nullptr is plain white
   Scissor scissor;
   int first = 0;  // vertices
   int count = 0;
