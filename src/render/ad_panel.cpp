@@ -132,7 +132,7 @@ void buildAdPanel(UiBuilder& ui, FontAtlas* font, const AdPanelArt& art, const A
 
   std::string note;
   if (ad.rewarded)
-    note = ad.finished ? "Reward earned! Close the ad to collect it."
+    note = ad.finished ? "Reward earned! Tap X to collect it."
                        : "Watch to the end to earn your reward.";
   else
     note = ad.finished ? "Thanks for watching! Tap X to close." : "The ad ends in a moment.";

@@ -39,7 +39,32 @@ GlContext::GlContext() {
     return;
   }
   SDL_GL_MakeCurrent(window, context);
+  window_ = window;
+  context_ = context;
   ok_ = true;
+}
+
+void GlContext::makeCurrent() const {
+  SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_));
+}
+
+GlesContext::GlesContext() {
+  if (!GlContext::shared().ok()) return;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  window_ = SDL_CreateWindow("gles tests", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (window_) context_ = SDL_GL_CreateContext(static_cast<SDL_Window*>(window_));
+  if (context_) SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), context_);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+}
+
+GlesContext::~GlesContext() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+  GlContext::shared().makeCurrent();
 }
 
 engine::Color Image::at(int x, int y) const {
@@ -97,6 +122,7 @@ void RenderTest::resize(int width, int height) {
 Image RenderTest::draw(engine::World& world, const render::AdPanel* ad) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   renderer_.drawFrame(world, width_, height_, ad);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   Image image;
   image.width = width_;
   image.height = height_;

@@ -27,11 +27,28 @@ class GlContext {
   static GlContext& shared();
   bool ok() const { return ok_; }
   const std::string& error() const { return error_; }
+  // Makes this context current again (after a test used one of its own).
+  void makeCurrent() const;
 
  private:
   GlContext();
   bool ok_ = false;
   std::string error_;
+  void* window_ = nullptr;
+  void* context_ = nullptr;
+};
+
+// A hidden window with an OpenGL ES 3.0 context, current while it lives; ok() is false when the
+// driver has none.
+class GlesContext {
+ public:
+  GlesContext();
+  ~GlesContext();
+  bool ok() const { return context_ != nullptr; }
+
+ private:
+  void* window_ = nullptr;
+  void* context_ = nullptr;
 };
 
 // An RGBA8 image read back from the framebuffer, rows from the bottom.

@@ -146,6 +146,18 @@ TEST_F(SceneRender, TheBackdropIsTheSkyAndItsDayLayerFadesOverTheNight) {
   EXPECT_GT(byDay.at(onScreen({0.0f, 0.5f, -0.5f})).g, 0.3f);
 }
 
+TEST_F(SceneRender, AWorldSpriteStandsInItsObjectsPlane) {
+  engine::SceneObject& o = world.createObject("marker");
+  o.setPosition({1.0f, 1.0f, 0.0f});
+  auto& sprite =
+      o.addComponent<engine::SpriteRenderer>(art::sprite("marker", Color::white(), 64, 64));
+  sprite.setColor(Color::rgba8(240, 200, 30));
+  const Image image = draw(world);
+  // 64 pixels at 100 a unit: 0.64 units wide, centred on the object.
+  EXPECT_LT(difference(image.at(onScreen({1.25f, 1.0f, 0.0f})), sprite.color()), 0.05f);
+  EXPECT_GT(difference(image.at(onScreen({1.45f, 1.0f, 0.0f})), sprite.color()), 0.3f);
+}
+
 TEST_F(SceneRender, ATransparentThingBlendsWithWhatIsBehindIt) {
   floor(Color::rgba8(90, 80, 140));
   const engine::vec2 p = onScreen({0.0f, 0.5f, -0.5f});
