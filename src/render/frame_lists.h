@@ -47,8 +47,8 @@ struct MeshDraw {
   glm::mat4 model{1.0f};
   engine::Color colour = engine::Color::white();
   engine::vec3 emission{0.0f};
-  float gloss = 0.35f;
-  float depth = 0.0f;  // of its centre along the camera's forward axis
+  float gloss = 0.35f;  // the sun's highlight on shaded meshes (the material's "glossiness")
+  float depth = 0.0f;   // of its centre along the camera's forward axis
 };
 
 // The per-instance attributes as the mesh shader reads them.
@@ -56,7 +56,7 @@ struct InstanceData {
   float model[16];
   float normal[9];
   float colour[4];
-  float emission[4];
+  float emission[4];  // rgb, and the gloss in a
 };
 
 // Instances [first, first + count) of the frame's instance data, drawn in one call.

@@ -314,7 +314,6 @@ void Renderer::State::drawMeshes(const std::vector<MeshBatch>& batches) {
     uniform(p, "uAdditive", b.blend == engine::BlendMode::Additive ? 1.0f : 0.0f);
     uniform(p, "uSkybox", b.skybox ? 1.0f : 0.0f);
     uniform(p, "uTextureTransform", b.textureTransform);
-    uniform(p, "uGloss", 1.0f);
     glBindTexture(GL_TEXTURE_2D, textureId(b.texture));
     resources.upload(*b.mesh);
     glBindVertexArray(b.mesh->vao);
@@ -458,8 +457,9 @@ void Renderer::State::draw3D(int width, int height) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   drawQuads(scene.shadowBatches);
-  // The sky last of the opaque things: it fills only what nothing else covers.
-  drawSky();
+  // The sky last of the opaque things: it fills only what nothing else covers (a skybox mesh,
+  // when the World has one, is the sky instead).
+  if (scene.skyboxBatches.empty()) drawSky();
   drawMeshes(scene.transparentBatches);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);

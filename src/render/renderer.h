@@ -4,6 +4,8 @@
 // points come through libepoxy; the shaders keep to the GLSL both compile. Nothing here owns a
 // window: the platform layer makes the context, calls drawFrame and swaps.
 //
+// Make, init and destroy a Renderer while its context is current.
+//
 // A frame: the 3D scene from the main camera (meshes and jointed figures, lit by a warm sun,
 // hemisphere ambient and a rim light, fogged toward the horizon; blob shadows; the backdrop as
 // the sky, drawn last over what nothing covers; sprites, particles and glows), the colour-fringe

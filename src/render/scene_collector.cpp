@@ -123,14 +123,12 @@ class Walk {
                  bool underCaster);
   void addVolume(const engine::ScreenEffectsVolume& volume);
   void setUpCamera();
-  void sortSprites();
+  void placeSprites();
   void buildLight();
   void buildMeshBatches();
   void buildQuads();
-  void quad(TextureEntry* texture, QuadKind kind, const std::array<vec3, 4>& corners, Color c,
-            float depth, int order, vec4 uv = {0, 0, 1, 1});
-  void billboard(TextureEntry* texture, QuadKind kind, vec3 centre, float size, Color c,
-                 int order = 0);
+  BillboardQuad billboard(TextureEntry* texture, QuadKind kind, vec3 centre, float size,
+                          Color c) const;
 
   GpuResources& res_;
   const OwnTextures& own_;
@@ -141,6 +139,8 @@ class Walk {
   std::vector<RawParticles> particles_;
   std::vector<Caster> casters_;
   std::vector<Halo> halos_;
+  std::vector<BillboardQuad> blended_;  // sprites and blended particles
+  std::vector<BillboardQuad> additive_;
 };
 
 void Walk::run(engine::World& world) {
@@ -159,7 +159,7 @@ void Walk::run(engine::World& world) {
                    });
   setUpCamera();
   if (!out_.camera.valid) return;
-  sortSprites();
+  placeSprites();
   buildLight();
   buildMeshBatches();
   buildQuads();
@@ -347,9 +347,31 @@ void Walk::setUpCamera() {
   v.topElevation = std::max(top.y, 0.05f);
 }
 
+BillboardQuad quad(TextureEntry* texture, QuadKind kind, const std::array<vec3, 4>& corners,
+                   Color c, float depth, int order = 0, vec4 uv = {0, 0, 1, 1}) {
+  BillboardQuad q;
+  q.texture = texture;
+  q.depth = depth;
+  q.order = order;
+  const engine::vec2 uvs[4] = {
+      {uv.x, uv.y}, {uv.x + uv.z, uv.y}, {uv.x + uv.z, uv.y + uv.w}, {uv.x, uv.y + uv.w}};
+  for (int i = 0; i < 4; ++i) {
+    BillboardVertex& v = q.corners[i];
+    v.position = corners[static_cast<std::size_t>(i)];
+    v.uv = uvs[i];
+    v.colour[0] = byte(c.r);
+    v.colour[1] = byte(c.g);
+    v.colour[2] = byte(c.b);
+    v.colour[3] = byte(c.a);
+    v.kind = static_cast<float>(kind);
+  }
+  return q;
+}
+
 // Splits the sprites into the backdrop's layers and quads in the world.
-void Walk::sortSprites() {
+void Walk::placeSprites() {
   const engine::SceneObject& cameraObject = camera_->object();
+  const Frustum frustum(out_.camera.viewProjection);
   const glm::mat4 toCamera = cameraObject.worldToLocal();
   for (const RawSprite& s : sprites_) {
     const engine::Sprite& sprite = *s.renderer->sprite;
@@ -405,11 +427,11 @@ void Walk::sortSprites() {
     if (s.renderer->flipY) uv = {uv.x, uv.y + uv.w, uv.z, -uv.w};
     const vec3 centre = at(x0 + w * 0.5f, y0 + h * 0.5f);
     const float radius = 0.5f * std::hypot(w, h) * glm::length(vec3(m[0]));
-    if (!Frustum(out_.camera.viewProjection).sees(centre, radius)) continue;
-    quad(texture, QuadKind::Blended,
-         {at(x0, y0), at(x0 + w, y0), at(x0 + w, y0 + h), at(x0, y0 + h)}, tint,
-         glm::dot(centre - out_.camera.position, out_.camera.forward), s.renderer->sortingOrder,
-         uv);
+    if (!frustum.sees(centre, radius)) continue;
+    blended_.push_back(quad(texture, QuadKind::Blended,
+                            {at(x0, y0), at(x0 + w, y0), at(x0 + w, y0 + h), at(x0, y0 + h)}, tint,
+                            glm::dot(centre - out_.camera.position, out_.camera.forward),
+                            s.renderer->sortingOrder, uv));
   }
   std::stable_sort(
       out_.backdrop.begin(), out_.backdrop.end(),
@@ -518,32 +540,11 @@ void Walk::buildMeshBatches() {
         b.count * (b.mesh->usable ? static_cast<int>(b.mesh->mesh->triangleCount()) : 0);
 }
 
-void Walk::quad(TextureEntry* texture, QuadKind kind, const std::array<vec3, 4>& corners, Color c,
-                float depth, int order, vec4 uv) {
-  BillboardQuad q;
-  q.texture = texture;
-  q.depth = depth;
-  q.order = order;
-  const engine::vec2 uvs[4] = {
-      {uv.x, uv.y}, {uv.x + uv.z, uv.y}, {uv.x + uv.z, uv.y + uv.w}, {uv.x, uv.y + uv.w}};
-  for (int i = 0; i < 4; ++i) {
-    BillboardVertex& v = q.corners[i];
-    v.position = corners[static_cast<std::size_t>(i)];
-    v.uv = uvs[i];
-    v.colour[0] = byte(c.r);
-    v.colour[1] = byte(c.g);
-    v.colour[2] = byte(c.b);
-    v.colour[3] = byte(c.a);
-    v.kind = static_cast<float>(kind);
-  }
-  out_.quads.push_back(q);
-}
-
-void Walk::billboard(TextureEntry* texture, QuadKind kind, vec3 centre, float size, Color c,
-                     int order) {
+BillboardQuad Walk::billboard(TextureEntry* texture, QuadKind kind, vec3 centre, float size,
+                              Color c) const {
   const vec3 r = out_.camera.right * (size * 0.5f), u = out_.camera.up * (size * 0.5f);
-  quad(texture, kind, {centre - r - u, centre + r - u, centre + r + u, centre - r + u}, c,
-       glm::dot(centre - out_.camera.position, out_.camera.forward), order);
+  return quad(texture, kind, {centre - r - u, centre + r - u, centre + r + u, centre - r + u}, c,
+              glm::dot(centre - out_.camera.position, out_.camera.forward));
 }
 
 void batchQuads(const std::vector<BillboardQuad>& quads, std::size_t begin, std::size_t end,
@@ -560,25 +561,22 @@ void batchQuads(const std::vector<BillboardQuad>& quads, std::size_t begin, std:
 
 void Walk::buildQuads() {
   const Frustum frustum(out_.camera.viewProjection);
-  // The sprites are in out_.quads already; shadows go first, additive last.
-  std::vector<BillboardQuad> sprites = std::move(out_.quads);
-  out_.quads.clear();
-
+  std::vector<BillboardQuad>& quads = out_.quads;
   for (const Caster& c : casters_) {
     const float height = std::max(0.0f, c.box.centre.y - c.box.half.y);
     const float strength = std::clamp(1.0f - height / kShadowMaxHeight, 0.0f, 1.0f);
-    const float r = std::max(c.box.half.x, c.box.half.z) * 1.25f + 0.1f;
+    // A higher caster's shadow is fainter and wider.
+    const float r =
+        (std::max(c.box.half.x, c.box.half.z) * 1.25f + 0.1f) * (1.4f - 0.4f * strength);
     const vec3 p{c.box.centre.x, kShadowGround, c.box.centre.z};
     if (strength <= 0.0f || !frustum.sees(p, r * 1.5f)) continue;
-    const float grow = 1.0f + 0.4f * (1.0f - strength);
-    const float rx = r * grow, rz = r * grow;
-    quad(own_.shadow, QuadKind::Shadow,
-         {p + vec3(-rx, 0, -rz), p + vec3(rx, 0, -rz), p + vec3(rx, 0, rz), p + vec3(-rx, 0, rz)},
-         Color{0.05f, 0.03f, 0.1f, 0.55f * strength}, 0.0f, 0);
+    quads.push_back(
+        quad(own_.shadow, QuadKind::Shadow,
+             {p + vec3(-r, 0, -r), p + vec3(r, 0, -r), p + vec3(r, 0, r), p + vec3(-r, 0, r)},
+             Color{0.05f, 0.03f, 0.1f, 0.55f * strength}, 0.0f));
   }
-  const std::size_t shadowEnd = out_.quads.size();
+  const std::size_t shadowEnd = quads.size();
 
-  std::vector<BillboardQuad> additive;
   for (const RawParticles& p : particles_) {
     const engine::Material* m = p.material;
     TextureEntry* texture = m && m->mainTexture ? res_.texture(m->mainTexture) : own_.glow;
@@ -586,39 +584,34 @@ void Walk::buildQuads() {
     const Color tint = m ? m->color : Color::white();
     for (const engine::Particle& particle : p.effect->particles()) {
       if (!frustum.sees(particle.position, particle.size)) continue;
-      Color c = Color::fromVec4(particle.color.toVec4() * tint.toVec4());
-      billboard(texture, blended ? QuadKind::Blended : QuadKind::Additive, particle.position,
-                particle.size, c);
+      const Color c = Color::fromVec4(particle.color.toVec4() * tint.toVec4());
+      (blended ? blended_ : additive_)
+          .push_back(billboard(texture, blended ? QuadKind::Blended : QuadKind::Additive,
+                               particle.position, particle.size, c));
     }
   }
   for (const Halo& h : halos_) {
     if (!frustum.sees(h.centre, h.radius)) continue;
-    billboard(own_.glow, QuadKind::Additive, h.centre, h.radius * 2.0f,
-              Color{h.colour.x, h.colour.y, h.colour.z, 1.0f});
+    additive_.push_back(billboard(own_.glow, QuadKind::Additive, h.centre, h.radius * 2.0f,
+                                  Color{h.colour.x, h.colour.y, h.colour.z, 1.0f}));
   }
-  // Billboards made above sit after the shadows; split the additive ones out.
-  for (std::size_t i = shadowEnd; i < out_.quads.size(); ++i) {
-    if (out_.quads[i].corners[0].kind == static_cast<float>(QuadKind::Additive))
-      additive.push_back(out_.quads[i]);
-    else
-      sprites.push_back(out_.quads[i]);
-  }
-  out_.quads.resize(shadowEnd);
-  std::stable_sort(sprites.begin(), sprites.end(),
+  // Blended quads back to front (by sorting order first); additive ones in any order, so
+  // grouped by texture.
+  std::stable_sort(blended_.begin(), blended_.end(),
                    [](const BillboardQuad& a, const BillboardQuad& b) {
                      if (a.order != b.order) return a.order < b.order;
                      return a.depth > b.depth;
                    });
   std::stable_sort(
-      additive.begin(), additive.end(),
+      additive_.begin(), additive_.end(),
       [](const BillboardQuad& a, const BillboardQuad& b) { return a.texture < b.texture; });
-  const std::size_t blendedBegin = out_.quads.size();
-  out_.quads.insert(out_.quads.end(), sprites.begin(), sprites.end());
-  const std::size_t additiveBegin = out_.quads.size();
-  out_.quads.insert(out_.quads.end(), additive.begin(), additive.end());
-  batchQuads(out_.quads, 0, shadowEnd, out_.shadowBatches);
-  batchQuads(out_.quads, blendedBegin, additiveBegin, out_.blendedBatches);
-  batchQuads(out_.quads, additiveBegin, out_.quads.size(), out_.additiveBatches);
+  const std::size_t blendedBegin = quads.size();
+  quads.insert(quads.end(), blended_.begin(), blended_.end());
+  const std::size_t additiveBegin = quads.size();
+  quads.insert(quads.end(), additive_.begin(), additive_.end());
+  batchQuads(quads, 0, shadowEnd, out_.shadowBatches);
+  batchQuads(quads, blendedBegin, additiveBegin, out_.blendedBatches);
+  batchQuads(quads, additiveBegin, quads.size(), out_.additiveBatches);
 }
 
 }  // namespace

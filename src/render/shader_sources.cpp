@@ -37,6 +37,7 @@ out vec3 vLight;
 #ifdef RICH
 out vec3 vNormal;
 out vec3 vToCamera;
+out float vGloss;
 #endif
 
 void main() {
@@ -57,6 +58,7 @@ void main() {
 #ifdef RICH
   vNormal = n;
   vToCamera = uCameraPosition - world.xyz;
+  vGloss = iEmission.a;
 #endif
 #endif
 }
@@ -73,6 +75,7 @@ in vec3 vLight;
 #ifdef RICH
 in vec3 vNormal;
 in vec3 vToCamera;
+in float vGloss;
 #endif
 
 uniform sampler2D uTexture;
@@ -82,7 +85,6 @@ uniform float uAdditive;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uRimColor;
-uniform float uGloss;
 
 layout(location = 0) out vec4 oColor;
 
@@ -97,7 +99,7 @@ void main() {
   float rim = 1.0 - max(dot(n, v), 0.0);
   rim = rim * rim * rim;
   vec3 h = normalize(uSunDirection + v);
-  float highlight = pow(max(dot(n, h), 0.0), 24.0) * uGloss;
+  float highlight = pow(max(dot(n, h), 0.0), 24.0) * vGloss;
   rgb += uRimColor * rim + uSunColor * highlight;
 #endif
 #else

@@ -20,7 +20,8 @@ struct Letter {
 struct Line {
   std::size_t begin, end;  // letters, trailing blanks left out of `end`
   float width = 0.0f;
-  float size = 0.0f;  // the largest letter's font size
+  float size = 0.0f;        // the largest letter's font size
+  bool splitsWord = false;  // it ends inside a word too wide for a line
 };
 
 bool isBlank(char32_t c) {
@@ -98,6 +99,7 @@ std::vector<Line> wrap(const std::vector<Letter>& letters, float maxWidth, float
         start = lastBlank + 1;
       } else {
         finish(start, i);
+        lines.back().splitsWord = true;
         start = i;
       }
       lastBlank = std::string_view::npos;
@@ -116,10 +118,11 @@ float heightOf(const std::vector<Line>& lines, const FontAtlas::Metrics& m) {
   return h;
 }
 
+// Fits without overflowing and without splitting a word.
 bool fits(const std::vector<Line>& lines, const FontAtlas::Metrics& m, const engine::Rect& r) {
   if (heightOf(lines, m) > r.height * 1.02f) return false;
   for (const Line& line : lines)
-    if (line.width > r.width + 0.5f) return false;
+    if (line.width > r.width + 0.5f || line.splitsWord) return false;
   return true;
 }
 
@@ -132,8 +135,8 @@ TextLayout layoutText(FontAtlas& font, std::string_view text, const TextBox& box
   const FontAtlas::Metrics metrics = font.metrics(box.bold);
   const engine::Rect& r = box.rect;
 
-  // A text that does not fit its rectangle shrinks until it does (to half its size at most),
-  // so a long name stays on its row instead of spilling over its neighbours.
+  // A text that does not fit its rectangle, or would split a word, shrinks until it fits (to
+  // about half its size at most), so a long name stays on its row and a caption whole.
   float scale = 1.0f;
   std::vector<Line> lines = wrap(letters, r.width + 0.01f, scale, box.fontSize);
   while (!fits(lines, metrics, r) && scale > 0.55f) {

@@ -123,6 +123,12 @@ TEST_F(Layout, ATextTooBigForItsRectangleShrinksToFit) {
   EXPECT_EQ(t.lines, 1);
   EXPECT_LT(t.scale, 1.0f);
   EXPECT_LE(t.inked.x + t.inked.width, 440.0f + margin(50));
+  // A word is made smaller rather than split, when two lines would fit the height.
+  box.rect = {0, 0, 200, 140};
+  box.fontSize = 56;
+  const render::TextLayout caption = render::layoutText(font, "REPLAY", box);
+  EXPECT_EQ(caption.lines, 1);
+  EXPECT_LT(caption.scale, 1.0f);
 }
 
 TEST(FontAtlas, AMissingFontSaysWhereItLookedAndWhatToInstall) {
