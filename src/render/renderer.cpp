@@ -123,12 +123,19 @@ void Renderer::State::release() {
   glDeleteBuffers(4, buffers);
   GLuint arrays[] = {quadVao, uiVao, emptyVao};
   glDeleteVertexArrays(3, arrays);
-  glDeleteSamplers(1, &uiSampler);
-  glDeleteSamplers(1, &uiNearestSampler);
-  if (fontTexture) glDeleteTextures(1, &fontTexture);
+  GLuint samplers[] = {uiSampler, uiNearestSampler};
+  glDeleteSamplers(2, samplers);
+  glDeleteTextures(1, &fontTexture);
   if (postFramebuffer) glDeleteFramebuffers(1, &postFramebuffer);
   if (postColour) glDeleteTextures(1, &postColour);
   if (postDepth) glDeleteRenderbuffers(1, &postDepth);
+  instanceBuffer = quadBuffer = quadIndexBuffer = uiBuffer = 0;
+  quadVao = uiVao = emptyVao = 0;
+  uiSampler = uiNearestSampler = fontTexture = 0;
+  postFramebuffer = postColour = postDepth = 0;
+  postWidth = postHeight = 0;
+  quadIndexCapacity = 0;
+  fontRevision = 0;
   ready = false;
 }
 

@@ -212,6 +212,10 @@ TEST_F(SceneRender, TheSameWorldDrawsTheSamePixels) {
   const Image first = draw(world);
   const Image second = draw(world);
   EXPECT_EQ(first.pixels, second.pixels);
+  // And after starting the renderer over, uploading everything again.
+  std::string error;
+  ASSERT_TRUE(renderer_.init(error)) << error;
+  EXPECT_EQ(draw(world).pixels, first.pixels);
 }
 
 TEST_F(SceneRender, RepeatedMeshesShareADrawCall) {
