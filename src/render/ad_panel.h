@@ -25,14 +25,14 @@ struct AdLayout {
 AdLayout adLayout(int width, int height);
 
 struct AdPanelArt {
-  TextureEntry* white = nullptr;
-  TextureEntry* rounded = nullptr;      // nine-sliced panels and pills
-  TextureEntry* softRounded = nullptr;  // drop shadows
-  TextureEntry* circle = nullptr;
-  TextureEntry* ring = nullptr;
-  TextureEntry* cross = nullptr;
-  TextureEntry* glow = nullptr;
-  TextureEntry* backdrop = nullptr;
+  using Texture = std::shared_ptr<engine::Texture>;
+  Texture rounded;      // nine-sliced panels and pills
+  Texture softRounded;  // drop shadows
+  Texture circle;
+  Texture ring;
+  Texture cross;
+  Texture glow;
+  Texture backdrop;
   float roundedRadius = 0.0f;  // the corner radius of `rounded` and `softRounded`, in pixels
   float roundedSize = 1.0f;
 };

@@ -19,6 +19,7 @@
 #include "render/procedural_textures.h"
 #include "render/scene_collector.h"
 #include "render/shader_sources.h"
+#include "render/ui_atlas.h"
 #include "render/ui_builder.h"
 #include "render/ui_lists.h"
 
@@ -90,6 +91,7 @@ struct Renderer::State {
 
   FontAtlas font;
   bool fontReady = false;
+  UiAtlas atlas;
   SceneLists scene;
   UiLists uiLists;
   std::vector<BillboardVertex> quadVertices;
@@ -119,6 +121,7 @@ struct Renderer::State {
 void Renderer::State::release() {
   if (!ready) return;
   resources.clear();
+  atlas.release();
   GLuint buffers[] = {instanceBuffer, quadBuffer, quadIndexBuffer, uiBuffer};
   glDeleteBuffers(4, buffers);
   GLuint arrays[] = {quadVao, uiVao, emptyVao};
@@ -522,6 +525,9 @@ void Renderer::State::drawUi(vec2 screen, int width, int height) {
   glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiLists.vertices.size() * sizeof(UiVertex)),
                uiLists.vertices.data(), GL_STREAM_DRAW);
+  const bool usesAtlas = std::any_of(uiLists.batches.begin(), uiLists.batches.end(),
+                                     [](const UiBatch& b) { return b.atlas; });
+  const GLuint atlasId = usesAtlas ? atlas.upload() : 0;
   Scissor scissor;
   const GlProgram* current = nullptr;
   for (const UiBatch& b : uiLists.batches) {
@@ -539,7 +545,10 @@ void Renderer::State::drawUi(vec2 screen, int width, int height) {
       glUseProgram(p.id());
       current = &p;
     }
-    if (!b.text) {
+    if (b.atlas) {
+      glBindTexture(GL_TEXTURE_2D, atlasId);
+      glBindSampler(0, uiSampler);
+    } else if (!b.text) {
       glBindTexture(GL_TEXTURE_2D, textureId(b.image));
       const bool nearest = b.image && b.image->texture->filter == engine::TextureFilter::Nearest;
       glBindSampler(0, nearest ? uiNearestSampler : uiSampler);
@@ -571,8 +580,9 @@ void Renderer::drawFrame(engine::World& world, int width, int height, const AdPa
                         static_cast<float>(std::max(1, screen.height)));
   const vec2 framebuffer(static_cast<float>(width), static_cast<float>(height));
   s.uiLists.clear();
-  UiBuilder ui(s.resources, s.fontReady ? &s.font : nullptr, own.glow, s.uiLists, screenSize,
-               framebuffer);
+  s.atlas.beginFrame();
+  UiBuilder ui(s.resources, s.atlas, s.fontReady ? &s.font : nullptr, {s.white, s.glow}, s.uiLists,
+               screenSize, framebuffer);
   for (engine::SceneObject* canvas : s.scene.canvases) ui.canvas(*canvas);
   if (ad) {
     if (!s.adShowing || ad->secondsLeft > s.adLastLeft + 0.25) s.adLength = ad->secondsLeft;
@@ -581,14 +591,13 @@ void Renderer::drawFrame(engine::World& world, int width, int height, const AdPa
     const double progress =
         ad->finished ? 1.0 : (s.adLength > 0.0 ? 1.0 - ad->secondsLeft / s.adLength : 0.0);
     AdPanelArt art;
-    art.white = s.resources.texture(s.white);
-    art.rounded = s.resources.texture(s.rounded);
-    art.softRounded = s.resources.texture(s.softRounded);
-    art.circle = s.resources.texture(s.circle);
-    art.ring = s.resources.texture(s.ring);
-    art.cross = s.resources.texture(s.cross);
-    art.glow = own.glow;
-    art.backdrop = s.resources.texture(s.adBackdrop);
+    art.rounded = s.rounded;
+    art.softRounded = s.softRounded;
+    art.circle = s.circle;
+    art.ring = s.ring;
+    art.cross = s.cross;
+    art.glow = s.glow;
+    art.backdrop = s.adBackdrop;
     art.roundedRadius = 24.0f;
     art.roundedSize = 64.0f;
     const glm::mat4 fbToScreen = glm::scale(glm::mat4(1.0f), vec3(screenSize / framebuffer, 1.0f));

@@ -52,11 +52,12 @@ Scissor intersect(const Scissor& a, const Scissor& b) {
 
 }  // namespace
 
-UiBuilder::UiBuilder(GpuResources& resources, FontAtlas* font, TextureEntry* glow, UiLists& out,
-                     vec2 screen, vec2 framebuffer)
+UiBuilder::UiBuilder(GpuResources& resources, UiAtlas& atlas, FontAtlas* font, Textures textures,
+                     UiLists& out, vec2 screen, vec2 framebuffer)
     : res_(resources),
+      atlas_(atlas),
       font_(font),
-      glow_(glow),
+      textures_(std::move(textures)),
       out_(out),
       screen_(glm::max(screen, vec2(1.0f))),
       toFramebuffer_(framebuffer / glm::max(screen, vec2(1.0f))) {}
@@ -73,26 +74,40 @@ void UiBuilder::clip(std::optional<engine::Rect> screenRect) {
   scissor_ = screenRect ? toFramebuffer(*screenRect) : Scissor{};
 }
 
-void UiBuilder::push(TextureEntry* image, bool text, const UiVertex* vertices, std::size_t count) {
+void UiBuilder::push(const UiBatch& kind, const UiVertex* vertices, std::size_t count) {
   if (count == 0) return;
   const int first = static_cast<int>(out_.vertices.size());
   out_.vertices.insert(out_.vertices.end(), vertices, vertices + count);
   UiBatch* last = out_.batches.empty() ? nullptr : &out_.batches.back();
-  if (last && last->scissor == scissor_ && last->text == text && (text || last->image == image)) {
+  if (last && last->scissor == scissor_ && last->text == kind.text && last->atlas == kind.atlas &&
+      last->image == kind.image) {
     last->count += static_cast<int>(count);
     return;
   }
-  out_.batches.push_back({text, text ? nullptr : image, scissor_, first, static_cast<int>(count)});
+  UiBatch b = kind;
+  b.scissor = scissor_;
+  b.first = first;
+  b.count = static_cast<int>(count);
+  out_.batches.push_back(b);
 }
 
-void UiBuilder::shape(TextureEntry* texture, const std::vector<ShapePoint>& triangles,
-                      const glm::mat4& toScreen, engine::Color colour, UiKind kind) {
+void UiBuilder::shape(const std::shared_ptr<engine::Texture>& texture,
+                      std::vector<ShapePoint> triangles, const glm::mat4& toScreen,
+                      engine::Color colour, UiKind kind) {
   if (triangles.empty() || colour.a <= 0.0f) return;
+  const std::shared_ptr<engine::Texture>& t = texture ? texture : textures_.white;
+  UiBatch batch;
+  if (std::optional<vec4> place = atlas_.place(t)) {
+    batch.atlas = true;
+    for (ShapePoint& p : triangles) p.uv = vec2(*place) + p.uv * vec2(place->z, place->w);
+  } else {
+    batch.image = res_.texture(t);
+  }
   std::vector<UiVertex> v;
   v.reserve(triangles.size());
   for (const ShapePoint& p : triangles)
     v.push_back(vertex(apply(toScreen, p.position), p.uv, colour, kind));
-  push(texture, false, v.data(), v.size());
+  push(batch, v.data(), v.size());
 }
 
 void UiBuilder::text(const TextLayout& layout, const glm::mat4& toScreen) {
@@ -131,27 +146,28 @@ void UiBuilder::text(const TextLayout& layout, const glm::mat4& toScreen) {
       glyphs.push_back(
           vertex(apply(toScreen, corners[i]), uvs[i], g.colour, UiKind::Glyph, reach, aa));
   }
-  push(nullptr, true, shadows.data(), shadows.size());
-  push(nullptr, true, glyphs.data(), glyphs.size());
+  UiBatch text;
+  text.text = true;
+  push(text, shadows.data(), shadows.size());
+  push(text, glyphs.data(), glyphs.size());
 }
 
 void UiBuilder::addImage(const engine::Image& image, const engine::Rect& local,
                          const glm::mat4& toScreen) {
   ImageShape shape;
   shape.rect = local;
-  TextureEntry* texture = nullptr;
+  std::shared_ptr<engine::Texture> texture;
   if (image.sprite) {
     const engine::Sprite& s = *image.sprite;
-    texture = res_.texture(s.texture);
+    texture = s.texture;
     // A clear image (one that only catches pointers) would cost a screenful of blending for
     // nothing.
-    if (texture && GpuResources::invisible(*texture)) return;
-    const engine::Texture* t = s.texture.get();
-    if (t && t->width > 0 && t->height > 0)
-      shape.uv = {s.rectPosition.x / static_cast<float>(t->width),
-                  s.rectPosition.y / static_cast<float>(t->height),
-                  s.rectSize.x / static_cast<float>(t->width),
-                  s.rectSize.y / static_cast<float>(t->height)};
+    if (TextureEntry* e = res_.texture(texture); e && GpuResources::invisible(*e)) return;
+    if (texture && texture->width > 0 && texture->height > 0)
+      shape.uv = {s.rectPosition.x / static_cast<float>(texture->width),
+                  s.rectPosition.y / static_cast<float>(texture->height),
+                  s.rectSize.x / static_cast<float>(texture->width),
+                  s.rectSize.y / static_cast<float>(texture->height)};
     shape.spritePixels = s.rectSize;
   }
   shape.type = image.type;
@@ -221,7 +237,7 @@ void UiBuilder::visit(engine::SceneObject& o, const Scissor& inherited) {
       const ShapePoint c{{p.position.x + h, p.position.y + h}, {1, 1}};
       const ShapePoint d{{p.position.x - h, p.position.y + h}, {0, 1}};
       const std::vector<ShapePoint> one{a, b, c, a, c, d};
-      shape(glow_, one, glm::mat4(1.0f), p.color, UiKind::Additive);
+      shape(textures_.glow, one, glm::mat4(1.0f), p.color, UiKind::Additive);
     }
   }
   for (engine::SceneObject* child : o.children()) visit(*child, scissor);

@@ -35,7 +35,8 @@ struct Scissor {
 
 struct UiBatch {
   bool text = false;              // glyphs and their shadows, from the font atlas
-  TextureEntry* image = nullptr;  // images: nullptr is plain white
+  bool atlas = false;             // images from the interface atlas
+  TextureEntry* image = nullptr;  // images from a texture of their own
   Scissor scissor;
   int first = 0;  // vertices
   int count = 0;

@@ -205,6 +205,19 @@ TEST_F(SceneRender, TheColourFringePassRunsOnlyWhileItShows) {
   EXPECT_LT(difference(plain.at(centre), fringed.at(centre)), 0.02f);
 }
 
+TEST_F(SceneRender, AVignetteDarkensTheCornersOnly) {
+  floor(Color::rgba8(200, 200, 200));
+  auto& volume = world.createObject("Volume").addComponent<engine::ScreenEffectsVolume>();
+  auto& vignette = volume.profile->add<engine::Vignette>();
+  const Image plain = draw(world);
+  vignette.intensity = 1.0f;
+  const Image dark = draw(world);
+  const engine::vec2 corner{2.0f, 2.0f};
+  const engine::vec2 centre{static_cast<float>(width_) / 2, static_cast<float>(height_) / 2};
+  EXPECT_LT(dark.at(corner).r, plain.at(corner).r - 0.2f);
+  EXPECT_LT(difference(dark.at(centre), plain.at(centre)), 0.02f);
+}
+
 TEST_F(SceneRender, TheSameWorldDrawsTheSamePixels) {
   floor(Color::rgba8(90, 80, 140));
   box({0.0f, 0.5f, 0.0f}, Color::rgba8(230, 40, 40));

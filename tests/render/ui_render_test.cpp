@@ -160,6 +160,21 @@ TEST_F(UiRender, AMaskClipsItsDescendants) {
   EXPECT_LT(difference(frame.at(inside(big, {0.5f, 0.95f})), kBackground), 0.05f);
 }
 
+TEST_F(UiRender, ImagesOfManySpritesShareADrawCall) {
+  for (int i = 0; i < 24; ++i)
+    image(*canvas,
+          {-400.0f + 160.0f * static_cast<float>(i % 6),
+           -400.0f + 200.0f * static_cast<float>(i / 6)},
+          {120, 120}, Color::white(),
+          art::sprite("s" + std::to_string(i), Color::rgba8(40 * (i % 6), 200, 10 * i)));
+  // One too big for the atlas draws alone, and right.
+  engine::Image& big = image(*canvas, {0, 600}, {300, 200}, Color::white(),
+                             art::sprite("big", Color::rgba8(250, 250, 0), 300, 40));
+  const Image frame = draw(world);
+  EXPECT_LE(renderer_.lastFrame().drawCalls, 2);
+  EXPECT_LT(difference(frame.at(inside(big, {0.5f, 0.5f})), Color::rgba8(250, 250, 0)), 0.03f);
+}
+
 TEST_F(UiRender, CanvasesStackBySortingOrder) {
   image(*canvas, {0, 0}, {1080, 1920}, kRed);
   canvas->getComponent<engine::Canvas>()->sortingOrder = 5;
