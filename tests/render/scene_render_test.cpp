@@ -158,6 +158,14 @@ TEST_F(SceneRender, AWorldSpriteStandsInItsObjectsPlane) {
   EXPECT_GT(difference(image.at(onScreen({1.45f, 1.0f, 0.0f})), sprite.color()), 0.3f);
 }
 
+TEST_F(SceneRender, ASkyboxMeshIsTheSkyBehindEverything) {
+  box({0.0f, 0.5f, 0.0f}, Color::rgba8(40, 200, 40));
+  box({0.0f, 0.0f, 0.0f}, Color::rgba8(200, 30, 200), vec3(4.0f), engine::ShaderKind::Skybox);
+  const Image image = draw(world);
+  EXPECT_LT(difference(image.at(5, height_ - 5), Color::rgba8(200, 30, 200)), 0.05f);
+  EXPECT_GT(image.at(onScreen({0.0f, 0.5f, -0.5f})).g, 0.3f) << "in front of the skybox";
+}
+
 TEST_F(SceneRender, ATransparentThingBlendsWithWhatIsBehindIt) {
   floor(Color::rgba8(90, 80, 140));
   const engine::vec2 p = onScreen({0.0f, 0.5f, -0.5f});
