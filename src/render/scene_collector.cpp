@@ -542,9 +542,17 @@ void Walk::buildMeshBatches() {
 
 BillboardQuad Walk::billboard(TextureEntry* texture, QuadKind kind, vec3 centre, float size,
                               Color c) const {
+  // A quad stands half its size nearer the camera, shrunk to look as large as before, so that the
+  // ground under a glow does not cut its lower half off with a hard line.
+  const float depth = glm::dot(centre - out_.camera.position, out_.camera.forward);
+  const float pull = size * 0.5f;
+  vec3 at = centre;
+  if (depth > 2.0f * pull) {
+    at = centre - out_.camera.forward * pull;
+    size *= (depth - pull) / depth;
+  }
   const vec3 r = out_.camera.right * (size * 0.5f), u = out_.camera.up * (size * 0.5f);
-  return quad(texture, kind, {centre - r - u, centre + r - u, centre + r + u, centre - r + u}, c,
-              glm::dot(centre - out_.camera.position, out_.camera.forward));
+  return quad(texture, kind, {at - r - u, at + r - u, at + r + u, at - r + u}, c, depth);
 }
 
 void batchQuads(const std::vector<BillboardQuad>& quads, std::size_t begin, std::size_t end,
