@@ -23,8 +23,22 @@ constexpr double kGuideLag = 0.017;
 // Beats before the first and after the last that are this much weaker than the song's typical
 // beat are the silence around the music.
 constexpr double kMusicLevel = 0.08;
-// Fewer beats on an onset than this share, and the song has no steady pulse.
-constexpr double kSteadyPulse = 0.5;
+// A song has no steady pulse when fewer of its beats than this share sit on an onset of their
+// own, when the gaps between beats change by more than this from one to the next (median; the
+// labelled songs stay under 8 ms, white noise gives 20), or when the onsets under the beats are
+// this faint (a held tone gives 4, the labelled songs 13 or more, on the curve's own scale).
+constexpr double kSteadyShare = 0.5;
+constexpr double kSteadyJitter = 0.012;
+constexpr double kAudibleOnset = 6.0;
+// The confidence falls from the share of beats on onsets to 0 as the jitter grows to this.
+constexpr double kNoConfidenceJitter = 0.025;
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+  std::nth_element(v.begin(), mid, v.end());
+  return *mid;
+}
 
 std::string secondsText(double s) {
   char text[32];
@@ -59,6 +73,11 @@ std::vector<double> atOctave(const std::vector<double>& beats, const OctaveChoic
     return kept;
   }
   const auto parts = static_cast<std::size_t>(std::lround(choice.factor));
+  // The beat before the first of the slower chain, when the song has room for it.
+  if (beats.size() >= 2 && parts > 1) {
+    const double before = beats[0] - (beats[1] - beats[0]) / static_cast<double>(parts);
+    if (before >= 0.0) out.push_back(before);
+  }
   for (std::size_t i = 0; i < beats.size(); ++i) {
     out.push_back(beats[i]);
     if (i + 1 < beats.size())
@@ -139,11 +158,20 @@ std::variant<BeatAnalysis, std::string> analyseBeats(const DecodedAudio& audio,
     result.slowestBpm = std::min(result.slowestBpm, bpm);
     result.fastestBpm = std::max(result.fastestBpm, bpm);
   }
-  result.confidence = static_cast<double>(onOnset) / result.beats.size();
-  if (result.confidence < kSteadyPulse)
-    return std::string("no steady pulse was found in the song (only ") +
-           std::to_string(static_cast<int>(result.confidence * 100)) +
-           "% of the beats fall on a sound)";
+  // A steady pulse: beats on sounds of their own, a chain that keeps its gaps once placed on
+  // them, and onsets that stand out at all (a held tone has none).
+  const double share = static_cast<double>(onOnset) / static_cast<double>(result.beats.size());
+  std::vector<double> jitter, heights;
+  for (std::size_t i = first; i < end; ++i) {
+    heights.push_back(grid[i].height);
+    if (i >= first + 2)
+      jitter.push_back(std::fabs((grid[i].seconds - grid[i - 1].seconds) -
+                                 (grid[i - 1].seconds - grid[i - 2].seconds)));
+  }
+  const double wobble = median(jitter);
+  if (share < kSteadyShare || wobble > kSteadyJitter || median(heights) < kAudibleOnset)
+    return std::string("no steady pulse was found in the song");
+  result.confidence = share * (1.0 - std::min(1.0, wobble / kNoConfidenceJitter));
   report("done", 1.0);
   return result;
 }

@@ -179,6 +179,7 @@ std::vector<GridBeat> placeOnOnsets(const OnsetCurve& fine, const std::vector<do
     const double typical = medianOf(height, lo, hi);
     grid[k].strength = typical > 0 ? height[k] / typical : 0.0;
     grid[k].level = songTypical > 0 ? height[k] / songTypical : 0.0;
+    grid[k].height = height[k];
     grid[k].onOnset = height[k] > 0 && grid[k].strength >= kOwnOnset;
     grid[k].seconds = grid[k].onOnset ? fine.secondsAt(at[k]) : beats[k];
   }

@@ -25,6 +25,7 @@ struct GridBeat {
   double seconds = 0.0;
   double strength = 0.0;  // the onset under the beat, against the beats around it
   double level = 0.0;     // the same against the song's typical beat
+  double height = 0.0;    // the onset under the beat, on the curve's own scale
   bool onOnset = false;   // placed on an onset of its own, not between its neighbours
 };
 
