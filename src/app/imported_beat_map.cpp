@@ -8,8 +8,8 @@
 namespace pulserun {
 namespace {
 
-// Shorter beat gaps than this are thinned to every other beat.
-constexpr double kShortestKeptGap = 0.4;
+// Shorter beat periods than this (faster than about 154 BPM) are thinned to every other beat.
+constexpr double kShortestKeptGap = 0.39;
 
 // The filter's gap against the shortest beat gap: far enough under it that no beat of the song
 // is dropped by a few milliseconds of drift, or (thinning) far enough over it that the next beat

@@ -1,8 +1,8 @@
 #pragma once
 // What an imported song's catalogue record gets from its beats: the beat-time string (every
-// beat, before the end of the audio) and a distanceBeat that suits the tempo. A song up to 150
-// BPM keeps every beat (the gap filter sits under the shortest beat gap); a faster one keeps
-// every other beat, so the track never asks for a turn more often than about every 0.67 s.
+// beat, before the end of the audio) and a distanceBeat that suits the tempo. A song up to about
+// 154 BPM keeps every beat (the gap filter sits under the shortest beat period); a faster one
+// keeps every other beat, so the track never asks for a turn more often than about every 0.67 s.
 
 #include <cstddef>
 #include <string>
