@@ -6,8 +6,10 @@
 
 #include "app/argument_error.h"
 #include "app/catalogue_check.h"
+#include "app/import_command.h"
 #include "app/prefs_list.h"
 #include "app/sim_command.h"
+#include "app/songs_command.h"
 #include "version.h"
 
 namespace pulserun {
@@ -25,6 +27,11 @@ const char* kUsage =
     "  sim [options]                     run the game headless, deterministic for a seed\n"
     "  prefs list [--data-dir DIR] [--json]\n"
     "                                    list the stored progress keys\n"
+    "  import AUDIO --name NAME [options]\n"
+    "                                    find the beats of your own music and add it\n"
+    "                                    to your songs\n"
+    "  songs list | remove NAME          list the shipped and your imported songs, or\n"
+    "                                    remove an imported one\n"
     "\n"
     "  --help     this text (also after any command)\n"
     "  --version  the version\n";
@@ -41,7 +48,8 @@ bool isHelp(const std::string& a) {
   return a == "--help" || a == "-h";
 }
 
-constexpr const char* kCommands = "the commands are sim, catalogue check and prefs list";
+constexpr const char* kCommands =
+    "the commands are sim, catalogue check, prefs list, import and songs";
 
 }  // namespace
 
@@ -66,6 +74,8 @@ int runCommandLine(int argc, char** argv) {
     }
 
   if (command == "sim") return simCommand(rest, std::cout, std::cerr);
+  if (command == "import") return importCommand(rest, std::cout, std::cerr);
+  if (command == "songs") return songsCommand(rest, std::cout, std::cerr);
 
   // Commands of two words: the group, then the command within it.
   struct Group {

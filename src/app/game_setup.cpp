@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "audio/sndfile_clip_reader.h"
+#include "catalogue/player_catalogue.h"
 #include "catalogue/sound_manager.h"
 #include "engine/world.h"
 #include "scenes/boot_scene.h"
@@ -87,11 +88,21 @@ std::filesystem::path defaultDeploymentPath() {
 }
 
 CatalogueLoad loadGameCatalogue(const std::filesystem::path& path) {
-  CatalogueLoad load = loadCatalogue(path, [](const std::filesystem::path& p) -> ClipReadResult {
+  return loadGameCatalogue(path, {});
+}
+
+CatalogueLoad loadGameCatalogue(const std::filesystem::path& path,
+                                const std::filesystem::path& dataDir) {
+  const ClipReader readClip = [](const std::filesystem::path& p) -> ClipReadResult {
     auto r = audio::readClipHeader(p);
     if (auto* clip = std::get_if<engine::AudioClip>(&r)) return *clip;
     return std::get<std::string>(r);
-  });
+  };
+  CatalogueLoad load = loadCatalogue(path, readClip);
+  std::error_code ec;
+  if (const auto own = playerCataloguePath(dataDir);
+      load.ok && !dataDir.empty() && std::filesystem::exists(own, ec))
+    mergePlayerSongs(load, loadCatalogue(own, readClip));
   if (load.ok) checkBeatsWithinAudio(load);
   return load;
 }

@@ -21,6 +21,10 @@ std::filesystem::path defaultCataloguePath();
 // Loads a catalogue as the game does, reading audio headers with libsndfile. A song with a beat
 // at or after the end of its audio is refused (unplayable), as the catalogue check reports it.
 CatalogueLoad loadGameCatalogue(const std::filesystem::path& path);
+// The same with the player's own songs, imported into `dataDir`, after the shipped ones (none
+// when `dataDir` is empty or holds no catalogue of them).
+CatalogueLoad loadGameCatalogue(const std::filesystem::path& path,
+                                const std::filesystem::path& dataDir);
 
 // The deployment settings the game uses: $PULSERUN_DEPLOYMENT, else the ones shipped with it.
 std::filesystem::path defaultDeploymentPath();

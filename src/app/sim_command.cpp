@@ -26,7 +26,8 @@ const char* kUsage =
     "  --scene N          the scene to start in: 0 boot (default), 1 song list, 2 run, 3 exit\n"
     "  --song N           the catalogue song to play, stored under \"musicplay\" first\n"
     "  --catalogue FILE   the song catalogue (default: the one the game plays)\n"
-    "  --data-dir DIR     the progress store's folder (default: a fresh store in memory)\n"
+    "  --data-dir DIR     the player's folder: its progress store and imported songs\n"
+    "                     (default: a fresh store in memory and no imported songs)\n"
     "  --seed S           the random seed (default 1)\n"
     "  --step SECONDS     the frame step (default 1/60)\n"
     "  --until SECONDS    stop at this simulated time (default: at the run's result)\n"
@@ -218,7 +219,7 @@ int simCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
 
   if (o.catalogue.empty()) o.catalogue = defaultCataloguePath();
-  CatalogueLoad load = loadGameCatalogue(o.catalogue);
+  CatalogueLoad load = loadGameCatalogue(o.catalogue, o.dataDir);
   if (!load.ok) {
     err << "pulserun sim: " << load.error << "\n";
     return 2;

@@ -20,9 +20,9 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-constexpr std::array<std::string_view, 9> kSongFields = {
+constexpr std::array<std::string_view, 10> kSongFields = {
     "id",         "s_Name",   "name_bin",   "distanceBeat", "distanceBeatNew",
-    "filterBeat", "typeSong", "s_TimeBeat", "audio"};
+    "filterBeat", "typeSong", "s_TimeBeat", "audio",        "progressKey"};
 
 constexpr std::string_view kTimeBeatForm =
     "it must hold the beat times in seconds joined by '#', like 0.5#1#1.5";
@@ -152,6 +152,17 @@ Song loadSong(const json& record, std::size_t index, const fs::path& folder,
     }
   }
 
+  if (const auto it = record.find("progressKey"); it != record.end()) {
+    if (it->is_number_integer() && it->get<std::int64_t>() >= kFirstImportedProgressKey &&
+        it->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max()) {
+      song.progressKey = static_cast<std::int32_t>(it->get<std::int64_t>());
+    } else {
+      check.error("progressKey is " + describe(*it) + "; it must be a whole number, " +
+                  std::to_string(kFirstImportedProgressKey) +
+                  " or more (the song's progress is stored under it)");
+    }
+  }
+
   if (const auto it = record.find("name_bin"); it != record.end()) {
     if (it->is_string()) {
       song.name_bin = it->get<std::string>();
@@ -265,7 +276,7 @@ CatalogueLoad parseCatalogue(std::string_view jsonText, const fs::path& folder,
     return load;
   }
   for (const auto& [key, value] : root.items()) {
-    if (key != "songs")
+    if (key != "songs" && key != kNextProgressKeyField)
       load.warnings.push_back(source + ": unknown field \"" + key + "\" is ignored");
   }
   if (songs->empty()) {

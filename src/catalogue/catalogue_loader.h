@@ -7,6 +7,7 @@
 // is wrong, and the other songs still load. Audio clips are opened through a ClipReader so this
 // library needs no decoder; the application passes the libsndfile one.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -44,6 +45,13 @@ struct CatalogueLoad {
   // catalogue of nothing else gives the game no song to play.
   bool passesChecks() const;
 };
+
+// A song may carry "progressKey", the number its progress is stored under when that is not its
+// index (a song the player imported); such numbers start here, far above any shipped index.
+inline constexpr std::int32_t kFirstImportedProgressKey = 1000;
+// The catalogue's own field for the next such number, so a removed song's number is never
+// given to another.
+inline constexpr const char* kNextProgressKeyField = "nextProgressKey";
 
 // Reads and checks the catalogue file; audio paths are relative to its folder.
 CatalogueLoad loadCatalogue(const std::filesystem::path& file, const ClipReader& readClip);

@@ -4,12 +4,21 @@
 
 #include <algorithm>
 
+#include "catalogue/sound_manager.h"
 #include "engine/world.h"
 
 namespace {
 
 engine::SettingsStore& store() {
   return engine::World::current()->settings();
+}
+
+// The number a song's keys carry: its own progress key when it has one (a song the player
+// imported), else its catalogue index.
+int keyNumber(int idmusic) {
+  const SoundManager* player = SoundManager::Instance;
+  const Song* song = player ? player->song(idmusic) : nullptr;
+  return song && song->progressKey >= 0 ? song->progressKey : idmusic;
 }
 
 }  // namespace
@@ -31,35 +40,36 @@ void PlayerPrefsController::setMusicPlay(int value) {
 }
 
 void PlayerPrefsController::setHigScoreMusic(int idmusic, int score) {
-  store().setInt(prefs_key::higScore(idmusic), score);
+  store().setInt(prefs_key::higScore(keyNumber(idmusic)), score);
 }
 
 int PlayerPrefsController::getHigScoreMusic(int idmusic) {
-  return store().getInt(prefs_key::higScore(idmusic));
+  return store().getInt(prefs_key::higScore(keyNumber(idmusic)));
 }
 
 void PlayerPrefsController::setRankMusic(int idmusic, int rank) {
-  if (getRankMusic(idmusic) < rank) store().setInt(prefs_key::rank(idmusic), rank);
+  if (getRankMusic(idmusic) < rank) store().setInt(prefs_key::rank(keyNumber(idmusic)), rank);
 }
 
 int PlayerPrefsController::getRankMusic(int idmusic) {
-  return store().getInt(prefs_key::rank(idmusic));
+  return store().getInt(prefs_key::rank(keyNumber(idmusic)));
 }
 
 void PlayerPrefsController::setLikeMusic(int idmusic, int like) {
-  store().setInt(prefs_key::like(idmusic), like);
+  store().setInt(prefs_key::like(keyNumber(idmusic)), like);
 }
 
 bool PlayerPrefsController::getLikeMusic(int idmusic) {
-  return store().getInt(prefs_key::like(idmusic)) > 0;
+  return store().getInt(prefs_key::like(keyNumber(idmusic))) > 0;
 }
 
 void PlayerPrefsController::setTypeMusic(int idmusic, TypeSong typeSong) {
-  store().setString(prefs_key::typeSong(idmusic), typeSongName(typeSong));
+  store().setString(prefs_key::typeSong(keyNumber(idmusic)), typeSongName(typeSong));
 }
 
 TypeSong PlayerPrefsController::getTypeMusic(int idmusic) {
-  return store().getString(prefs_key::typeSong(idmusic)) == "Ad" ? TypeSong::Ad : TypeSong::Default;
+  return store().getString(prefs_key::typeSong(keyNumber(idmusic))) == "Ad" ? TypeSong::Ad
+                                                                            : TypeSong::Default;
 }
 
 int PlayerPrefsController::audioOffsetMs() {

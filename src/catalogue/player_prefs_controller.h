@@ -9,7 +9,9 @@
 #include "catalogue/song.h"
 
 // Every key the game writes. Per-song keys are the prefix followed directly by the song's
-// catalogue index in decimal: rank10 is index 10, rank1 index 1.
+// catalogue index in decimal: rank10 is index 10, rank1 index 1. A song the player imported
+// carries its own progress key (1000 or more) instead of its index, so its progress stays its
+// own when a later version ships more songs (catalogue/player_catalogue.h).
 namespace prefs_key {
 
 inline constexpr const char* kMusicPlay = "musicplay";

@@ -26,6 +26,10 @@ struct Song {
   TypeSong typeSong = TypeSong::Default;
   std::string s_TimeBeat;
   engine::AudioClipRef audio;  // empty: a placeholder record without a clip
+  // The number the song's progress keys carry (HigScore1000, rank1000, ...) when it is not its
+  // catalogue index: a song the player imported keeps its number wherever it comes to stand.
+  // -1: the catalogue index.
+  std::int32_t progressKey = -1;
 
   // Filled by the catalogue loader: false when the song failed a check and must not start a run.
   bool playable = true;

@@ -28,7 +28,8 @@ Outcome pulserun(const std::string& args) {
 }
 
 TEST(CommandLine, RefusalsAreOneLineThatPointsAtTheHelp) {
-  const std::string commands = "the commands are sim, catalogue check and prefs list";
+  const std::string commands =
+      "the commands are sim, catalogue check, prefs list, import and songs";
   const std::pair<std::string, std::string> cases[] = {
       {"", "pulserun: no command given; " + commands + "; see 'pulserun --help'"},
       {"play", "pulserun: unknown command \"play\"; " + commands + "; see 'pulserun --help'"},

@@ -1,0 +1,179 @@
+// Beat import's accuracy and speed on labelled songs: the shipped set (whose beats the generator
+// knows to the sample) and the labelled test pieces (tempo step and ramp, quiet intros, swing,
+// a one-drop groove, fast drum and bass). For every song, side by side in one run: our analysis,
+// the QM DSP library's tracker on its own (complex spectral difference in 11.6 ms steps, as its
+// plugin runs it) and aubio's real-time tracker (hop 256, silence gate off). F-measure at
+// +-70 ms, the median absolute offset of the matched beats, and how many times faster than real
+// time each ran.
+//   pulserun_import_bench [--testset DIR] [--definitions songs.json] [--audio DIR]
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "beatmap/aubio_analysis.h"
+#include "beatmap/beat_accuracy.h"
+#include "beatmap/beat_analysis.h"
+#include "beatmap/decoded_audio.h"
+#include "beatmap/qm_tracker.h"
+#include "songgen/composition.h"
+#include "songgen/song_definition.h"
+#include "songgen/testset.h"
+
+namespace fs = std::filesystem;
+using namespace beatmap;
+
+namespace {
+
+struct Piece {
+  std::string name;
+  fs::path audio;
+  std::vector<double> beats;
+};
+
+struct Score {
+  BeatAccuracy accuracy;
+  double seconds = 0.0;  // of work
+};
+
+std::vector<Piece> shippedSongs(const fs::path& definitions, const fs::path& audio) {
+  std::vector<Piece> pieces;
+  auto loaded = songgen::loadDefinitions(definitions);
+  if (auto* error = std::get_if<std::string>(&loaded)) {
+    std::fprintf(stderr, "import bench: %s\n", error->c_str());
+    return pieces;
+  }
+  for (const songgen::SongDefinition& song :
+       std::get<std::vector<songgen::SongDefinition>>(loaded)) {
+    if (song.placeholder()) continue;
+    songgen::TestPiece piece{song.file, song.name, song};
+    const auto labels = nlohmann::json::parse(songgen::testLabels(piece, songgen::compose(song)));
+    pieces.push_back(
+        {song.file, audio / (song.file + ".ogg"), labels["beats"].get<std::vector<double>>()});
+  }
+  return pieces;
+}
+
+std::vector<Piece> testPieces(const fs::path& folder) {
+  std::vector<Piece> pieces;
+  for (const songgen::TestPiece& p : songgen::testPieces()) {
+    std::ifstream in(folder / (p.file + ".json"));
+    if (!in) {
+      std::fprintf(stderr,
+                   "import bench: no labels for %s in %s; build the songgen_testset target\n",
+                   p.file.c_str(), folder.c_str());
+      continue;
+    }
+    const auto labels = nlohmann::json::parse(in);
+    pieces.push_back({p.file, folder / labels["audio"].get<std::string>(),
+                      labels["beats"].get<std::vector<double>>()});
+  }
+  return pieces;
+}
+
+template <typename F>
+Score timed(const std::vector<double>& truth, F&& run) {
+  const auto start = std::chrono::steady_clock::now();
+  const std::vector<double> beats = run();
+  Score s;
+  s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  s.accuracy = measureBeats(beats, truth);
+  return s;
+}
+
+struct Totals {
+  double f = 0.0, audioSeconds = 0.0, workSeconds = 0.0;
+  std::vector<double> offsets;
+  int songs = 0;
+  void add(const Score& s, double audio) {
+    f += s.accuracy.fMeasure;
+    offsets.push_back(s.accuracy.medianAbsOffset);
+    audioSeconds += audio;
+    workSeconds += s.seconds;
+    ++songs;
+  }
+  double medianOffset() const {
+    std::vector<double> v = offsets;
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  }
+};
+
+void printRow(const char* name, const Score& ours, const Score& qm, const Score& aubio,
+              double audio) {
+  const auto cell = [&](const Score& s) {
+    std::printf("  %5.3f %5.1f %6.0fx", s.accuracy.fMeasure, s.accuracy.medianAbsOffset * 1e3,
+                audio / s.seconds);
+  };
+  std::printf("%-18s %6.1f", name, audio);
+  cell(ours);
+  cell(qm);
+  cell(aubio);
+  std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path testset = PULSERUN_BINARY_DIR "/testset";
+  fs::path definitions = PULSERUN_SOURCE_DIR "/tools/songgen/songs.json";
+  fs::path audio = PULSERUN_BINARY_DIR "/assets/audio";
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (!std::strcmp(argv[i], "--testset"))
+      testset = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--definitions"))
+      definitions = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--audio"))
+      audio = argv[i + 1];
+  }
+  std::vector<Piece> pieces = shippedSongs(definitions, audio);
+  const std::vector<Piece> more = testPieces(testset);
+  pieces.insert(pieces.end(), more.begin(), more.end());
+
+  std::printf("%-18s %6s  %-20s  %-20s  %-20s\n", "", "", "ours", "QM tracker alone",
+              "aubio tracker");
+  std::printf("%-18s %6s", "song", "length");
+  for (int k = 0; k < 3; ++k) std::printf("  %5s %5s %7s", "F", "ms", "speed");
+  std::printf("\n");
+  Totals ours, qm, aubio;
+  double decodeSeconds = 0.0;
+  for (const Piece& p : pieces) {
+    const auto start = std::chrono::steady_clock::now();
+    auto decoded = decodeAudioFile(p.audio);
+    decodeSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (auto* error = std::get_if<std::string>(&decoded)) {
+      std::fprintf(stderr, "import bench: %s\n", error->c_str());
+      continue;
+    }
+    const DecodedAudio& a = std::get<DecodedAudio>(decoded);
+    const Score o = timed(p.beats, [&] {
+      auto r = analyseBeats(a);
+      return std::holds_alternative<BeatAnalysis>(r) ? std::get<BeatAnalysis>(r).beats
+                                                     : std::vector<double>{};
+    });
+    const Score q =
+        timed(p.beats, [&] { return trackQmBeats(complexSpectralDifference(a)).beats; });
+    const Score b = timed(p.beats, [&] { return trackAubioBeats(a); });
+    printRow(p.name.c_str(), o, q, b, a.seconds());
+    ours.add(o, a.seconds());
+    qm.add(q, a.seconds());
+    aubio.add(b, a.seconds());
+  }
+  std::printf("%-18s %6.0f", "mean F / median ms", ours.audioSeconds);
+  for (const Totals* t : {&ours, &qm, &aubio})
+    std::printf("  %5.3f %5.1f %6.0fx", t->f / t->songs, t->medianOffset() * 1e3,
+                t->audioSeconds / t->workSeconds);
+  std::printf(
+      "\n%d songs, %.0f s of audio; decoding took %.2f s (%.0fx real time), not counted "
+      "above\n",
+      ours.songs, ours.audioSeconds, decodeSeconds, ours.audioSeconds / decodeSeconds);
+  return 0;
+}

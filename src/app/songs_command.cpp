@@ -1,0 +1,190 @@
+#include "app/songs_command.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iomanip>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "app/argument_error.h"
+#include "app/game_setup.h"
+#include "app/song_catalogue_file.h"
+#include "beatmap/map_tempo.h"
+#include "beatmap/tempo_octave.h"
+#include "catalogue/beat_time_string.h"
+#include "catalogue/player_catalogue.h"
+#include "platform/data_dir.h"
+
+namespace pulserun {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kCommand = "pulserun songs";
+
+const char* kUsage =
+    "usage: pulserun songs list [--catalogue FILE] [--data-dir DIR] [--json]\n"
+    "       pulserun songs remove NAME [--data-dir DIR | --catalogue FILE]\n"
+    "\n"
+    "list    every song in the order the song list shows them: the shipped songs, then\n"
+    "        your own (imported with 'pulserun import'), with tempo and beats (kept by the\n"
+    "        gap filter / in the beat map). A shipped map holds chosen eighths and\n"
+    "        sixteenths, so its tempo is the one whose grid they fit.\n"
+    "remove  takes your imported song NAME out of your catalogue, in one step (written\n"
+    "        beside it, then renamed), and deletes its audio copy\n"
+    "  --catalogue FILE  list: instead of the shipped catalogue; remove: the catalogue to\n"
+    "                    take the song from (default: your own)\n"
+    "  --data-dir DIR    your data folder (default: $XDG_DATA_HOME/pulserun or\n"
+    "                    ~/.local/share/pulserun)\n"
+    "  --json            list as one JSON array\n"
+    "\n"
+    "Exit status: 0 done; 1 no such imported song, or a catalogue that cannot be read or\n"
+    "written; 2 the arguments are wrong.\n";
+
+constexpr int kRefused = 1;
+
+struct SongsOptions {
+  std::string action, name;
+  fs::path catalogue, dataDir;
+  bool json = false;
+};
+
+std::string parseOptions(const std::vector<std::string>& args, SongsOptions& o, bool& help) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      help = true;
+      return {};
+    }
+    if (a == "--json") {
+      o.json = true;
+    } else if (a == "--catalogue" || a == "--data-dir") {
+      const char* takes = a == "--catalogue" ? "a file" : "a folder";
+      if (i + 1 >= args.size() || args[i + 1].starts_with("--")) return missingValue(a, takes);
+      (a == "--catalogue" ? o.catalogue : o.dataDir) = args[++i];
+    } else if (a.starts_with("-")) {
+      return unknownOption(a);
+    } else if (o.action.empty()) {
+      if (a != "list" && a != "remove")
+        return "unknown command " + shownArgument(a) + "; the commands are list and remove";
+      o.action = a;
+    } else if (o.action == "remove" && o.name.empty()) {
+      o.name = a;
+    } else {
+      return unexpectedArgument(a);
+    }
+  }
+  if (o.action.empty()) return "no command given; the commands are list and remove";
+  if (o.action == "remove" && o.name.empty()) return "remove needs the NAME of the song";
+  if (o.action == "remove" && o.json) return "--json is for list";
+  return {};
+}
+
+std::string oneDecimal(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", v);
+  return text;
+}
+
+int listSongs(const SongsOptions& o, std::ostream& out, std::ostream& err) {
+  const fs::path shipped = o.catalogue.empty() ? defaultCataloguePath() : o.catalogue;
+  const CatalogueLoad load = loadGameCatalogue(shipped, o.dataDir);
+  if (!load.ok) {
+    err << kCommand << ": " << load.error << "\n";
+    return kRefused;
+  }
+  for (const std::string& w : load.warnings) err << kCommand << ": " << w << "\n";
+  nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+  for (std::size_t i = 0; i < load.data.songs.size(); ++i) {
+    const Song& song = load.data.songs[i];
+    const bool imported = song.progressKey >= 0;
+    std::vector<double> times;
+    for (float t : parseBeatTimes(song.s_TimeBeat)) times.push_back(t);
+    // An imported map holds every beat; a shipped one chosen notes on the grid.
+    const double bpm = imported ? beatmap::medianBpm(times) : beatmap::estimateMapTempo(times);
+    const std::string state = !song.errors.empty() ? "error"
+                              : !song.audio        ? "no audio"
+                                                   : typeSongName(song.typeSong);
+    rows.push_back({{"index", i},
+                    {"name", song.s_Name},
+                    {"from", imported ? "imported" : "shipped"},
+                    {"bpm", std::round(bpm * 10) / 10},
+                    {"beats", load.reports[i].beats.bitMusic.size()},
+                    {"written", times.size()},
+                    {"state", state}});
+  }
+  if (o.json) {
+    out << rows.dump() << "\n";
+    return 0;
+  }
+  std::size_t width = 4;
+  for (const auto& r : rows) width = std::max(width, r["name"].get<std::string>().size());
+  out << std::left << std::setw(4) << "#" << std::setw(static_cast<int>(width) + 2) << "name"
+      << std::setw(10) << "from" << std::setw(8) << "BPM" << std::setw(12) << "beats"
+      << "state\n";
+  for (const auto& r : rows) {
+    const std::string beats = std::to_string(r["beats"].get<std::size_t>()) + "/" +
+                              std::to_string(r["written"].get<std::size_t>());
+    out << std::left << std::setw(4) << r["index"].get<std::size_t>()
+        << std::setw(static_cast<int>(width) + 2) << r["name"].get<std::string>() << std::setw(10)
+        << r["from"].get<std::string>() << std::setw(8) << oneDecimal(r["bpm"].get<double>())
+        << std::setw(12) << beats << r["state"].get<std::string>() << "\n";
+  }
+  for (const Song& song : load.data.songs)
+    for (const std::string& e : song.errors) err << kCommand << ": " << e << "\n";
+  return 0;
+}
+
+int removeSong(const SongsOptions& o, std::ostream& out, std::ostream& err) {
+  const fs::path file = o.catalogue.empty() ? playerCataloguePath(o.dataDir) : o.catalogue;
+  std::string error;
+  std::optional<SongCatalogueFile> catalogue = SongCatalogueFile::open(file, error);
+  if (!catalogue) {
+    err << kCommand << ": " << error << "\n";
+    return kRefused;
+  }
+  const std::optional<nlohmann::ordered_json> removed = catalogue->remove(o.name);
+  if (!removed) {
+    err << kCommand << ": there is no imported song named " << shownArgument(o.name) << " in "
+        << file.string() << "; 'pulserun songs list' shows the songs (a shipped song cannot be "
+        << "removed)\n";
+    return kRefused;
+  }
+  if (std::string why = catalogue->save(); !why.empty()) {
+    err << kCommand << ": " << why << "; the song is still listed\n";
+    return kRefused;
+  }
+  out << "removed \"" << o.name << "\" from " << file.string() << "\n";
+  // The audio goes after the catalogue no longer names it, and only a copy inside the
+  // catalogue's folder that no other song uses.
+  const auto audio = removed->find("audio");
+  if (audio == removed->end() || !audio->is_string()) return 0;
+  const fs::path relative = audio->get<std::string>();
+  if (relative.is_absolute() || relative.lexically_normal().string().starts_with("..")) return 0;
+  if (catalogue->usesAudio(audio->get<std::string>())) return 0;
+  std::error_code ec;
+  const fs::path copy = catalogue->folder() / relative;
+  if (fs::remove(copy, ec)) out << "deleted its audio " << copy.string() << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int songsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  SongsOptions o;
+  bool help = false;
+  if (std::string why = parseOptions(args, o, help); !why.empty())
+    return refuseArguments(err, kCommand, why);
+  if (help) {
+    out << kUsage;
+    return 0;
+  }
+  if (o.dataDir.empty()) o.dataDir = platform::defaultDataDir();
+  if (o.dataDir.empty() && o.action == "remove" && o.catalogue.empty())
+    return refuseArguments(err, kCommand, "no home folder is known; pass --data-dir");
+  return o.action == "list" ? listSongs(o, out, err) : removeSong(o, out, err);
+}
+
+}  // namespace pulserun

@@ -1,0 +1,26 @@
+#pragma once
+// A picture of a beat map for its author: the song's waveform (the loudest sample of each
+// column, up and down), with a line at every beat and a time axis with a tick every ten
+// seconds; beats the game keeps are drawn bright, beats the gap filter drops dim. Written as a
+// PNG with stb_image_write.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "beatmap/decoded_audio.h"
+
+namespace beatmap {
+
+struct PlotOptions {
+  int width = 1800, height = 360;
+  std::vector<double> beats;  // seconds
+  std::vector<bool> kept;     // for each beat: kept by the gap filter (empty: all kept)
+  double fromSeconds = 0.0, toSeconds = 0.0;  // the span shown; to 0: the whole song
+};
+
+// An empty text when written, else why not.
+std::string writeBeatPlot(const DecodedAudio& audio, const PlotOptions& options,
+                          const std::filesystem::path& png);
+
+}  // namespace beatmap

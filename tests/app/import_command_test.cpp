@@ -1,0 +1,189 @@
+// `pulserun import`: a drum loop becomes a song in the player's own catalogue, with its audio
+// copied beside it, that the perfect bot then wins; a name already taken, and every kind of bad
+// audio, are refused with nothing written; --dry-run and --plot.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/game_setup.h"
+#include "app/import_command.h"
+#include "app/sim_command.h"
+#include "beatmap/synthetic_song.h"
+#include "catalogue/beat_time_string.h"
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome import(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  const int status = pulserun::importCommand(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+nlohmann::json readJson(const fs::path& file) {
+  std::ifstream in(file);
+  return nlohmann::json::parse(in);
+}
+
+std::vector<std::string> filesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it); ++it)
+    names.push_back(fs::relative(it->path(), dir).string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class ImportCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    beat_test::writeWav(music / "loop.wav", beat_test::drumLoop({.bpm = 120}).samples);
+  }
+  fs::path catalogueFile() const { return data / "songs" / "catalogue.json"; }
+
+  test_support::TempFolder music{"pulserun-music"};
+  test_support::TempFolder data{"pulserun-data"};
+};
+
+TEST_F(ImportCommand, AddsTheSongToThePlayersCatalogueAndThePerfectBotWinsIt) {
+  const Outcome r = import(
+      {(music / "loop.wav").string(), "--name", "My Loop", "--data-dir", data.path().string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The first kick is at 0 s, where no run can meet it.
+  EXPECT_THAT(r.out, MatchesRegex("loop.wav: 12[01]\\.[0-9] BPM, 57 beats \\(57 kept at "
+                                  "distanceBeat 0.34\\), confidence (9[0-9]|100)%(.|\n)*"));
+  EXPECT_EQ(filesIn(data / "songs"), (std::vector<std::string>{"catalogue.json", "my_loop.wav"}))
+      << "no temporary file is left behind";
+
+  const nlohmann::json catalogue = readJson(catalogueFile());
+  ASSERT_EQ(catalogue["songs"].size(), 1u);
+  const nlohmann::json& song = catalogue["songs"][0];
+  EXPECT_EQ(song["s_Name"], "My Loop");
+  EXPECT_EQ(song["typeSong"], "Default");
+  EXPECT_EQ(song["audio"], "my_loop.wav");
+  EXPECT_EQ(song["progressKey"], 1000);
+  EXPECT_EQ(catalogue["nextProgressKey"], 1001);
+
+  std::ostringstream out, err;
+  ASSERT_EQ(pulserun::simCommand({"--catalogue", catalogueFile().string(), "--scene", "2", "--song",
+                                  "0", "--autoplay", "perfect"},
+                                 out, err),
+            0)
+      << err.str();
+  const nlohmann::json summary = nlohmann::json::parse(out.str());
+  EXPECT_EQ(summary["result"], "win");
+  EXPECT_EQ(summary["deaths"], 0);
+}
+
+// With the player's data folder the simulator lists the imported song after the shipped ones.
+TEST_F(ImportCommand, TheSimulatorPlaysAnImportedSongAfterTheShippedOnes) {
+  ASSERT_EQ(
+      import({(music / "loop.wav").string(), "--name", "Mine", "--data-dir", data.path().string()})
+          .status,
+      0);
+  const std::size_t shipped =
+      pulserun::loadGameCatalogue(pulserun::defaultCataloguePath()).data.songs.size();
+  std::ostringstream out, err;
+  ASSERT_EQ(pulserun::simCommand({"--data-dir", data.path().string(), "--scene", "2", "--song",
+                                  std::to_string(shipped), "--autoplay", "perfect"},
+                                 out, err),
+            0)
+      << err.str();
+  EXPECT_EQ(nlohmann::json::parse(out.str())["result"], "win");
+}
+
+TEST_F(ImportCommand, ANameIsTakenOnceAndEachSongGetsItsOwnKeyAndCopy) {
+  const std::string loop = (music / "loop.wav").string();
+  const std::string dir = data.path().string();
+  ASSERT_EQ(import({loop, "--name", "Loop", "--data-dir", dir}).status, 0);
+  const Outcome again = import({loop, "--name", "Loop", "--data-dir", dir});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_THAT(again.err, HasSubstr("already has a song named \"Loop\""));
+  ASSERT_EQ(import({loop, "--name", "Loop!", "--data-dir", dir, "--type", "Ad"}).status, 0);
+  const nlohmann::json songs = readJson(catalogueFile())["songs"];
+  ASSERT_EQ(songs.size(), 2u);
+  EXPECT_EQ(songs[1]["progressKey"], 1001);
+  EXPECT_EQ(songs[1]["typeSong"], "Ad");
+  EXPECT_EQ(songs[1]["audio"], "loop_2.wav") << "loop.wav is the first song's";
+}
+
+TEST_F(ImportCommand, BadAudioIsRefusedAndNothingIsWritten) {
+  std::ofstream(music / "notes.wav") << "this is not a song\n";
+  beat_test::writeWav(music / "short.wav",
+                      beat_test::drumLoop({.bpm = 120, .seconds = 10}).samples);
+  beat_test::writeWav(music / "silent.wav", std::vector<float>(30 * 44100, 0.0f));
+  std::vector<float> noise;
+  std::uint64_t seed = 3;
+  for (int i = 0; i < 30 * 44100; ++i)
+    noise.push_back(0.3f * (static_cast<float>(beat_test::nextNoise(seed) % 20001) / 1e4f - 1.0f));
+  beat_test::writeWav(music / "noise.wav", noise);
+  const struct {
+    const char* file;
+    const char* says;
+  } cases[] = {
+      {"notes.wav", "is not an audio file libsndfile can read"},
+      {"missing.ogg", "does not exist"},
+      {"short.wav", "10.0 s long; a beat map needs at least 20.0 s"},
+      {"silent.wav", "silent"},
+      {"noise.wav", "no steady pulse"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Outcome r =
+        import({(music / c.file).string(), "--name", "X", "--data-dir", data.path().string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr(c.says));
+    EXPECT_THAT(r.err, HasSubstr("nothing was written"));
+    EXPECT_TRUE(filesIn(data.path()).empty());
+  }
+}
+
+TEST_F(ImportCommand, ADryRunPrintsTheBeatsAndThePlotIsDrawn) {
+  const Outcome r =
+      import({(music / "loop.wav").string(), "--name", "X", "--data-dir", data.path().string(),
+              "--dry-run", "--plot", (music / "map.png").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The last line is the beat-time string: a beat every half second from the second kick on.
+  const std::string last = r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1);
+  const std::vector<float> times = parseBeatTimes(last.substr(0, last.size() - 1));
+  ASSERT_EQ(times.size(), 57u) << last;
+  EXPECT_NEAR(times[0], 0.5f, 0.01f);
+  EXPECT_NEAR(times[56], 28.5f, 0.01f);
+  EXPECT_TRUE(filesIn(data.path()).empty());
+  EXPECT_GT(fs::file_size(music / "map.png"), 1000u);
+}
+
+TEST_F(ImportCommand, RefusesBadArgumentsBeforeReadingAnything) {
+  const std::string loop = (music / "loop.wav").string();
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{loop}, "--name is required"},
+      {{"--name", "X"}, "no audio file given"},
+      {{loop, "--name", "X", "--type", "Currency_Soft"}, "--type takes Default or Ad"},
+      {{loop, "--name", "X", "--bpm", "fast"}, "--bpm takes a tempo in BPM"},
+      {{loop, "--name", "X", "--bpm", "500"}, "--bpm takes a tempo in BPM"},
+      {{loop, "--name"}, "--name needs"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    const Outcome r = import(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_THAT(r.err, HasSubstr(c.says));
+  }
+}
+
+}  // namespace
