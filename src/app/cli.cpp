@@ -6,6 +6,7 @@
 
 #include "app/argument_error.h"
 #include "app/catalogue_check.h"
+#include "app/play_command.h"
 #include "app/prefs_list.h"
 #include "app/sim_command.h"
 #include "version.h"
@@ -19,7 +20,10 @@ const char* kUsage =
     "\n"
     "Pulse Run, a music rhythm runner.\n"
     "\n"
+    "With no command it opens the game's window.\n"
+    "\n"
     "commands:\n"
+    "  play [options]                    the game in a window; or a screenshot of it\n"
     "  catalogue check [FILE] [--json]  load a song catalogue as the game does and report\n"
     "                                    every song's beats and errors\n"
     "  sim [options]                     run the game headless, deterministic for a seed\n"
@@ -41,14 +45,13 @@ bool isHelp(const std::string& a) {
   return a == "--help" || a == "-h";
 }
 
-constexpr const char* kCommands = "the commands are sim, catalogue check and prefs list";
+constexpr const char* kCommands = "the commands are play, sim, catalogue check and prefs list";
 
 }  // namespace
 
 int runCommandLine(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty())
-    return refuseArguments(std::cerr, "pulserun", std::string("no command given; ") + kCommands);
+  if (args.empty()) return playCommand({}, std::cout, std::cerr, "pulserun");
   const std::string& command = args[0];
   if (isHelp(command)) {
     std::cout << kUsage;
@@ -66,6 +69,7 @@ int runCommandLine(int argc, char** argv) {
     }
 
   if (command == "sim") return simCommand(rest, std::cout, std::cerr);
+  if (command == "play") return playCommand(rest, std::cout, std::cerr);
 
   // Commands of two words: the group, then the command within it.
   struct Group {

@@ -222,7 +222,7 @@ void GameSession::botTapsToPlay(double now) {
 
 std::vector<engine::Touch> GameSession::playerTouches(bool adOnScreen) {
   if (!player_) return {};
-  platform::PlayerStep step = player_();
+  platform::PlayerStep step = player_(world_.time().unscaledDeltaTime());
   // Over a full-screen ad the back key and the close button close it, and nothing else is
   // touched.
   if (adOnScreen) {

@@ -65,8 +65,8 @@ struct AdTiming {
 
 class GameSession {
  public:
-  // The player's input for the coming step (a window's); called once per step.
-  using PlayerInput = std::function<platform::PlayerStep()>;
+  // The player's input for the coming step of `seconds` (a window's); called once per step.
+  using PlayerInput = std::function<platform::PlayerStep(double seconds)>;
   // Where a shown ad's close button is, in screen pixels from the bottom-left (x, y, w, h).
   using AdCloseButton = std::function<std::array<float, 4>()>;
 

@@ -42,10 +42,11 @@ bool MainLoop::frame(const Game& game) {
     if (SDL_Event e; SDL_WaitEventTimeout(&e, kBackgroundWaitMilliseconds)) handle(e, game);
     return open_;
   }
-  if (game.advance) game.advance(clock_.frame(), drawable);
+  const double seconds = fixedFrame_ > 0.0 ? fixedFrame_ : clock_.frame();
+  if (game.advance) game.advance(seconds, drawable);
   if (game.draw) game.draw(drawable);
   window_.swap();
-  pacer_.endFrame(!window_.vsync());
+  pacer_.endFrame(fixedFrame_ <= 0.0 && !window_.vsync());
   return true;
 }
 

@@ -35,6 +35,10 @@ class MainLoop {
 
   explicit MainLoop(Window& window, FrameClock clock = FrameClock());
 
+  // Measuring instead of playing: every frame advances the game by exactly `seconds` and the
+  // loop never sleeps, so frames come as fast as they are drawn.
+  void useFixedFrames(double seconds) { fixedFrame_ = seconds; }
+
   // One frame; false once the window has been closed.
   bool frame(const Game& game);
 
@@ -55,6 +59,7 @@ class MainLoop {
   FrameClock clock_;
   FramePacer pacer_;
   bool open_ = true;
+  double fixedFrame_ = 0.0;
 };
 
 }  // namespace platform

@@ -27,6 +27,11 @@ std::string askedDriver() {
 const char* kNoDisplay =
     "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
 
+bool set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
 struct Attempt {
   int profile, major, minor;
 };
@@ -49,9 +54,23 @@ SDL_Window* createWindow(const WindowOptions& o, const Attempt& a) {
 
 }  // namespace
 
+std::string Window::noDisplay(const WindowOptions& o) {
+  // Without either there is no desktop to show a window on; probing for one would only print
+  // the probes' own complaints.
+  if (o.preferOffscreen || !askedDriver().empty() || set("DISPLAY") || set("WAYLAND_DISPLAY"))
+    return {};
+  return kNoDisplay;
+}
+
 std::unique_ptr<Window> Window::open(const WindowOptions& o, Failure& failure, std::string& error) {
   failure = Failure::None;
   DriverAllocations driver;
+  if (std::string why = noDisplay(o); !why.empty()) {
+    failure = Failure::NoDisplay;
+    error = why;
+    return nullptr;
+  }
+  if (o.preferOffscreen && askedDriver().empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   const std::string asked = askedDriver();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     failure = asked.empty() ? Failure::NoDisplay : Failure::Other;
@@ -129,6 +148,17 @@ int Window::heightInPoints() const {
 
 void Window::swap() {
   SDL_GL_SwapWindow(window_);
+}
+
+void Window::finish() {
+  glFinish();
+}
+
+void Window::clear(float red, float green, float blue) {
+  const engine::Screen s = drawableSize();
+  glViewport(0, 0, s.width, s.height);
+  glClearColor(red, green, blue, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 bool Window::fullscreen() const {

@@ -20,6 +20,9 @@ struct WindowOptions {
   bool fullscreen = false;
   bool hidden = false;  // nothing on screen: drawing to read the pixels back
   bool highDpi = true;  // a drawable of the screen's own pixels
+  // Use the offscreen driver unless one was asked for (SDL_VIDEODRIVER): the same pixels with a
+  // display or without.
+  bool preferOffscreen = false;
 };
 
 class Window {
@@ -31,6 +34,9 @@ class Window {
   // an offscreen driver.
   static std::unique_ptr<Window> open(const WindowOptions& options, Failure& failure,
                                       std::string& error);
+  // Why a window with `options` plainly cannot open here (no desktop and no driver asked for),
+  // before anything else is set up; empty when it may.
+  static std::string noDisplay(const WindowOptions& options);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -41,6 +47,10 @@ class Window {
   int heightInPoints() const;
 
   void swap();
+  // Waits until the GL has finished drawing (for timing frames).
+  void finish();
+  // Clears the framebuffer to a colour: the cheapest frame there is, for comparison.
+  void clear(float red, float green, float blue);
   // The swap waits for the display: nothing else needs to pace the frames.
   bool vsync() const { return vsync_; }
   void toggleFullscreen();
