@@ -21,6 +21,8 @@ class DriverAllocations {
   ~DriverAllocations() {
     __lsan_enable();
   }
+#else
+  DriverAllocations() {}  // user-provided, so a scope object is not an unused variable
 #endif
   DriverAllocations(const DriverAllocations&) = delete;
   DriverAllocations& operator=(const DriverAllocations&) = delete;
