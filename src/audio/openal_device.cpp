@@ -251,13 +251,15 @@ class OpenAlVoice : public engine::AudioVoice {
       alGetSourcef(source_, AL_SEC_OFFSET, &offset);
       values[0] = offset;
     }
-    double seconds = std::max(0.0, values[0] - values[1]);
+    // Just after a buffer is let go the offset into the queue is smaller than the latency: only
+    // the total can be clamped.
+    double seconds = values[0] - values[1];
     if (stream_) {
       seconds += static_cast<double>(queueStart_) / stream_->sampleRate();
       const double length = static_cast<double>(stream_->frames()) / stream_->sampleRate();
       if (length > 0.0) seconds = loop_ ? std::fmod(seconds, length) : std::min(seconds, length);
     }
-    return seconds;
+    return std::max(0.0, seconds);
   }
 
  private:

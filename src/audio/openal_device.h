@@ -54,7 +54,7 @@ class OpenAlDevice : public engine::AudioDevice {
   // The raw heard position of `voice` (one of this device's), unsmoothed: for measuring.
   static double rawPosition(const engine::AudioVoice& voice);
 
- // Shared with the device's voices.
+  // Shared with the device's voices.
   struct State;
 
  private:

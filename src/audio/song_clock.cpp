@@ -1,14 +1,30 @@
 #include "audio/song_clock.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 namespace audio {
 
+namespace {
+constexpr std::size_t kEnvelopeRank = 4;
+}
+
 double SongClock::envelopeOffset() const {
-  double best = readings_.front().offset;
-  for (const Reading& r : readings_) best = std::max(best, r.offset);
-  return best;
+  // The fourth highest offset, so that a few readings from a mixer that ran early do not pull the
+  // clock ahead.
+  std::array<double, kEnvelopeRank> top;
+  top.fill(-std::numeric_limits<double>::infinity());
+  for (const Reading& r : readings_) {
+    if (r.offset <= top.back()) continue;
+    top.back() = r.offset;
+    std::sort(top.begin(), top.end(), std::greater<>());
+  }
+  for (std::size_t i = top.size(); i-- > 0;)
+    if (std::isfinite(top[i])) return top[i];
+  return readings_.front().offset;
 }
 
 void SongClock::restart() {
@@ -35,24 +51,23 @@ double SongClock::update(double now, double position, bool playing) {
   }
 
   const double predicted = smoothed_ + elapsed;
+  if (position - predicted > settings_.snapError) {
+    // The sound jumped ahead (a seek the owner did not announce, a device that skipped): follow
+    // at once and start the envelope afresh.
+    readings_.clear();
+    readings_.push_back({now, position - now});
+    smoothed_ = position;
+    return smoothed_;
+  }
+  // A reading further behind than a mixing period explains: the sound stalled or slowed, and the
+  // older readings no longer hold.
   if (predicted - position > settings_.maxLag) readings_.clear();
   readings_.push_back({now, position - now});
   while (readings_.size() > 1 && now - readings_.front().at > settings_.window)
     readings_.pop_front();
 
-  const double target = now + envelopeOffset();
-  const double error = target - predicted;
-  if (std::fabs(error) > settings_.snapError) {
-    // A seek the owner did not announce, a stall, a device that jumped: follow at once, but
-    // never backwards (a clock that ran ahead waits for the sound instead).
-    if (target >= smoothed_) {
-      smoothed_ = target;
-    } else {
-      readings_.clear();
-      readings_.push_back({now, position - now});
-    }
-    return smoothed_;
-  }
+  const double error = now + envelopeOffset() - predicted;
+  if (error < -settings_.snapError) return smoothed_;  // ahead of the sound: wait for it
   const double maxCorrection = settings_.maxSlewRate * elapsed;
   smoothed_ = predicted + std::clamp(error, -maxCorrection, maxCorrection);
   return smoothed_;

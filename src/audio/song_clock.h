@@ -15,12 +15,12 @@ namespace audio {
 class SongClock {
  public:
   struct Settings {
-    double window = 1.5;        // seconds of readings the envelope is taken over
+    double window = 3.0;        // seconds of readings the envelope is taken over
     double snapError = 0.05;    // a larger error jumps instead of slewing
     double maxSlewRate = 0.05;  // at most this share faster or slower than steady time
     // A reading further behind the clock than a mixing period explains means the sound stalled
     // or slowed: the older readings no longer hold.
-    double maxLag = 0.03;
+    double maxLag = 0.06;
   };
 
   SongClock() = default;

@@ -2,6 +2,8 @@
 
 #include "catalogue/player_prefs_controller.h"
 
+#include <algorithm>
+
 #include "engine/world.h"
 
 namespace {
@@ -58,6 +60,16 @@ void PlayerPrefsController::setTypeMusic(int idmusic, TypeSong typeSong) {
 
 TypeSong PlayerPrefsController::getTypeMusic(int idmusic) {
   return store().getString(prefs_key::typeSong(idmusic)) == "Ad" ? TypeSong::Ad : TypeSong::Default;
+}
+
+int PlayerPrefsController::audioOffsetMs() {
+  // A value from a damaged or hand-edited store cannot push the run out of step by seconds.
+  return std::clamp(store().getInt(prefs_key::kAudioOffset), -kMaxAudioOffsetMs, kMaxAudioOffsetMs);
+}
+
+void PlayerPrefsController::setAudioOffsetMs(int milliseconds) {
+  store().setInt(prefs_key::kAudioOffset,
+                 std::clamp(milliseconds, -kMaxAudioOffsetMs, kMaxAudioOffsetMs));
 }
 
 int PlayerPrefsController::MapGame() {

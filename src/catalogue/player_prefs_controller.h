@@ -19,6 +19,9 @@ inline constexpr const char* kMapGame = "MapGame";
 // and by the option toggle (1 or 2).
 inline constexpr const char* kLandau = "landau";
 inline constexpr const char* kOption = "option";
+// Milliseconds the player hears the music later than the song clock says (the calibration sets
+// it); the run reads the song's time that much earlier.
+inline constexpr const char* kAudioOffset = "audioOffsetMs";
 
 inline constexpr const char* kHigScorePrefix = "HigScore";
 inline constexpr const char* kRankPrefix = "rank";
@@ -69,6 +72,11 @@ class PlayerPrefsController {
   // Two-valued: only the exact text "Ad" reads as Ad; everything else, "Currency_Soft" and an
   // absent key included, reads as Default.
   static TypeSong getTypeMusic(int idmusic);
+
+  // The calibrated audio offset in milliseconds, kept within ±kMaxAudioOffsetMs.
+  static constexpr int kMaxAudioOffsetMs = 500;
+  static int audioOffsetMs();
+  static void setAudioOffsetMs(int milliseconds);
 
   static int MapGame();
   static void setMapGame(int value);

@@ -37,7 +37,7 @@ engine::Routine ControlMain::delay() {
 
 float ControlMain::musicTime() const {
   ControlMusic* music = ControlMusic::ins;
-  return music && music->source ? static_cast<float>(music->source->time()) : 0.0f;
+  return music ? static_cast<float>(music->songTime()) : 0.0f;
 }
 
 float ControlMain::gapBefore(int index) const {

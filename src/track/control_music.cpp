@@ -14,6 +14,7 @@ void ControlMusic::onCreate() {
   bit = song.s_TimeBeat;
   clip = song.audio;
   minDistanceBeat = song.distanceBeat;
+  audioOffset = PlayerPrefsController::audioOffsetMs() / 1000.0;
   if (source) source->setClip(clip);
 
   AddArray();
@@ -57,6 +58,10 @@ void ControlMusic::StopMusic() {
 
 void ControlMusic::ContinueMusic(float time) {
   if (!source) return;
-  source->setTime(time);
+  source->setTime(time + audioOffset);
   source->play();
+}
+
+double ControlMusic::songTime() const {
+  return source ? source->time() - audioOffset : 0.0;
 }

@@ -31,7 +31,10 @@ class ControlMusic : public engine::Component {
   void PlayMusic();
   void PauseMusic();
   void StopMusic();
+  // Resumes the song at `time` on the song clock (the audio offset is added back).
   void ContinueMusic(float time);
+  // The song's time as the run judges it: the source's position less the player's audio offset.
+  double songTime() const;
   // The parse and filter step of the set-up.
   void AddArray();
 
@@ -44,5 +47,6 @@ class ControlMusic : public engine::Component {
  private:
   std::vector<float> cache;
   float minDistanceBeat = 0.0f;
+  double audioOffset = 0.0;  // seconds, from the progress store when the scene is made
   float temp = 0.0f;
 };

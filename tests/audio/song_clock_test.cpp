@@ -67,7 +67,8 @@ TEST(SongClock, AStalledDeviceHoldsTheClockInsteadOfRunningAway) {
   Trace trace = play(20.0, 0.0, heard, clock);
   EXPECT_FALSE(trace.backwards);
   const double worst = percentileAbs(trace.errors, 1.0);
-  EXPECT_LE(worst, 0.05 + 1.0 / 60) << "never further ahead than the snap limit and a frame";
+  const double maxLag = audio::SongClock::Settings{}.maxLag;
+  EXPECT_LE(worst, maxLag + 1.0 / 60) << "never further ahead than a stall shows, and a frame";
   EXPECT_LE(std::fabs(trace.errors.back()), 0.002) << "back in step after the stall";
 }
 

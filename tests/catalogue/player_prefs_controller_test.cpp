@@ -61,6 +61,8 @@ TEST_F(PlayerPrefsTest, EachWriteUsesItsExactKeyAndValueForm) {
        std::string("Currency_Soft")},
       {[] { P::setTypeMusic(7, TypeSong::Default); }, "typeSong7", std::string("Default")},
       {[] { P::setMapGame(5); }, "MapGame", 5},
+      {[] { P::setAudioOffsetMs(-35); }, "audioOffsetMs", -35},
+      {[] { P::setAudioOffsetMs(2000); }, "audioOffsetMs", 500},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);

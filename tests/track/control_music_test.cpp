@@ -113,6 +113,24 @@ TEST_F(BeatTrackTest, PauseResumesWhereItWasAndContinueSeeksThenPlays) {
   EXPECT_NEAR(t.source->time(), 12.5, 1e-6);
 }
 
+TEST_F(BeatTrackTest, TheRunReadsTheSongEarlierByTheStoredAudioOffset) {
+  struct Case {
+    int stored, applied;  // milliseconds
+  };
+  for (const Case& c :
+       {Case{0, 0}, Case{40, 40}, Case{-25, -25}, Case{9000, 500}, Case{-9000, -500}}) {
+    world.settings().setInt(prefs_key::kAudioOffset, c.stored);
+    ControlMusic& t = makeTrack(2);
+    t.PlayMusic();
+    for (int i = 0; i < 120; ++i) world.step(1.0 / 60);
+    EXPECT_NEAR(t.songTime(), t.source->time() - c.applied / 1000.0, 1e-9) << c.stored;
+    // A revival resumes the stopped sound where the run's clock says, offset added back.
+    t.StopMusic();
+    t.ContinueMusic(10.0f);
+    EXPECT_NEAR(t.songTime(), 10.0, 1e-6) << c.stored;
+  }
+}
+
 TEST_F(BeatTrackTest, MenuPlayerDoesNotRestartTheSongLastHandedOver) {
   sound->PlayMusic(2, true);
   sound->PlayMusic(2, true);
