@@ -14,7 +14,7 @@ void drawGameFrame(render::Renderer& renderer, engine::World& world, engine::Scr
   renderer.drawFrame(world, drawable.width, drawable.height);
 }
 
-std::array<float, 4> adCloseButton(render::Renderer& /*renderer*/, engine::Screen drawable) {
+std::array<float, 4> adCloseButton(engine::Screen drawable) {
   const float side = static_cast<float>(std::min(drawable.width, drawable.height)) * 0.15f;
   return {static_cast<float>(drawable.width) - side, static_cast<float>(drawable.height) - side,
           side, side};

@@ -21,6 +21,6 @@ void drawGameFrame(render::Renderer& renderer, engine::World& world, engine::Scr
                    const LocalAdNetwork& ads);
 
 // The ad panel's close button in screen pixels from the bottom-left: x, y, width, height.
-std::array<float, 4> adCloseButton(render::Renderer& renderer, engine::Screen drawable);
+std::array<float, 4> adCloseButton(engine::Screen drawable);
 
 }  // namespace pulserun

@@ -53,7 +53,7 @@ int playInWindow(const PlayOptions& o, GameRequest& r, std::string_view command,
   platform::PausableAudioDevice* sound = installSound(world, command, err);
   world.screen() = view->window->drawableSize();
   session.setPlayerInput([&loop](double seconds) { return loop.input().takeStep(seconds); },
-                         [&] { return adCloseButton(view->renderer, world.screen()); });
+                         [&world] { return adCloseButton(world.screen()); });
   session.start(r.songs, r.store, std::move(r.script), std::move(r.deployment), r.analytics);
 
   platform::MainLoop::Game game;
