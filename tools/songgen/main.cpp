@@ -2,6 +2,7 @@
 //   songgen catalogue DEFINITIONS OUTDIR [--jobs N]
 //   songgen render DEFINITIONS SONG OUT.wav|OUT.ogg
 //   songgen testset OUTDIR [--jobs N]
+//   songgen sounds OUTDIR
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "songgen/song_definition.h"
 #include "songgen/song_render.h"
 #include "songgen/song_set.h"
+#include "songgen/sound_effects.h"
 #include "songgen/testset.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +29,7 @@ const char* kUsage =
     "usage: songgen catalogue DEFINITIONS OUTDIR [--jobs N]\n"
     "       songgen render DEFINITIONS SONG OUT.wav|OUT.ogg\n"
     "       songgen testset OUTDIR [--jobs N]\n"
+    "       songgen sounds OUTDIR\n"
     "\n"
     "catalogue  renders every song of DEFINITIONS (tools/songgen/songs.json) to\n"
     "           OUTDIR/audio/<file>.ogg and writes OUTDIR/catalogue.json with the beat\n"
@@ -34,6 +37,8 @@ const char* kUsage =
     "render     renders one song (by index or name) to a file, for listening\n"
     "testset    writes labelled test material for beat import to OUTDIR: one .ogg and\n"
     "           one .json of its true beats per piece\n"
+    "sounds     writes the game's short sounds to OUTDIR/sounds: click.ogg (a button)\n"
+    "           and metronome.ogg (the audio calibration's 20 clicks at 100 BPM)\n"
     "  --jobs N  songs rendered at once (default: the processors this process may use)\n";
 
 struct Args {
@@ -161,6 +166,32 @@ int testsetCommand(const fs::path& out, unsigned jobs) {
   return 0;
 }
 
+int soundsCommand(const fs::path& out) {
+  struct Sound {
+    const char* file;
+    StereoBuffer sound;
+  };
+  // The calibration screen counts on these figures: 20 clicks at 100 BPM after one beat.
+  const Sound sounds[] = {{"click.ogg", buttonClick()},
+                          {"metronome.ogg", metronome(100.0, 20).sound}};
+  std::uint32_t serial = 9001;
+  for (const Sound& s : sounds) {
+    auto encoded = encodeAudio(s.sound, AudioFormat::OggVorbis, serial++);
+    if (auto* e = std::get_if<std::string>(&encoded)) {
+      std::cerr << "songgen: " << s.file << ": " << *e << "\n";
+      return 1;
+    }
+    fs::create_directories(out / "sounds");
+    const auto& bytes = std::get<std::vector<std::uint8_t>>(encoded);
+    if (std::string e = writeFileAtomically(out / "sounds" / s.file, bytes); !e.empty()) {
+      std::cerr << "songgen: " << e << "\n";
+      return 1;
+    }
+  }
+  std::printf("songgen: sounds written to %s\n", (out / "sounds").string().c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,6 +209,7 @@ int main(int argc, char** argv) {
   if (w.size() == 3 && w[0] == "catalogue") return catalogueCommand(w[1], w[2], args.jobs);
   if (w.size() == 4 && w[0] == "render") return renderCommand(w[1], w[2], w[3]);
   if (w.size() == 2 && w[0] == "testset") return testsetCommand(w[1], args.jobs);
+  if (w.size() == 2 && w[0] == "sounds") return soundsCommand(w[1]);
   std::cerr << kUsage;
   return 2;
 }

@@ -1,0 +1,151 @@
+#include "menu/calibration_controller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "catalogue/player_prefs_controller.h"
+#include "catalogue/sound_manager.h"
+#include "engine/audio.h"
+#include "engine/input.h"
+#include "engine/scene_manager.h"
+#include "engine/ui_image.h"
+#include "engine/ui_text.h"
+#include "engine/world.h"
+
+namespace {
+
+constexpr int kListSongScene = 1;
+constexpr int kSampleRate = 44100;
+
+// The counted beat nearest `tap`, within the match window: its index, or -1.
+int nearestCountedBeat(double tap) {
+  const double beat = 60.0 / CalibrationController::kBpm;
+  const int index = static_cast<int>(std::lround(tap / beat)) - 1;
+  if (index < CalibrationController::kCountIn || index >= CalibrationController::kClicks) return -1;
+  return std::fabs(tap - CalibrationController::clickTime(index)) <=
+                 CalibrationController::kMatchWindow
+             ? index
+             : -1;
+}
+
+std::string signedMilliseconds(int ms) {
+  return (ms > 0 ? "+" : "") + std::to_string(ms) + " ms";
+}
+
+}  // namespace
+
+double CalibrationController::clickTime(int index) {
+  const double seconds = (index + 1) * 60.0 / kBpm;
+  return static_cast<double>(std::llround(seconds * kSampleRate)) / kSampleRate;
+}
+
+std::optional<int> CalibrationController::offsetFromTaps(const std::vector<double>& taps) {
+  // One tap per beat: the first one near it counts.
+  std::vector<double> late;
+  std::vector<bool> used(kClicks, false);
+  for (double tap : taps) {
+    const int beat = nearestCountedBeat(tap);
+    if (beat < 0 || used[static_cast<std::size_t>(beat)]) continue;
+    used[static_cast<std::size_t>(beat)] = true;
+    late.push_back(tap - clickTime(beat));
+  }
+  if (static_cast<int>(late.size()) < kFewestTaps) return std::nullopt;
+  std::sort(late.begin(), late.end());
+  const std::size_t n = late.size();
+  const double median = n % 2 ? late[n / 2] : (late[n / 2 - 1] + late[n / 2]) / 2.0;
+  return static_cast<int>(std::lround(median * 1000.0));
+}
+
+void CalibrationController::onStart() {
+  if (SoundManager::Instance) SoundManager::Instance->StopMusic();
+  const int stored = PlayerPrefsController::audioOffsetMs();
+  showOffset(stored);
+  begin();
+}
+
+void CalibrationController::begin() {
+  taps_.clear();
+  finished_ = false;
+  lastBeatShown_ = -1;
+  if (progress) progress->setFillAmount(0.0f);
+  if (prompt) prompt->text = "Listen to the count-in...";
+  if (metronome) {
+    metronome->stop();
+    metronome->play();
+  }
+}
+
+int CalibrationController::countedTaps() const {
+  int n = 0;
+  std::vector<bool> used(kClicks, false);
+  for (double tap : taps_) {
+    const int beat = nearestCountedBeat(tap);
+    if (beat >= 0 && !used[static_cast<std::size_t>(beat)]) {
+      used[static_cast<std::size_t>(beat)] = true;
+      ++n;
+    }
+  }
+  return n;
+}
+
+void CalibrationController::onFrame() {
+  if (input().keyHeld(engine::Key::Back)) {
+    btnBackClick();
+    return;
+  }
+  if (finished_ || !metronome) return;
+  const double now = metronome->time();
+  // The beat just heard: the count-in counts down, then each beat flashes a mark.
+  int beat = -1;
+  for (int i = 0; i < kClicks; ++i)
+    if (now >= clickTime(i)) beat = i;
+  if (beat != lastBeatShown_ && beat >= 0) {
+    lastBeatShown_ = beat;
+    if (beatLabel)
+      beatLabel->text = beat < kCountIn ? std::to_string(kCountIn - beat) : "\xe2\x97\x8f";
+    if (prompt && beat == kCountIn - 1) prompt->text = "Tap on every click!";
+  }
+  const bool over = now >= clickTime(kClicks - 1) + 0.6 || (!metronome->isPlaying() && beat >= 0);
+  if (over) finish();
+}
+
+void CalibrationController::btnTapClick() {
+  if (finished_ || !metronome) return;
+  taps_.push_back(metronome->time());
+  if (progress) progress->setFillAmount(static_cast<float>(countedTaps()) / (kClicks - kCountIn));
+}
+
+void CalibrationController::finish() {
+  finished_ = true;
+  if (metronome) metronome->stop();
+  if (beatLabel) beatLabel->text = "";
+  const std::optional<int> offset = offsetFromTaps(taps_);
+  if (!offset) {
+    if (prompt)
+      prompt->text = "Too few taps on the beat (" + std::to_string(countedTaps()) + " of " +
+                     std::to_string(kClicks - kCountIn) + "). Try again!";
+    return;
+  }
+  PlayerPrefsController::setAudioOffsetMs(*offset);
+  showOffset(PlayerPrefsController::audioOffsetMs());
+  if (prompt) prompt->text = "Saved! The run now follows your ears.";
+}
+
+void CalibrationController::showOffset(int milliseconds) {
+  if (offsetLabel) offsetLabel->text = "Audio offset: " + signedMilliseconds(milliseconds);
+}
+
+void CalibrationController::btnRedoClick() {
+  begin();
+}
+
+void CalibrationController::btnResetClick() {
+  PlayerPrefsController::setAudioOffsetMs(0);
+  showOffset(0);
+  if (prompt && finished_) prompt->text = "Offset reset to 0 ms.";
+}
+
+void CalibrationController::btnBackClick() {
+  world().scenes().loadScene(kListSongScene);
+}

@@ -1,0 +1,117 @@
+// The audio calibration: the offset from the taps (matching, the count-in, too few taps, the
+// median), and the screen's flow on a virtual clock: taps along the clicks set the stored offset,
+// redo starts over, reset clears it, back returns to the song list.
+#include "menu/calibration_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "catalogue/player_prefs_controller.h"
+#include "engine/audio.h"
+#include "engine/ui_text.h"
+#include "menu_fixture.h"
+
+namespace {
+
+using C = CalibrationController;
+
+// A tap `late` seconds after each counted click from `first` to `last`.
+std::vector<double> tapsAlong(double late, int first = C::kCountIn, int last = C::kClicks - 1) {
+  std::vector<double> taps;
+  for (int i = first; i <= last; ++i) taps.push_back(C::clickTime(i) + late);
+  return taps;
+}
+
+TEST(CalibrationOffset, IsTheMedianOfHowLateTheCountedTapsCame) {
+  std::vector<double> withOutliers = tapsAlong(0.030);
+  for (int i : {5, 9, 13}) withOutliers[static_cast<std::size_t>(i)] += 0.17;  // three stray taps
+  std::vector<double> doubled = tapsAlong(0.010);
+  doubled.push_back(C::clickTime(6) + 0.200);  // a second tap on beat 6 does not count
+  struct Case {
+    const char* name;
+    std::vector<double> taps;
+    std::optional<int> offset;
+  };
+  const Case cases[] = {
+      {"late taps", tapsAlong(0.030), 30},
+      {"early taps", tapsAlong(-0.021), -21},
+      {"on the click", tapsAlong(0.0), 0},
+      {"a few stray taps", withOutliers, 30},
+      {"a beat tapped twice", doubled, 10},
+      {"the count-in is not counted", tapsAlong(0.050, 0, C::kCountIn + C::kFewestTaps - 2), {}},
+      {"eight taps are enough", tapsAlong(0.040, C::kCountIn, C::kCountIn + 7), 40},
+      {"seven are too few", tapsAlong(0.040, C::kCountIn, C::kCountIn + 6), {}},
+      {"taps far from every click", tapsAlong(0.280), {}},
+      {"no taps", {}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(C::offsetFromTaps(c.taps), c.offset) << c.name;
+}
+
+class CalibrationScreenTest : public MenuTest {
+ protected:
+  C& makeScreen() {
+    engine::SceneObject& o = world.createObject("Calibration");
+    o.setActive(false);
+    auto& metronome = o.addComponent<engine::AudioSource>();
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = "metronome";
+    clip->length = C::clickTime(C::kClicks - 1) + 0.9;
+    metronome.setClip(clip);
+    auto& c = o.addComponent<C>();
+    c.metronome = &metronome;
+    c.prompt = &world.createObject("Prompt", &o).addComponent<engine::Text>();
+    c.offsetLabel = &world.createObject("Offset", &o).addComponent<engine::Text>();
+    o.setActive(true);
+    return c;
+  }
+
+  // Steps in 1 ms frames, tapping at the first frame at or after each time in `taps`.
+  void playAlong(C& c, const std::vector<double>& taps, double until) {
+    std::size_t next = 0;
+    while (c.metronome->time() < until && !c.finished()) {
+      world.step(0.001);
+      if (next < taps.size() && c.metronome->time() >= taps[next]) {
+        c.btnTapClick();
+        ++next;
+      }
+    }
+  }
+};
+
+TEST_F(CalibrationScreenTest, TappingAlongStoresTheOffsetRedoKeepsItUntilItCountsAndResetClearsIt) {
+  C& c = makeScreen();
+  world.step(0.001);  // the start step plays the metronome
+  EXPECT_EQ(c.offsetLabel->text, "Audio offset: 0 ms");
+  playAlong(c, tapsAlong(0.045), 100.0);
+  ASSERT_TRUE(c.finished());
+  EXPECT_NEAR(PlayerPrefsController::audioOffsetMs(), 45, 1);
+  EXPECT_EQ(c.offsetLabel->text,
+            "Audio offset: +" + std::to_string(PlayerPrefsController::audioOffsetMs()) + " ms");
+
+  // Redo: too few taps this time, and the stored offset stays.
+  c.btnRedoClick();
+  EXPECT_FALSE(c.finished());
+  playAlong(c, tapsAlong(0.0, C::kCountIn, C::kCountIn + 3), 100.0);
+  EXPECT_TRUE(c.finished());
+  EXPECT_NE(c.prompt->text.find("Too few taps"), std::string::npos) << c.prompt->text;
+  EXPECT_NEAR(PlayerPrefsController::audioOffsetMs(), 45, 1);
+
+  c.btnResetClick();
+  EXPECT_EQ(PlayerPrefsController::audioOffsetMs(), 0);
+  EXPECT_EQ(c.offsetLabel->text, "Audio offset: 0 ms");
+}
+
+TEST_F(CalibrationScreenTest, BackReturnsToTheSongList) {
+  makeScreen();
+  frames(2);
+  world.input().setKey(engine::Key::Back, true);
+  frames(1);
+  world.input().setKey(engine::Key::Back, false);
+  frames(1);
+  EXPECT_TRUE(sceneLoaded(1));
+}
+
+}  // namespace
