@@ -17,6 +17,8 @@ class SoundManager : public engine::Component {
   engine::AudioSource* buttonClick = nullptr;
   engine::AudioSource* music = nullptr;
   int idOldPlaying = -1;
+  // The audio calibration's metronome (none when its sound file was not found).
+  engine::AudioClipRef metronome;
 
   // Plays catalogue song `index` on `music` from its start, unless it is the song last handed
   // over: a request for that one neither restarts it nor changes its loop flag, even if it was

@@ -1,0 +1,93 @@
+// The audio calibration screen, as an author would lay it out on the 1080×1920 canvas.
+#include "scenes/calibration_scene.h"
+
+#include <memory>
+#include <string>
+
+#include "catalogue/sound_manager.h"
+#include "engine/audio.h"
+#include "engine/ui_button.h"
+#include "engine/ui_image.h"
+#include "engine/ui_text.h"
+#include "engine/world.h"
+#include "menu/calibration_controller.h"
+#include "scenes/art.h"
+#include "scenes/ui_parts.h"
+
+namespace scenes {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::World;
+using SpritePtr = std::shared_ptr<engine::Sprite>;
+
+namespace {
+
+struct CalibrationArt {
+  SpritePtr background = engine::Sprite::fromTexture(
+      "calibrationBackground",
+      art::gradient("calibrationBackground", Color::rgba8(14, 10, 40), Color::rgba8(60, 28, 110)));
+  SpritePtr pad = art::roundIcon("calibrationPad", Color::rgba8(255, 72, 130),
+                                 Color::rgba8(255, 255, 255), 512, art::IconMark::Play);
+  SpritePtr padGlow = art::glow("calibrationGlow", Color::rgba8(255, 90, 160, 150), 256);
+  SpritePtr ring = art::arcRing("calibrationRing", Color::rgba8(255, 214, 64), 256, 0.16f, 360.0f);
+  SpritePtr ringBack =
+      art::arcRing("calibrationRingBack", Color::rgba8(255, 255, 255, 40), 256, 0.16f, 360.0f);
+  SpritePtr card = art::roundedRect("calibrationButton", Color::rgba8(70, 54, 140), 96, 96, 28.0f,
+                                    Color::rgba8(130, 110, 220), 3.0f);
+  SpritePtr accent =
+      art::roundedRect("calibrationAccent", Color::rgba8(255, 72, 130), 96, 96, 28.0f);
+};
+
+const CalibrationArt& calibrationArt() {
+  static const CalibrationArt look;
+  return look;
+}
+
+}  // namespace
+
+void buildCalibrationScene(World& w) {
+  const CalibrationArt& look = calibrationArt();
+  SceneObject& canvas = screenCanvas(w, Color::rgba8(14, 10, 40), look.background, true);
+
+  SceneObject& root = w.createObject("Calibration");
+  auto& metronome = root.addComponent<engine::AudioSource>();
+  if (SoundManager::Instance) metronome.setClip(SoundManager::Instance->metronome);
+  root.setActive(false);
+  auto& controller = root.addComponent<CalibrationController>();
+  controller.metronome = &metronome;
+
+  label(w, "Title", canvas, {0, 800}, {1000, 110}, "AUDIO SYNC", 86);
+  controller.prompt =
+      &label(w, "Prompt", canvas, {0, 660}, {1000, 80}, "Listen to the count-in...", 48, false);
+
+  // The pad: tap it on every click. Its ring fills with the taps counted.
+  picture(w, "PadGlow", canvas, {0.5f, 0.5f}, {0, 120}, {760, 760}, look.padGlow);
+  picture(w, "RingBack", canvas, {0.5f, 0.5f}, {0, 120}, {620, 620}, look.ringBack);
+  SceneObject& ring = picture(w, "Ring", canvas, {0.5f, 0.5f}, {0, 120}, {620, 620}, look.ring);
+  auto* ringImage = ring.getComponent<engine::Image>();
+  ringImage->type = engine::ImageType::Filled;
+  ringImage->fillMethod = engine::FillMethod::Radial360;
+  ringImage->fillOrigin = 2;
+  controller.progress = ringImage;
+  engine::Button& pad = imageButton(w, "btnTap", canvas, {0, 120}, {480, 480}, look.pad, true);
+  pad.onClick.add("btnTapClick", [&controller] { controller.btnTapClick(); });
+  controller.beatLabel = &label(w, "Beat", canvas, {0, 470}, {300, 110}, "", 96);
+
+  controller.offsetLabel =
+      &label(w, "Offset", canvas, {0, -270}, {1000, 80}, "Audio offset: 0 ms", 56);
+  label(w, "Hint", canvas, {0, -350}, {1000, 60},
+        "Tap the pad, or press space, enter or the gamepad's A", 34, false)
+      .setColor(Color::rgba8(200, 190, 255));
+
+  button(w, "btnRedo", canvas, {0.5f, 0.5f}, {-250, -560}, {420, 150}, look.accent, "REDO",
+         "btnRedoClick", [&controller] { controller.btnRedoClick(); });
+  button(w, "btnReset", canvas, {0.5f, 0.5f}, {250, -560}, {420, 150}, look.card, "RESET",
+         "btnResetClick", [&controller] { controller.btnResetClick(); });
+  button(w, "btnBack", canvas, {0.5f, 0.5f}, {0, -760}, {420, 140}, look.card, "BACK",
+         "btnBackClick", [&controller] { controller.btnBackClick(); });
+
+  root.setActive(true);
+}
+
+}  // namespace scenes
