@@ -9,8 +9,8 @@ namespace {
 // In the order a screen that shows several prefers them: tapping to continue after a paid-out
 // video comes before the offer's own button, the next song before a replay.
 constexpr const char* kDefaultHandlers[] = {
-    "CLickToPlay",      "btnCenterClick",      "ClickContinue",
-    "btnContinueClick", "btnPlayNewSongClick", "btnRePlayClick",
+    "CLickToPlay",         "btnCenterClick", "ClickContinue", "btnContinueClick",
+    "btnPlayNewSongClick", "btnRePlayClick", "btnTapClick",
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The control a screen's confirm key presses (space, enter, the gamepad's A): tap to play, the
-// song list's centre play button, tap to continue or the continue offer's button, and the result
-// panel's next song, else its replay.
+// song list's centre play button, tap to continue or the continue offer's button, the result
+// panel's next song (else its replay), and the audio calibration's tap pad.
 
 #include <optional>
 #include <string>
