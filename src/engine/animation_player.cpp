@@ -41,8 +41,12 @@ void AnimationPlayer::crossFade(const std::string& name, float fadeSeconds) {
   // Fading into the clip that is playing already changes nothing: it plays on.
   if (isPlaying() && clipIndex(name) == current_) return;
   std::string from = currentClipName();
+  const int fromIndex = current_;
+  const float fromTime = time_;
   start(clipIndex(name));
   fadeFrom_ = current_ >= 0 && fadeSeconds > 0.0f ? from : std::string();
+  fadeFromIndex_ = fadeFrom_.empty() ? -1 : fromIndex;
+  fadeFromTime_ = fadeFrom_.empty() ? 0.0f : fromTime;
   fadeDuration_ = fadeFrom_.empty() ? 0.0f : fadeSeconds;
   fadeElapsed_ = 0.0f;
 }
@@ -101,6 +105,7 @@ void AnimationPlayer::advance(float seconds) {
   if (!fadeFrom_.empty()) {
     fadeElapsed_ += std::fabs(step);
     if (fadeElapsed_ >= fadeDuration_) fadeFrom_.clear();
+    advanceFadedFrom(step);
   }
   const AnimationClip& clip = clips_[static_cast<std::size_t>(current_)];
   if (!clip.loop && time_ + step >= clip.length) {
@@ -109,6 +114,18 @@ void AnimationPlayer::advance(float seconds) {
     return;
   }
   setClipTime(time_ + step);
+}
+
+void AnimationPlayer::advanceFadedFrom(float step) {
+  if (fadeFromIndex_ < 0 || fadeFromIndex_ >= static_cast<int>(clips_.size())) return;
+  const AnimationClip& from = clips_[static_cast<std::size_t>(fadeFromIndex_)];
+  fadeFromTime_ += step;
+  if (from.loop && from.length > 0.0f) {
+    fadeFromTime_ = std::fmod(fadeFromTime_, from.length);
+    if (fadeFromTime_ < 0.0f) fadeFromTime_ += from.length;
+  } else {
+    fadeFromTime_ = std::clamp(fadeFromTime_, 0.0f, std::max(from.length, 0.0f));
+  }
 }
 
 void AnimationPlayer::onStart() {

@@ -64,6 +64,8 @@ class AnimationPlayer : public Component {
   // The cross-fade in progress: the clip faded from ("" when none) and the weight of the current
   // clip, rising from 0 to 1 over the fade.
   const std::string& fadingFromClip() const { return fadeFrom_; }
+  // Seconds into the clip faded from: it plays on under the fade, wrapping or holding its end.
+  float fadingFromTime() const { return fadeFromTime_; }
   float fadeWeight() const;
   float fadeDuration() const { return fadeDuration_; }
 
@@ -76,6 +78,7 @@ class AnimationPlayer : public Component {
 
  private:
   void start(int index);
+  void advanceFadedFrom(float step);
 
   std::vector<AnimationClip> clips_;
   int current_ = -1;
@@ -83,6 +86,8 @@ class AnimationPlayer : public Component {
   bool everPlayed_ = false;
   float time_ = 0.0f;
   std::string fadeFrom_;
+  int fadeFromIndex_ = -1;
+  float fadeFromTime_ = 0.0f;
   float fadeDuration_ = 0.0f;
   float fadeElapsed_ = 0.0f;
 };

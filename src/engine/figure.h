@@ -65,7 +65,9 @@ struct FigurePose {
 };
 
 // The pose of `clip` at `seconds`, keyframes interpolated smoothly; a looping clip wraps at
-// `length`, another holds its last key. An unknown clip (nullptr) gives the rest pose.
+// `length` (a key at the length closes the loop, and each lap goes on from where the last one
+// ended, so a clip can keep turning), another holds its last key. An unknown clip (nullptr)
+// gives the rest pose.
 FigurePose samplePose(const FigureRig& rig, const FigureClip* clip, float seconds, float length,
                       bool loop);
 // The pose an animation player shows now, its cross-fade blended in.

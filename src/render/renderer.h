@@ -3,7 +3,16 @@
 // UI canvases describe. Needs a current OpenGL 3.3 core (or OpenGL ES 3.0) context, whose entry
 // points come through libepoxy; the shaders keep to the GLSL both compile. Nothing here owns a
 // window: the platform layer makes the context, calls drawFrame and swaps.
+//
+// Make, init and destroy a Renderer while its context is current.
+//
+// A frame: the 3D scene from the main camera (meshes and jointed figures, lit by a warm sun,
+// hemisphere ambient and a rim light, fogged toward the horizon; blob shadows; the backdrop as
+// the sky, drawn last over what nothing covers; sprites, particles and glows), the colour-fringe
+// pass while its intensity is above 0, then every active canvas by sorting order, and last the
+// ad panel when one is on show.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +31,16 @@ struct FrameStats {
   double buildMilliseconds = 0.0;
 };
 
+// The ad on show, as the window passes it in.
+struct AdPanel {
+  bool rewarded = false;
+  double secondsLeft = 0.0;
+  bool finished = false;
+};
+
+// The close button of the ad panel in framebuffer pixels from the bottom-left (x, y, w, h).
+std::array<float, 4> adCloseButton(int width, int height);
+
 class Renderer {
  public:
   Renderer();
@@ -35,6 +54,8 @@ class Renderer {
 
   // Draws the World's latest state into the current framebuffer of `width` x `height` pixels.
   void drawFrame(engine::World& world, int width, int height);
+  // The same, with the ad panel over everything when `ad` is not null.
+  void drawFrame(engine::World& world, int width, int height, const AdPanel* ad);
 
   const FrameStats& lastFrame() const;
 

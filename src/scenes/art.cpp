@@ -207,18 +207,20 @@ Color shaded(Color c, float amount) {
 
 }  // namespace
 
-std::shared_ptr<engine::Sprite> painted(const std::string& name, int w, int h,
-                                        const std::function<Color(float u, float v)>& shade) {
+std::shared_ptr<engine::Texture> paintedTexture(const std::string& name, int w, int h,
+                                                const std::function<Color(float u, float v)>& shade,
+                                                int samples) {
   auto t = engine::Texture::make(name, w, h, Color::clear());
-  constexpr int kSamples = 2;
+  samples = std::max(samples, 1);
+  const float weight = 1.0f / static_cast<float>(samples * samples);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
-      for (int sy = 0; sy < kSamples; ++sy)
-        for (int sx = 0; sx < kSamples; ++sx) {
-          float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) /
+      for (int sy = 0; sy < samples; ++sy)
+        for (int sx = 0; sx < samples; ++sx) {
+          float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / samples) /
                     static_cast<float>(w);
-          float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) /
+          float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / samples) /
                     static_cast<float>(h);
           Color c = shade(u, v);
           r += c.r * c.a;
@@ -226,10 +228,15 @@ std::shared_ptr<engine::Sprite> painted(const std::string& name, int w, int h,
           b += c.b * c.a;
           a += c.a;
         }
-      if (a > 0.0f) t->setPixel(x, y, {r / a, g / a, b / a, a / (kSamples * kSamples)});
+      if (a > 0.0f) t->setPixel(x, y, {r / a, g / a, b / a, a * weight});
     }
   t->revision = 0;
-  return engine::Sprite::fromTexture(name, t);
+  return t;
+}
+
+std::shared_ptr<engine::Sprite> painted(const std::string& name, int w, int h,
+                                        const std::function<Color(float u, float v)>& shade) {
+  return engine::Sprite::fromTexture(name, paintedTexture(name, w, h, shade, 2));
 }
 
 std::shared_ptr<engine::Sprite> roundedRect(const std::string& name, Color fill, int w, int h,
@@ -240,6 +247,51 @@ std::shared_ptr<engine::Sprite> roundedRect(const std::string& name, Color fill,
     float d = roundedBoxDistance(vec2(u, v) * size - size * 0.5f, size * 0.5f, radius);
     if (d > 0.0f) return Color::clear();
     return border.a > 0.0f && d > -borderWidth ? border : fill;
+  });
+}
+
+std::shared_ptr<engine::Sprite> shadowedPanel(const std::string& name, Color fill, int w, int h,
+                                              float radius, Color border, float borderWidth,
+                                              float shadow) {
+  const vec2 size(static_cast<float>(w), static_cast<float>(h));
+  const vec2 half = size * 0.5f - vec2(shadow);
+  radius = std::clamp(radius, 0.0f, std::min(half.x, half.y));
+  const vec2 lift{0.0f, shadow * 0.35f};
+  return painted(name, w, h, [=](float u, float v) {
+    const vec2 p = vec2(u, v) * size - size * 0.5f;
+    const float d = roundedBoxDistance(p - lift, half, radius);
+    if (d <= 0.0f) return border.a > 0.0f && d > -borderWidth ? border : fill;
+    // The shadow: the same shape a little lower, fading out over `shadow` pixels.
+    const float s = roundedBoxDistance(p + lift, half, radius);
+    const float fade = shadow > 0.0f ? std::clamp(1.0f - s / shadow, 0.0f, 1.0f) : 0.0f;
+    return Color::rgba8(8, 2, 24).withAlpha(0.5f * fade * fade);
+  });
+}
+
+std::shared_ptr<engine::Sprite> buttonFace(const std::string& name, Color colour, int w, int h) {
+  const vec2 size(static_cast<float>(w), static_cast<float>(h));
+  const float shadow = std::max(2.0f, size.y * 0.08f);
+  const vec2 half = size * 0.5f - vec2(shadow);
+  const float radius = half.y;
+  const float lip = size.y * 0.07f;
+  return painted(name, w, h, [=](float u, float v) {
+    const vec2 p = vec2(u, v) * size - size * 0.5f;
+    const vec2 up{0.0f, shadow * 0.4f};
+    const float d = roundedBoxDistance(p - up, half, radius);
+    if (d <= 0.0f) {
+      // The face, lit from above, with a darker lip where the pill meets the ground.
+      const float height = (p.y - up.y + half.y) / (2.0f * half.y);
+      const float faceD = roundedBoxDistance(p - up - vec2(0.0f, lip * 0.5f),
+                                             half - vec2(0.0f, lip * 0.5f), radius);
+      if (faceD > 0.0f) return shaded(colour, -0.16f);
+      Color c = shaded(colour, -0.05f + 0.14f * height);
+      // A soft highlight across the upper part.
+      if (height > 0.55f && d < -size.y * 0.12f) c = shaded(c, 0.05f);
+      return c;
+    }
+    const float s = roundedBoxDistance(p + up, half, radius);
+    const float fade = std::clamp(1.0f - s / shadow, 0.0f, 1.0f);
+    return Color::rgba8(8, 2, 24).withAlpha(0.45f * fade * fade);
   });
 }
 

@@ -50,10 +50,24 @@ std::shared_ptr<engine::Material> material(const std::string& name, engine::Shad
 // samples, so edges are smooth.
 std::shared_ptr<engine::Sprite> painted(const std::string& name, int w, int h,
                                         const std::function<Color(float u, float v)>& shade);
+// The same painting as a texture, with `samples` x `samples` samples a pixel (1 for smooth
+// gradients, which need no smoothing).
+std::shared_ptr<engine::Texture> paintedTexture(const std::string& name, int w, int h,
+                                                const std::function<Color(float u, float v)>& shade,
+                                                int samples = 2);
 // A rectangle with rounded corners of `radius` pixels, optionally with a border inside its edge.
 std::shared_ptr<engine::Sprite> roundedRect(const std::string& name, Color fill, int w, int h,
                                             float radius, Color border = Color::clear(),
                                             float borderWidth = 0.0f);
+// A panel: a rounded rectangle of `radius` pixels, optionally with a border inside its edge, over
+// a soft drop shadow that falls `shadow` pixels below it. The panel keeps `shadow` pixels clear
+// round it for the shadow, so it shows a little smaller than the sprite.
+std::shared_ptr<engine::Sprite> shadowedPanel(const std::string& name, Color fill, int w, int h,
+                                              float radius, Color border = Color::clear(),
+                                              float borderWidth = 0.0f, float shadow = 6.0f);
+// A button face: a rounded pill in `colour`, lighter toward the top, with a darker lip along
+// its foot and a soft shadow under it.
+std::shared_ptr<engine::Sprite> buttonFace(const std::string& name, Color colour, int w, int h);
 // A five-pointed star filling the square, with an optional outline.
 std::shared_ptr<engine::Sprite> starIcon(const std::string& name, Color fill, int size,
                                          Color outline = Color::clear());

@@ -14,6 +14,7 @@
 #include "engine/world.h"
 #include "menu/loadding.h"
 #include "scenes/art.h"
+#include "scenes/palette.h"
 #include "scenes/ui_parts.h"
 #include "ui/ball_ui.h"
 #include "ui/ballon_head.h"
@@ -30,10 +31,9 @@ namespace {
 
 struct BootArt {
   SpritePtr background = engine::Sprite::fromTexture(
-      "bootBackground",
-      art::gradient("bootBackground", Color::rgba8(10, 6, 32), Color::rgba8(92, 24, 120)));
-  SpritePtr glow = art::glow("bootGlow", Color::rgba8(255, 64, 160, 200), 256);
-  SpritePtr disc = art::vinylDisc("bootDisc", Color::rgba8(255, 64, 129), 256);
+      "bootBackground", art::gradient("bootBackground", palette::kNight, palette::kDusk));
+  SpritePtr glow = art::glow("bootGlow", palette::kAccent.withAlpha(0.8f), 256);
+  SpritePtr disc = art::vinylDisc("bootDisc", palette::kAccent, 256);
   SpritePtr spinner = art::arcRing("bootSpinner", Color::white(), 96, 0.16f, 270.0f);
 };
 
@@ -46,7 +46,7 @@ const BootArt& bootArt() {
 
 void buildBootScene(World& w) {
   const BootArt& look = bootArt();
-  SceneObject& canvasObject = screenCanvas(w, Color::rgba8(10, 6, 32), look.background, false);
+  SceneObject& canvasObject = screenCanvas(w, palette::kNight, look.background, false);
 
   // A record spinning in a glow that beats a little faster than once a second.
   SceneObject& glow =
@@ -63,7 +63,7 @@ void buildBootScene(World& w) {
 
   label(w, "Title", canvasObject, {0, -170}, {1040, 200}, "PULSE RUN", 150);
   label(w, "Tagline", canvasObject, {0, -300}, {900, 70}, "Run to the beat", 48, false)
-      .setColor(Color::rgba8(200, 190, 255));
+      .setColor(palette::kLavender);
 
   SceneObject& spinner =
       picture(w, "Spinner", canvasObject, {0.5f, 0.0f}, {0, 330}, {96, 96}, look.spinner);
@@ -73,7 +73,7 @@ void buildBootScene(World& w) {
   auto* hintRect = hint.object().getComponent<engine::UiRect>();
   hintRect->setAnchor({0.5f, 0.0f});
   hintRect->setAnchoredPosition({0, 220});
-  hint.setColor(Color::rgba8(200, 190, 255));
+  hint.setColor(palette::kLavender);
 
   w.createObject("Loadding").addComponent<Loadding>();
 }

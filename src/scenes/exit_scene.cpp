@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "menu/thankyou_controller.h"
 #include "scenes/art.h"
+#include "scenes/palette.h"
 #include "scenes/ui_parts.h"
 #include "ui/ballon_head.h"
 
@@ -31,10 +32,10 @@ namespace {
 struct ExitArt {
   SpritePtr background = engine::Sprite::fromTexture(
       "exitBackground",
-      art::gradient("exitBackground", Color::rgba8(10, 6, 32), Color::rgba8(120, 30, 90)));
-  SpritePtr heart = art::heartIcon("exitHeart", Color::rgba8(255, 70, 110), 256, true);
-  SpritePtr glow = art::glow("exitGlow", Color::rgba8(255, 90, 150, 170), 256);
-  SpritePtr disc = art::vinylDisc("exitDisc", Color::rgba8(255, 200, 64), 160);
+      art::gradient("exitBackground", palette::kNight, Color::rgba8(120, 30, 90)));
+  SpritePtr heart = art::heartIcon("exitHeart", palette::kLike, 256, true);
+  SpritePtr glow = art::glow("exitGlow", palette::kAccent.withAlpha(0.67f), 256);
+  SpritePtr disc = art::vinylDisc("exitDisc", palette::kGold, 160);
 };
 
 const ExitArt& exitArt() {
@@ -46,7 +47,7 @@ const ExitArt& exitArt() {
 
 void buildExitScene(World& w) {
   const ExitArt& look = exitArt();
-  SceneObject& canvasObject = screenCanvas(w, Color::rgba8(10, 6, 32), look.background, false);
+  SceneObject& canvasObject = screenCanvas(w, palette::kNight, look.background, false);
 
   picture(w, "Glow", canvasObject, {0.5f, 0.5f}, {0, 380}, {760, 760}, look.glow);
   SceneObject& heart =
@@ -62,7 +63,7 @@ void buildExitScene(World& w) {
   label(w, "Title", canvasObject, {0, 20}, {1040, 180}, "THANK YOU", 140);
   label(w, "Subtitle", canvasObject, {0, -120}, {1000, 70}, "for playing PULSE RUN", 52, false);
   label(w, "Farewell", canvasObject, {0, -210}, {1000, 60}, "See you on the next beat!", 44, false)
-      .setColor(Color::rgba8(200, 190, 255));
+      .setColor(palette::kLavender);
   picture(w, "Disc", canvasObject, {0.5f, 0.0f}, {0, 300}, {160, 160}, look.disc)
       .addComponent<BallonHead>();
 

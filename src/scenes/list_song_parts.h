@@ -22,6 +22,7 @@
 #include "engine/prefab.h"
 #include "menu/list_song_controller.h"
 #include "scenes/art.h"
+#include "scenes/palette.h"
 
 namespace engine {
 class World;
@@ -40,52 +41,53 @@ using SpritePtr = std::shared_ptr<engine::Sprite>;
 inline constexpr float kListTopHeight = 700.0f;
 inline constexpr float kPolicyRowHeight = ListSongController::kContentExtra - kListTopHeight;
 
-inline const engine::Color kListLavender = engine::Color::rgba8(200, 190, 255);
-inline const engine::Color kListGold = engine::Color::rgba8(255, 200, 64);
-inline const engine::Color kListPink = engine::Color::rgba8(255, 64, 129);
+inline constexpr engine::Color kListLavender = palette::kLavender;
+inline constexpr engine::Color kListGold = palette::kGold;
+inline constexpr engine::Color kListPink = palette::kAccent;
 
 // The screen's sprites, painted once per process and shared by every build of the scene. Sprites
 // are painted at most about their shown size (panels at a quarter) and stretched.
 struct ListArt {
   using Color = engine::Color;
   SpritePtr background = engine::Sprite::fromTexture(
-      "listBackground",
-      art::gradient("listBackground", Color::rgba8(14, 8, 40), Color::rgba8(74, 26, 112)));
+      "listBackground", art::gradient("listBackground", palette::kNight, palette::kDusk));
   SpritePtr header = engine::Sprite::fromTexture(
-      "header", art::gradient("header", Color::rgba8(30, 14, 70), Color::rgba8(16, 8, 44)));
+      "header", art::gradient("header", palette::kPanelDeep, palette::kNight));
   SpritePtr headerEdge = art::sprite("headerEdge", Color::rgba8(140, 100, 240, 200), 4, 4);
-  SpritePtr cardFree = art::roundedRect("cardFree", Color::rgba8(46, 30, 96, 235), 250, 59, 12.0f,
-                                        Color::rgba8(130, 100, 235), 1.2f);
-  SpritePtr cardVideo =
-      art::roundedRect("cardVideo", Color::rgba8(78, 44, 34, 235), 250, 59, 12.0f, kListGold, 1.2f);
-  SpritePtr plate = art::roundedRect("plate", Color::rgba8(0, 0, 0, 200), 215, 30, 14.0f);
+  // Row cards over a soft drop shadow, corners of 24 on screen.
+  SpritePtr cardFree = art::shadowedPanel("cardFree", palette::kPanel.withAlpha(0.94f), 250, 62,
+                                          6.5f, palette::kPanelEdge, 1.2f, 3.0f);
+  SpritePtr cardVideo = art::shadowedPanel("cardVideo", palette::kVideoPanel.withAlpha(0.94f), 250,
+                                           62, 6.5f, kListGold, 1.2f, 3.0f);
+  SpritePtr plate =
+      art::shadowedPanel("plate", palette::kShade, 215, 30, 12.0f, Color::clear(), 0.0f, 2.0f);
   SpritePtr policyButton = art::roundedRect("policyButton", Color::rgba8(255, 255, 255, 24), 130,
                                             23, 11.0f, kListLavender, 1.0f);
   SpritePtr fpsPlate = art::roundedRect("fpsPlate", Color::rgba8(255, 255, 255, 190), 56, 10, 4.0f);
-  SpritePtr shade = art::sprite("shade", Color::rgba8(6, 2, 20, 225), 8, 8);
+  SpritePtr shade = art::sprite("shade", palette::kShade, 8, 8);
   SpritePtr clear = art::sprite("clear", Color::clear(), 4, 4);
 
   SpritePtr btnPlay =
       art::roundIcon("btnPlay", kListPink, Color::white(), 128, art::IconMark::Play);
   SpritePtr btnRewards =
-      art::roundIcon("btnRewars", kListGold, Color::rgba8(60, 30, 10), 128, art::IconMark::Video);
+      art::roundIcon("btnRewars", kListGold, palette::kGoldInk, 128, art::IconMark::Video);
   SpritePtr centrePlay =
       art::roundIcon("btnCenter", kListPink, Color::white(), 160, art::IconMark::Play);
   SpritePtr quit = art::roundIcon("btnQuit", Color::rgba8(255, 255, 255, 40), Color::white(), 90,
                                   art::IconMark::Close);
   SpritePtr videoMark =
-      art::roundIcon("videoMark", kListGold, Color::rgba8(60, 30, 10), 56, art::IconMark::Video);
+      art::roundIcon("videoMark", kListGold, palette::kGoldInk, 56, art::IconMark::Video);
   SpritePtr discFree = art::vinylDisc("spCD", kListPink, 160);
   SpritePtr discVideo = art::vinylDisc("spCdRewars", kListGold, 160);
-  SpritePtr heartLike = art::heartIcon("spHeartLike", Color::rgba8(255, 70, 110), 100, true);
+  SpritePtr heartLike = art::heartIcon("spHeartLike", palette::kLike, 100, true);
   SpritePtr heartNoLike =
       art::heartIcon("spHeartNolike", Color::rgba8(255, 255, 255, 170), 100, false);
   SpritePtr rowStar = art::starIcon("star", kListGold, 56);
   SpritePtr rowNoStar = art::starIcon("noStar", Color::rgba8(255, 255, 255, 45), 56);
-  SpritePtr topStar = art::starIcon("starTop", kListGold, 110, Color::rgba8(255, 240, 170));
+  SpritePtr topStar = art::starIcon("starTop", kListGold, 110, palette::kGoldLight);
   SpritePtr topNoStar = art::starIcon("NostarTop", Color::rgba8(255, 255, 255, 30), 110,
                                       Color::rgba8(255, 255, 255, 90));
-  SpritePtr highlight = art::arcRing("highlight", Color::rgba8(255, 150, 200), 128, 0.12f, 360.0f);
+  SpritePtr highlight = art::arcRing("highlight", palette::kAccentLight, 128, 0.12f, 360.0f);
   SpritePtr centreRing =
       art::arcRing("centreRing", Color::rgba8(255, 120, 180, 200), 200, 0.06f, 290.0f);
   SpritePtr spinner = art::arcRing("spinner", Color::white(), 128, 0.14f, 270.0f);

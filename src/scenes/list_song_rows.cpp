@@ -10,6 +10,7 @@
 #include "engine/world.h"
 #include "menu/item_song.h"
 #include "scenes/list_song_parts.h"
+#include "scenes/palette.h"
 #include "scenes/ui_parts.h"
 #include "ui/auto_round.h"
 
@@ -67,7 +68,7 @@ engine::Prefab songRow() {
             item.txtName =
                 &textElement(w, "txtName", row, {-40, 52}, {440, 70}, "", 50, Color::white(), left);
             item.txtLock = &textElement(w, "txtLock", row, {-40, 52}, {440, 70}, "LOCKED", 50,
-                                        Color::rgba8(170, 165, 195), left);
+                                        palette::kTextLocked, left);
             item.txtLock->object().setActive(false);
             textElement(w, "scoreCaption", row, {-215, -8}, {90, 40}, "BEST", 28, kListLavender,
                         left, false);

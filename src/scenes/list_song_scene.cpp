@@ -17,6 +17,7 @@
 #include "menu/fps_show.h"
 #include "menu/list_song_controller.h"
 #include "scenes/list_song_parts.h"
+#include "scenes/palette.h"
 #include "scenes/ui_parts.h"
 #include "ui/ball_ui.h"
 
@@ -129,7 +130,7 @@ void buildController(World& w, const ListScreen& screen, const ListArt& look) {
 
 void buildListSongScene(World& w) {
   const ListArt& look = listArt();
-  SceneObject& canvas = screenCanvas(w, Color::rgba8(14, 8, 40), look.background, true);
+  SceneObject& canvas = screenCanvas(w, palette::kNight, look.background, true);
   SceneObject& content = buildSongList(w, canvas, look);
   ListHeader header = buildHeader(w, canvas, look);
   buildFrameRateOverlay(w, canvas, look);

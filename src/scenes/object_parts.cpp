@@ -35,4 +35,8 @@ engine::ParticleEffect& effect(engine::World& w, const std::string& name,
   return fx;
 }
 
+void particleLook(engine::ParticleEffect& fx, std::shared_ptr<engine::Material> look) {
+  fx.object().addComponent<engine::MeshRenderer>(nullptr, std::move(look)).castShadows = false;
+}
+
 }  // namespace scenes

@@ -30,4 +30,8 @@ engine::SceneObject& decoration(engine::World& w, const std::string& name,
 engine::ParticleEffect& effect(engine::World& w, const std::string& name,
                                engine::SceneObject* parent, engine::Color colour, int burst);
 
+// Gives an effect's particles a look: a particle material (its texture and blending) on the
+// effect's object, which a renderer draws each particle with.
+void particleLook(engine::ParticleEffect& fx, std::shared_ptr<engine::Material> look);
+
 }  // namespace scenes

@@ -9,6 +9,7 @@
 #include "engine/ui_canvas.h"
 #include "engine/ui_events.h"
 #include "engine/world.h"
+#include "scenes/palette.h"
 #include "scenes/run_scene_parts.h"
 #include "track/control_music.h"
 #include "ui/lock_camera_y.h"
@@ -24,7 +25,8 @@ RunCamera buildCamera(World& w) {
   SceneObject& cameraObject = w.createObject("Main Camera");
   cameraObject.setPosition({0.0f, 6.0f, -9.0f});
   cameraObject.setLocalEulerAngles({18.0f, 0.0f, 0.0f});
-  cameraObject.addComponent<engine::Camera>();
+  // Where no backdrop shows, the sky's horizon colour: the colour far things fade into.
+  cameraObject.addComponent<engine::Camera>().background = palette::kScenery[0].dayHorizon;
   auto& vcam = cameraObject.addComponent<engine::FollowCamera>();
   vcam.offset = {0.0f, 6.0f, -9.0f};
   vcam.damping = {0.3f, 0.5f, 0.0f};
@@ -53,7 +55,7 @@ void buildBeatTrack(World& w) {
 }  // namespace
 
 void buildRunScene(World& w) {
-  auto look = std::make_shared<RunArt>();
+  const std::shared_ptr<const RunArt>& look = runArt();
   RunCamera camera = buildCamera(w);
   SceneObject& canvas = buildCanvas(w);
   buildBeatTrack(w);

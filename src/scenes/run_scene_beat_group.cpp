@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "engine/animation_player.h"
+#include "engine/figure.h"
 #include "engine/renderer.h"
 #include "engine/world.h"
+#include "scenes/figure_clips.h"
 #include "scenes/object_parts.h"
 #include "scenes/run_scene.h"
 #include "scenes/run_scene_parts.h"
@@ -24,21 +26,13 @@ namespace {
 // Five groups stand ahead, one is just passed, one is spare; the pool grows if ever needed.
 constexpr int kPooledGroups = 7;
 
-const std::vector<engine::AnimationClip>& dancerClips() {
-  static const std::vector<engine::AnimationClip> clips = {{"idle", 1.6f, true},
-                                                           {"Dance", 1.0f, true},
-                                                           {"MainRun", 0.6f, true},
-                                                           {"Fall", 0.9f, false},
-                                                           {"Fall2", 0.8f, false}};
-  return clips;
-}
-
-// Child 0: the ring the timing ring hangs on; its child 4 marks a soda beat.
+// Child 0: the hoop the timing ring closes onto; its child 4 marks a soda beat.
 SceneObject& buildRing(World& w, SceneObject& group, const RunArt& look) {
   SceneObject& vong = w.createObject("vong", &group);
   vong.setLocalPosition({0.0f, 0.9f, 0.0f});
+  vong.addComponent<engine::MeshRenderer>(look.ringMesh, look.ringMat).castShadows = false;
   for (int i = 0; i < 4; ++i) decoration(w, "ringGlow" + std::to_string(i), vong, false);
-  meshObject(w, "sodaMarker", &vong, look.ringMesh, look.canMat).setActive(false);
+  meshObject(w, "sodaMarker", &vong, look.ringMesh, look.sodaRingMat).setActive(false);
   return vong;
 }
 
@@ -47,8 +41,10 @@ SceneObject& buildItemCarrier(World& w, SceneObject& group, const RunArt& look, 
   SceneObject& carrier = w.createObject("star", &group);
   SceneObject& sao = meshObject(w, "star", &carrier, look.starMesh, look.starMat);
   sao.setLocalPosition({0.0f, 0.8f, 0.0f});
+  // It turns about its upright once a clip.
   sao.addComponent<engine::AnimationPlayer>(
-      std::vector<engine::AnimationClip>{{"spin", 1.5f, true}});
+         std::vector<engine::AnimationClip>{{"spin", 1.5f, true}})
+      .defaultClip = "spin";
   SceneObject& soda = meshObject(w, "soda", &carrier, look.canMesh, look.canMat);
   soda.setLocalPosition({0.0f, 0.45f, 0.0f});
   soda.setActive(false);
@@ -62,16 +58,22 @@ SceneObject& buildItemCarrier(World& w, SceneObject& group, const RunArt& look, 
   return carrier;
 }
 
-// Child 2: the dancers; only the lead dancer shows until a pattern needs more.
+// Child 2: the dancers; only the lead dancer shows until a pattern needs more. Each wears a look
+// of its own and the run's shirt, and stands in a warm ring (its first child, which goes when it
+// falls) that says "keep clear".
 void buildDancers(World& w, SceneObject& group, const RunArt& look, ResetEnemy& reset) {
   SceneObject& crowd = w.createObject("dancers", &group);
   for (int i = 0; i < 3; ++i) {
-    SceneObject& d =
-        meshObject(w, "dancer" + std::to_string(i), &crowd, look.dancerBody, look.dancerMat);
+    const auto lookIndex = static_cast<std::size_t>(i % kDancerLooks);
+    SceneObject& d = meshObject(w, "dancer" + std::to_string(i), &crowd,
+                                look.dancerBodies[lookIndex], look.dancerMat);
     d.setLocalPosition({2.0f * static_cast<float>(i), ResetEnemy::kDancerHeight, 0.0f});
     d.addComponent<engine::AnimationPlayer>(dancerClips()).defaultClip = "Dance";
     d.addComponent<Enemy>();
-    meshObject(w, "hat", &d, look.hat, look.hatMat).setLocalPosition({0, 0.9f, 0});
+    d.addComponent<engine::Figure>(look.dancerRigs[lookIndex]);
+    SceneObject& ring = meshObject(w, "ring", &d, look.dancerRing, look.dangerMat);
+    ring.setLocalPosition({0, 0.9f, 0});
+    ring.getComponent<engine::MeshRenderer>()->castShadows = false;
     d.setActive(i == 0);
     reset.enemy.push_back(&d);
   }

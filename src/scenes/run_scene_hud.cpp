@@ -8,6 +8,7 @@
 #include "engine/world.h"
 #include "scenes/art.h"
 #include "scenes/object_parts.h"
+#include "scenes/palette.h"
 #include "scenes/run_scene_parts.h"
 #include "scenes/ui_parts.h"
 #include "ui/ui_gameplay_controller.h"
@@ -19,6 +20,26 @@ using engine::SceneObject;
 using engine::World;
 
 namespace {
+
+using SpritePtr = std::shared_ptr<engine::Sprite>;
+
+// The head-up display's sprites, painted once per process. The meter is painted at a quarter of
+// its shown size and stretched.
+struct HudArt {
+  SpritePtr meterFrame = art::shadowedPanel("meterFrame", palette::kNight.withAlpha(0.75f), 154, 16,
+                                            6.0f, palette::kPanelEdge.withAlpha(0.8f), 1.0f, 2.0f);
+  SpritePtr meterFill = art::roundedRect("meterFill", Color::white(), 147, 9, 4.5f);
+  SpritePtr meterStar = art::starIcon("meterStar", palette::kStar, 96, palette::kGoldLight);
+  SpritePtr feverGlow = art::glow("starFeverGlow", palette::kFever.withAlpha(0.7f), 128);
+  SpritePtr tapShade = art::sprite("tapShade", palette::kShade.withAlpha(0.25f), 4, 4);
+  SpritePtr tapPlate =
+      art::shadowedPanel("tapPlate", palette::kAccent, 240, 46, 18.0f, Color::clear(), 0.0f, 4.0f);
+};
+
+const HudArt& hudArt() {
+  static const HudArt look;
+  return look;
+}
 
 // The score pops a little each time it changes.
 engine::Text& buildScore(World& w, SceneObject& hudRoot) {
@@ -41,18 +62,20 @@ struct StarMeter {
 
 StarMeter buildStarMeter(World& w, SceneObject& hudRoot) {
   SceneObject& meter = uiElement(w, "meter", hudRoot, {0.5f, 1.0f}, {0.0f, -260.0f}, {600, 48});
-  meter.addComponent<engine::Image>(art::sprite("meterFrame", Color::rgba8(30, 30, 50, 200)));
+  const HudArt& look = hudArt();
+  meter.addComponent<engine::Image>(look.meterFrame);
   animatorWith(meter, "feverFollowBeat", 0.2f);
   SceneObject& fill = uiElement(w, "imgFill", meter, {0.5f, 0.5f}, {0, 0}, {588, 36});
-  auto& fillImage = fill.addComponent<engine::Image>(art::sprite("meterFill", Color::white()));
+  auto& fillImage = fill.addComponent<engine::Image>(look.meterFill);
   fillImage.type = engine::ImageType::Filled;
   fillImage.setFillAmount(0.0f);
   animatorWith(fill, "pulse", 0.3f).setEnabled(false);
   SceneObject& meterStar = uiElement(w, "starFever", meter, {1.0f, 0.5f}, {20, 0}, {90, 90});
-  meterStar.addComponent<engine::Image>(art::disc("meterStar", Color::rgba8(255, 214, 64)));
+  meterStar.addComponent<engine::Image>(look.meterStar);
   animatorWith(meterStar, "starFever", 0.3f);
-  effect(w, "meterBurst", &meterStar, Color::rgba8(255, 214, 64), 12);
+  effect(w, "meterBurst", &meterStar, palette::kStar, 12);
   SceneObject& feverShown = uiElement(w, "starFeverGlow", meter, {0.5f, 0.5f}, {0, 0}, {620, 60});
+  feverShown.addComponent<engine::Image>(look.feverGlow).setRaycastTarget(false);
   feverShown.setActive(false);
   return {fillImage, meterStar, feverShown};
 }
@@ -99,13 +122,14 @@ RunHud buildHud(World& w, SceneObject& canvas) {
 // The intro flight shows it when the character lands; the tap starts the run and hides it.
 SceneObject& buildTapToPlay(World& w, SceneObject& canvas, UIGamePlayController& hud) {
   SceneObject& panelClick = uiElement(w, "PanelClick", canvas, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
-  panelClick.addComponent<engine::Image>(art::sprite("shade", Color::rgba8(0, 0, 0, 60)));
+  panelClick.addComponent<engine::Image>(hudArt().tapShade);
   auto& tap = panelClick.addComponent<engine::Button>();
   tap.onClick.add("CLickToPlay", [&hud] { hud.CLickToPlay(); });
   tap.onClick.add("hidePanel", [&panelClick] { panelClick.setActive(false); });
-  uiElement(w, "tapText", panelClick, {0.5f, 0.5f}, {0.0f, -300.0f}, {900, 120})
-      .addComponent<engine::Text>("TAP TO PLAY", 80)
-      .bold = true;
+  SceneObject& plate =
+      uiElement(w, "tapText", panelClick, {0.5f, 0.5f}, {0.0f, -600.0f}, {900, 170});
+  plate.addComponent<engine::Image>(hudArt().tapPlate).setRaycastTarget(false);
+  label(w, "caption", plate, {0, 4}, {900, 120}, "TAP TO PLAY", 80);
   return panelClick;
 }
 

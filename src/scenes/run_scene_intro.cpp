@@ -18,9 +18,8 @@ void buildIntroFlight(World& w, SceneObject& camera, SceneObject& character,
                       SceneObject& panelClick) {
   SceneObject& ball = w.createObject("Ball");
   ball.setPosition({0.0f, 5.0f, -24.0f});
-  ball.addComponent<engine::MeshRenderer>(
-      art::starShape(0.5f, 0.2f),
-      art::material("ball", engine::ShaderKind::Unlit, Color::rgba8(255, 230, 120)));
+  const RunArt& look = *runArt();
+  ball.addComponent<engine::MeshRenderer>(look.starMesh, look.starMat);
   auto& path = ball.addComponent<engine::PathTween>();
   path.waypoints = {{2.0f, 4.0f, -16.0f}, {-1.5f, 3.0f, -7.0f}, {0.0f, 1.5f, 0.5f}};
   path.duration = 2.0f;

@@ -2,8 +2,6 @@
 // 1080×1920 canvas: the continue offer, the continue tap, the result panel (with the option
 // toggle) and the notice.
 #include <cmath>
-#include <functional>
-#include <map>
 #include <string>
 
 #include "engine/scene_object.h"
@@ -12,6 +10,7 @@
 #include "engine/ui_text.h"
 #include "engine/world.h"
 #include "scenes/art.h"
+#include "scenes/palette.h"
 #include "scenes/run_scene_parts.h"
 #include "scenes/ui_parts.h"
 #include "ui/anim_count.h"
@@ -30,49 +29,65 @@ using engine::World;
 
 namespace {
 
-const Color kShade = Color::rgba8(10, 8, 30, 200);
-const Color kCard = Color::rgba8(36, 28, 78, 240);
-const Color kGreen = Color::rgba8(60, 200, 120);
-const Color kPink = Color::rgba8(255, 92, 140);
-const Color kGold = Color::rgba8(255, 214, 64);
-const Color kGrey = Color::rgba8(120, 112, 150);
-const Color kPlate = Color::rgba8(56, 44, 110);
+using SpritePtr = std::shared_ptr<engine::Sprite>;
 
-// The panels' sprites are painted once per process and shared by every load of the scene.
-std::shared_ptr<engine::Sprite> cached(
-    const std::string& key, const std::function<std::shared_ptr<engine::Sprite>()>& make) {
-  static std::map<std::string, std::shared_ptr<engine::Sprite>> sprites;
-  auto& sprite = sprites[key];
-  if (!sprite) sprite = make();
-  return sprite;
-}
-std::shared_ptr<engine::Sprite> panelSprite(const std::string& name, Color colour) {
-  return cached("sprite:" + name, [&] { return art::sprite(name, colour); });
-}
-std::shared_ptr<engine::Sprite> panelDisc(const std::string& name, Color colour, int size) {
-  return cached("disc:" + name, [&] { return art::disc(name, colour, size); });
+// The panels' sprites, painted once per process and shared by every load of the scene. Panels
+// and buttons are painted at half or a quarter of their shown size and stretched.
+struct PanelArt {
+  SpritePtr shade = art::sprite("panelShade", palette::kShade.withAlpha(0.8f), 4, 4);
+  SpritePtr lightShade = art::sprite("panelLightShade", palette::kShade.withAlpha(0.45f), 4, 4);
+  SpritePtr clear = art::sprite("clear", Color::clear(), 4, 4);
+  SpritePtr card = art::shadowedPanel("resultCard", palette::kPanel.withAlpha(0.97f), 245, 325,
+                                      7.0f, palette::kPanelEdge, 1.2f, 6.0f);
+  SpritePtr plate = art::shadowedPanel("nextSongBg", palette::kPanelDeep, 225, 50, 6.0f,
+                                       palette::kPanelEdge.withAlpha(0.6f), 1.0f, 3.0f);
+  SpritePtr notice =
+      art::shadowedPanel("noticeBg", palette::kShade, 225, 28, 12.0f, Color::clear(), 0.0f, 2.0f);
+  SpritePtr continueButton = art::buttonFace("btnContinue", palette::kGo, 320, 75);
+  SpritePtr replayButton = art::buttonFace("btnReplay", palette::kAccent, 100, 70);
+  SpritePtr plainButton = art::buttonFace("btnPlain", palette::kPanelEdge, 100, 70);
+  SpritePtr playButton = art::buttonFace("spBtnPlay", palette::kGo, 90, 65);
+  SpritePtr videoButton = art::buttonFace("spBtnRewars", palette::kGold, 90, 65);
+  SpritePtr optionButton = art::buttonFace("btnOption", palette::kPanelDeep, 160, 45);
+  SpritePtr badge =
+      art::roundIcon("offerBadge", palette::kAccent, Color::white(), 200, art::IconMark::Video);
+  SpritePtr ringLit = art::disc("ringLit", palette::kGold, 48);
+  SpritePtr ringUnlit = art::disc("ringUnlit", palette::kPanelEdge.withAlpha(0.45f), 32);
+  SpritePtr resultStar = art::starIcon("resultStar", palette::kGold, 150, palette::kGoldLight);
+  SpritePtr barFrame = art::shadowedPanel("barFrame", palette::kNight, 176, 16, 6.0f,
+                                          palette::kPanelEdge.withAlpha(0.7f), 1.0f, 1.5f);
+  SpritePtr barFill = art::roundedRect("barFill", palette::kAccent, 171, 10, 5.0f);
+  SpritePtr previewDisc = art::vinylDisc("previewDisc", palette::kLavender, 150);
+  SpritePtr tapPlate =
+      art::shadowedPanel("continuePlate", palette::kGo, 250, 46, 18.0f, Color::clear(), 0.0f, 4.0f);
+};
+
+const PanelArt& panelArt() {
+  static const PanelArt look;
+  return look;
 }
 
-SceneObject& fullScreen(World& w, const std::string& name, SceneObject& canvas, Color colour) {
+SceneObject& fullScreen(World& w, const std::string& name, SceneObject& canvas, SpritePtr shade) {
   SceneObject& o = uiElement(w, name, canvas, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
-  o.addComponent<engine::Image>(panelSprite(name + "Shade", colour));
+  o.addComponent<engine::Image>(std::move(shade));
   return o;
 }
 
 // The continue offer: a video for one more try, and the way out after 3 s.
 void buildOffer(World& w, SceneObject& canvas, UIGamePlayController& hud) {
-  SceneObject& panel = fullScreen(w, "panelContinue", canvas, kShade);
+  const PanelArt& look = panelArt();
+  SceneObject& panel = fullScreen(w, "panelContinue", canvas, look.shade);
   label(w, "title", panel, {0, 520}, {900, 140}, "CONTINUE?", 110);
-  label(w, "hint", panel, {0, 400}, {900, 80}, "Watch a short video to keep running", 44, false);
+  label(w, "hint", panel, {0, 400}, {900, 80}, "Watch a short video to keep running", 44, false)
+      .setColor(palette::kTextSoft);
   SceneObject& badge = uiElement(w, "videoBadge", panel, {0.5f, 0.5f}, {0, 120}, {260, 260});
-  badge.addComponent<engine::Image>(panelDisc("offerBadge", kPink, 128));
-  label(w, "play", badge, {0, 0}, {260, 260}, "▶", 120);
+  badge.addComponent<engine::Image>(look.badge);
   // The count-down ring round the badge: ten segments, the last lit 2.8 s after the offer opens,
   // just before the way out shows.
   SceneObject& ring = uiElement(w, "countRing", panel, {0.5f, 0.5f}, {0, 120}, {420, 420});
   auto& count = ring.addComponent<AnimCount>();
-  count.spVongDo = panelDisc("ringLit", kGold, 32);
-  count.spVongTrang = panelDisc("ringUnlit", Color::rgba8(80, 70, 120), 32);
+  count.spVongDo = look.ringLit;
+  count.spVongTrang = look.ringUnlit;
   constexpr int kSegments = 10;
   for (int i = 0; i < kSegments; ++i) {
     const float angle = 6.2831853f * static_cast<float>(i) / kSegments;
@@ -82,48 +97,49 @@ void buildOffer(World& w, SceneObject& canvas, UIGamePlayController& hud) {
     uiElement(w, "dot", segment, {0.5f, 0.5f}, {0, 0}, {44, 44})
         .addComponent<engine::Image>(count.spVongDo);
   }
-  button(w, "btnContinue", panel, {0.5f, 0.5f}, {0, -180}, {640, 150},
-         panelSprite("btnContinue", kGreen), "CONTINUE", "btnContinueClick",
-         [&hud] { hud.btnContinueClick(); });
-  engine::Button& no = button(w, "btnNothank", panel, {0.5f, 0.5f}, {0, -380}, {420, 100},
-                              panelSprite("btnNothank", Color::rgba8(0, 0, 0, 0)), "No thanks",
-                              "btnNothankClick", [&hud] { hud.btnNothankClick(); });
+  button(w, "btnContinue", panel, {0.5f, 0.5f}, {0, -180}, {640, 150}, look.continueButton,
+         "CONTINUE", "btnContinueClick", [&hud] { hud.btnContinueClick(); });
+  engine::Button& no =
+      button(w, "btnNothank", panel, {0.5f, 0.5f}, {0, -380}, {420, 100}, look.clear, "No thanks",
+             "btnNothankClick", [&hud] { hud.btnNothankClick(); });
   hud.panelContinue = &panel;
   hud.btnNothank = &no.object();
   panel.setActive(false);
 
   // Once the video has paid out: the tap that puts the runner back on the track.
-  SceneObject& again = fullScreen(w, "panelContinue2", canvas, Color::rgba8(10, 8, 30, 110));
+  SceneObject& again = fullScreen(w, "panelContinue2", canvas, look.lightShade);
   engine::Button& tap = button(w, "btnClickContinue", again, {0.5f, 0.5f}, {0, 0}, {1080, 1920},
-                               panelSprite("clear", Color::rgba8(0, 0, 0, 0)), "", "ClickContinue",
-                               [&hud] { hud.ClickContinue(); });
+                               look.clear, "", "ClickContinue", [&hud] { hud.ClickContinue(); });
   tap.onClick.add("hidePanel", [&again] { again.setActive(false); });
-  label(w, "tapText", again, {0, -300}, {900, 120}, "TAP TO CONTINUE", 80);
+  SceneObject& plate = uiElement(w, "tapText", again, {0.5f, 0.5f}, {0, -600}, {1000, 170});
+  plate.addComponent<engine::Image>(look.tapPlate).setRaycastTarget(false);
+  label(w, "caption", plate, {0, 4}, {1000, 120}, "TAP TO CONTINUE", 80);
   hud.panelContinue2 = &again;
   again.setActive(false);
 }
 
 // The completion bar with its percentage and the three stars it reveals.
 void buildCompletion(World& w, SceneObject& card) {
-  SceneObject& stars = uiElement(w, "starEff", card, {0.5f, 0.5f}, {0, 330}, {600, 180});
+  const PanelArt& look = panelArt();
+  SceneObject& stars = uiElement(w, "starEff", card, {0.5f, 0.5f}, {0, 185}, {600, 180});
   auto& reveal = stars.addComponent<starFxController>();
   reveal.delay = 0.35f;
   for (int i = 0; i < 3; ++i) {
     SceneObject& star =
         uiElement(w, "star" + std::to_string(i), stars, {0.5f, 0.5f},
                   {-190.0f + 190.0f * static_cast<float>(i), i == 1 ? 30.0f : 0.0f}, {150, 150});
-    star.addComponent<engine::Image>(panelDisc("resultStar", kGold, 96));
+    star.addComponent<engine::Image>(look.resultStar);
     reveal.starFX[static_cast<std::size_t>(i)] = &star;
   }
   stars.setActive(false);
 
-  SceneObject& frame = uiElement(w, "barFrame", card, {0.5f, 0.5f}, {0, 120}, {700, 56});
-  frame.addComponent<engine::Image>(panelSprite("barFrame", Color::rgba8(20, 16, 44)));
+  SceneObject& frame = uiElement(w, "barFrame", card, {0.5f, 0.5f}, {0, 20}, {700, 56});
+  frame.addComponent<engine::Image>(look.barFrame);
   SceneObject& bar = uiElement(w, "imgLoad", frame, {0.5f, 0.5f}, {0, 0}, {684, 40});
-  auto& fill = bar.addComponent<engine::Image>(panelSprite("barFill", kPink));
+  auto& fill = bar.addComponent<engine::Image>(look.barFill);
   fill.type = engine::ImageType::Filled;
   fill.setFillAmount(0.0f);
-  engine::Text& percent = label(w, "txtPersent", card, {0, 50}, {700, 70}, "0% COMPLETED", 48);
+  engine::Text& percent = label(w, "txtPersent", card, {0, -50}, {700, 70}, "0% COMPLETED", 48);
 
   auto& widget = card.addComponent<LoadPersent>();
   widget.imgLoad = &fill;
@@ -134,16 +150,18 @@ void buildCompletion(World& w, SceneObject& card) {
 
 // The next song: its name, a preview disc and the button that plays (or unlocks) it.
 void buildNextSong(World& w, SceneObject& card, UIGamePlayController& hud) {
+  const PanelArt& look = panelArt();
   SceneObject& group = uiElement(w, "nextSong", card, {0.5f, 0.5f}, {0, -330}, {900, 200});
-  group.addComponent<engine::Image>(panelSprite("nextSongBg", kPlate));
-  label(w, "caption", group, {-60, 60}, {600, 50}, "NEXT SONG", 36, false);
+  group.addComponent<engine::Image>(look.plate);
+  label(w, "caption", group, {-60, 60}, {600, 50}, "NEXT SONG", 36, false)
+      .setColor(palette::kLavender);
   hud.txtNameNewSong = &label(w, "txtNameNewSong", group, {-60, -10}, {600, 80}, "", 52);
-  engine::Button& disc = button(w, "btnViewNewSong", group, {0.0f, 0.5f}, {100, 0}, {150, 150},
-                                panelDisc("previewDisc", kGrey, 96), "♪", "btnViewNewSongClick",
-                                [&hud] { hud.btnViewNewSongClick(); });
+  engine::Button& disc =
+      button(w, "btnViewNewSong", group, {0.0f, 0.5f}, {100, 0}, {150, 150}, look.previewDisc, "",
+             "btnViewNewSongClick", [&hud] { hud.btnViewNewSongClick(); });
   hud.autoRoundBtnView = &disc.object().addComponent<AutoRound>();
-  hud.spBtnPlay = panelSprite("spBtnPlay", kGreen);
-  hud.spBtnRewars = panelSprite("spBtnRewars", kGold);
+  hud.spBtnPlay = look.playButton;
+  hud.spBtnRewars = look.videoButton;
   engine::Button& play =
       button(w, "btnPlayGameNewSong", group, {1.0f, 0.5f}, {-120, 0}, {180, 130}, hud.spBtnPlay,
              "PLAY", "btnPlayNewSongClick", [&hud] { hud.btnPlayNewSongClick(); });
@@ -154,29 +172,30 @@ void buildNextSong(World& w, SceneObject& card, UIGamePlayController& hud) {
 // and shows it on the caption, its first child.
 void buildOptionToggle(World& w, SceneObject& card) {
   engine::Button& toggle = captionedButton(w, "btnOption", card, {0.5f, 0.5f}, {0, -540}, {320, 90},
-                                           panelSprite("btnOption", kPlate), "Option");
+                                           panelArt().optionButton, "Option");
   auto& option = toggle.object().addComponent<ChooseOption>();
   toggle.onClick.add("setOption", [&option] { option.setOption(); });
 }
 
 void buildResult(World& w, SceneObject& canvas, UIGamePlayController& hud) {
-  SceneObject& panel = fullScreen(w, "panelReplay", canvas, kShade);
+  const PanelArt& look = panelArt();
+  SceneObject& panel = fullScreen(w, "panelReplay", canvas, look.shade);
   SceneObject& card = uiElement(w, "card", panel, {0.5f, 0.5f}, {0, 60}, {980, 1300});
-  card.addComponent<engine::Image>(panelSprite("resultCard", kCard));
+  card.addComponent<engine::Image>(look.card);
   hud.txtNameSong = &label(w, "txtNameSong", card, {0, 560}, {900, 100}, "", 70);
-  label(w, "scoreCaption", card, {0, 470}, {900, 60}, "SCORE", 40, false);
-  hud.txtScore = &label(w, "txtScore", card, {0, -120}, {900, 160}, "0", 140);
+  label(w, "scoreCaption", card, {0, 470}, {900, 60}, "SCORE", 40, false)
+      .setColor(palette::kLavender);
+  hud.txtScore = &label(w, "txtScore", card, {0, 365}, {900, 160}, "0", 140);
   buildCompletion(w, card);
   buildNextSong(w, card, hud);
   buildOptionToggle(w, card);
 
-  button(w, "btnHome", panel, {0.5f, 0.0f}, {-300, 200}, {200, 140}, panelSprite("btnHome", kGrey),
-         "HOME", "btnHomeClick", [&hud] { hud.btnHomeClick(); });
-  button(w, "btnShare", panel, {0.5f, 0.0f}, {0, 200}, {200, 140}, panelSprite("btnShare", kGrey),
-         "SHARE", "btnShareClick", [&hud] { hud.btnShareClick(); });
-  button(w, "btnReplay", panel, {0.5f, 0.0f}, {300, 200}, {200, 140},
-         panelSprite("btnReplay", kPink), "REPLAY", "btnRePlayClick",
-         [&hud] { hud.btnRePlayClick(); });
+  button(w, "btnHome", panel, {0.5f, 0.0f}, {-300, 200}, {200, 140}, look.plainButton, "HOME",
+         "btnHomeClick", [&hud] { hud.btnHomeClick(); });
+  button(w, "btnShare", panel, {0.5f, 0.0f}, {0, 200}, {200, 140}, look.plainButton, "SHARE",
+         "btnShareClick", [&hud] { hud.btnShareClick(); });
+  button(w, "btnReplay", panel, {0.5f, 0.0f}, {300, 200}, {200, 140}, look.replayButton, "REPLAY",
+         "btnRePlayClick", [&hud] { hud.btnRePlayClick(); });
   hud.panelReplay = &panel;
   panel.setActive(false);
 }
@@ -187,7 +206,7 @@ void buildResultPanels(World& w, SceneObject& canvas, UIGamePlayController& hud)
   buildOffer(w, canvas, hud);
   buildResult(w, canvas, hud);
   SceneObject& notice = uiElement(w, "noVideoNotice", canvas, {0.5f, 0.5f}, {0, -700}, {900, 110});
-  notice.addComponent<engine::Image>(panelSprite("noticeBg", Color::rgba8(0, 0, 0, 180)));
+  notice.addComponent<engine::Image>(panelArt().notice);
   label(w, "text", notice, {0, 0}, {900, 110}, "No video available right now", 48);
   hud.noVideoNotice = &notice;
   notice.setActive(false);

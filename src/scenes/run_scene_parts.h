@@ -24,7 +24,7 @@
 #include "engine/colour.h"
 #include "engine/material.h"
 #include "engine/mesh.h"
-#include "scenes/art.h"
+#include "scenes/run_art.h"
 
 namespace engine {
 class World;
@@ -36,30 +36,6 @@ class UIGamePlayController;
 class SpawnObject;
 
 namespace scenes {
-
-// The meshes and materials the runner and the beat groups share; made once per build.
-struct RunArt {
-  std::shared_ptr<engine::Mesh> dancerBody = art::box({0.6f, 1.6f, 0.4f});
-  std::shared_ptr<engine::Mesh> hat = art::box({0.5f, 0.2f, 0.5f});
-  std::shared_ptr<engine::Mesh> starMesh = art::starShape(0.45f, 0.15f);
-  std::shared_ptr<engine::Mesh> canMesh = art::cylinder(0.25f, 0.7f);
-  std::shared_ptr<engine::Mesh> ringMesh = art::ring(0.9f, 0.08f);
-  std::shared_ptr<engine::Mesh> markerMesh = art::box({0.3f, 0.3f, 0.3f});
-  // The character's shirt, a little larger than the upper half of its body.
-  std::shared_ptr<engine::Mesh> shirt = art::box({0.64f, 0.7f, 0.44f});
-  std::shared_ptr<engine::Material> starMat =
-      art::material("star", engine::ShaderKind::Lit, engine::Color::rgba8(255, 214, 64));
-  std::shared_ptr<engine::Material> canMat =
-      art::material("soda", engine::ShaderKind::Lit, engine::Color::rgba8(64, 200, 255));
-  std::shared_ptr<engine::Material> ringMat =
-      art::material("ring", engine::ShaderKind::Unlit, engine::Color::rgba8(255, 255, 255, 160));
-  std::shared_ptr<engine::Material> dancerMat =
-      art::material("dancer", engine::ShaderKind::Lit, engine::Color::white());
-  std::shared_ptr<engine::Material> shirtMat =
-      art::material("shirt", engine::ShaderKind::Lit, engine::Color::white());
-  std::shared_ptr<engine::Material> hatMat =
-      art::material("hat", engine::ShaderKind::Lit, engine::Color::rgba8(40, 40, 60));
-};
 
 struct RunCamera {
   engine::SceneObject& object;

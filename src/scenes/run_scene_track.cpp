@@ -12,8 +12,11 @@
 #include "engine/world.h"
 #include "scenes/art.h"
 #include "scenes/object_parts.h"
+#include "scenes/palette.h"
 #include "scenes/run_scene.h"
 #include "scenes/run_scene_parts.h"
+#include "scenes/scenery_props.h"
+#include "scenes/scenery_variant.h"
 #include "track/spawn_object.h"
 
 namespace scenes {
@@ -24,22 +27,47 @@ using engine::World;
 
 namespace {
 
+// A burst of `count` sparks in `colour` flung every way, falling as they fade.
+engine::ParticleEffect& burst(World& w, const std::string& name, SceneObject& parent, Color colour,
+                              int count, float speed, float size,
+                              std::shared_ptr<engine::Material> look = nullptr) {
+  engine::ParticleEffect& fx = effect(w, name, &parent, colour, count);
+  fx.startSpeed = speed;
+  fx.startSize = size;
+  fx.startLifetime = 0.55f;
+  fx.spreadAngle = 180.0f;
+  fx.gravity = {0.0f, -7.0f, 0.0f};
+  fx.endSizeFactor = 0.35f;
+  if (look) particleLook(fx, std::move(look));
+  return fx;
+}
+
 void buildTrackEffects(World& w, SceneObject& builderObject, SpawnObject& builder) {
-  builder.fxStar = &effect(w, "fxStar", &builderObject, Color::rgba8(255, 230, 120), 16).object();
+  const RunArt& look = *runArt();
+  builder.fxStar =
+      &burst(w, "fxStar", builderObject, palette::kStar, 14, 4.0f, 0.3f, look.sparkleMat).object();
   builder.fxStarPerFect =
-      &effect(w, "fxStarPerFect", &builderObject, Color::rgba8(255, 200, 40), 28).object();
-  builder.fxRing = &effect(w, "fxRing", &builderObject, Color::white(), 1).object();
+      &burst(w, "fxStarPerFect", builderObject, palette::kPerfect, 20, 6.0f, 0.36f, look.sparkleMat)
+           .object();
+  // The timing ring: one ring that closes in on its hoop over the time left to the beat.
+  engine::ParticleEffect& ring = effect(w, "fxRing", &builderObject, palette::kRing, 1);
+  ring.startSpeed = 0.0f;
+  ring.startSize = 4.2f;
+  ring.endSizeFactor = 0.43f;
+  ring.endAlpha = 1.0f;
+  particleLook(ring, look.ringParticleMat);
+  builder.fxRing = &ring.object();
   builder.fxGodMode = &w.createObject("fxGodMode", &builderObject);
   builder.fxGodMode->setActive(false);
   builder.fxvacham =
-      &effect(w, "fxvacham", &builderObject, Color::rgba8(255, 120, 60), 20).object();
+      &burst(w, "fxvacham", builderObject, palette::kKnock, 16, 5.0f, 0.32f).object();
 }
 
 // A star is copied at every collection; every copy shows the one sprite, painted once per
-// process, so that a collection paints and allocates no new disc.
+// process, so that a collection paints and allocates no new star.
 engine::Prefab flyingStar() {
   static const std::shared_ptr<engine::Sprite> sprite =
-      art::disc("flyingStar", Color::rgba8(255, 214, 64));
+      art::starIcon("flyingStar", palette::kStar, 80, palette::kGoldLight);
   return {"flyingStar", [](World& w, SceneObject* parent) -> SceneObject& {
             SceneObject& s = w.createObject("flyingStar", parent);
             s.addComponent<engine::UiRect>(engine::vec2(80.0f, 80.0f));
@@ -50,22 +78,11 @@ engine::Prefab flyingStar() {
 
 // The dancers' shirts, the backdrop of each scenery variant by day and by night, and the
 // milestone markers at each fifth of the song.
-void paintScenery(SpawnObject& builder) {
-  const Color shirts[] = {Color::rgba8(80, 170, 255), Color::rgba8(120, 220, 120),
-                          Color::rgba8(250, 160, 60), Color::rgba8(190, 120, 255)};
-  for (int i = 0; i < 4; ++i)
-    builder.texturesEnemy.push_back(art::flat("shirt" + std::to_string(i), shirts[i]));
-  const Color days[] = {Color::rgba8(120, 200, 255), Color::rgba8(255, 200, 150),
-                        Color::rgba8(170, 240, 200)};
-  const Color nights[] = {Color::rgba8(20, 24, 70), Color::rgba8(60, 20, 70),
-                          Color::rgba8(10, 50, 60)};
-  for (int i = 0; i < 3; ++i) {
-    builder.khanDaiNgay.push_back(art::sprite("day" + std::to_string(i), days[i]));
-    builder.khanDaiDem.push_back(art::sprite("night" + std::to_string(i), nights[i]));
-  }
-  for (int i = 0; i < 4; ++i)
-    builder.phantram[static_cast<std::size_t>(i)] =
-        art::sprite("milestone" + std::to_string((i + 1) * 20), Color::rgba8(255, 255, 255));
+void paintScenery(SpawnObject& builder, const RunArt& look) {
+  builder.texturesEnemy = look.shirts;
+  builder.khanDaiNgay = look.daySkies;
+  builder.khanDaiDem = look.nightSkies;
+  builder.phantram = look.milestones;
 }
 
 // The backdrop hangs far ahead of the camera: the day look in front of the night look, which it
@@ -77,42 +94,40 @@ void buildBackdrop(World& w, SceneObject& camera, SpawnObject& builder) {
   backdropDay.setLocalPosition({0.0f, 0.0f, 299.0f});
   builder.panelKhanDai[1] = &backdropNight.addComponent<engine::SpriteRenderer>();
   builder.panelKhanDai[0] = &backdropDay.addComponent<engine::SpriteRenderer>();
+  builder.panelKhanDai[1]->sortingOrder = -20;
+  builder.panelKhanDai[0]->sortingOrder = -19;
 }
 
-// The textures of a ground tile's playing surface (lane stripes) and surround, one per scenery
-// variant; shared by every tile.
-struct GroundLooks {
-  std::vector<std::shared_ptr<engine::Texture>> san, nen;
-  GroundLooks() {
-    const Color lanes[][2] = {{Color::rgba8(60, 60, 90), Color::rgba8(80, 80, 120)},
-                              {Color::rgba8(90, 50, 80), Color::rgba8(120, 70, 100)},
-                              {Color::rgba8(40, 80, 80), Color::rgba8(60, 110, 110)}};
-    for (int v = 0; v < 3; ++v) {
-      san.push_back(art::stripes("san" + std::to_string(v), lanes[v][0], lanes[v][1], 6));
-      nen.push_back(art::flat("nen" + std::to_string(v), lanes[v][0]));
-    }
-  }
-};
+// The props beside a tile, which show the run's scenery variant once it is picked.
+void buildScenery(World& w, SceneObject& tile, int index, const RunArt& look) {
+  SceneObject& holder = w.createObject("scenery", &tile);
+  auto& scenery = holder.addComponent<SceneryVariant>();
+  scenery.layout = index % kSceneryLayouts;
+  scenery.props =
+      meshObject(w, "props", &holder, nullptr, look.propsMat).getComponent<engine::MeshRenderer>();
+  scenery.lights = meshObject(w, "lights", &holder, nullptr, look.propLightsMat)
+                       .getComponent<engine::MeshRenderer>();
+  scenery.lights->castShadows = false;
+}
 
 // A tile: the playing surface, and as children by index the surround (0), the far-end anchor
-// (1) where the tile recycled next is put, and the recycling trigger at its start (2).
-SceneObject& buildGroundTile(World& w, SceneObject& groundRoot, int index,
-                             const GroundLooks& looks) {
+// (1) where the tile recycled next is put, and the recycling trigger at its start (2); the
+// props beside it come after.
+SceneObject& buildGroundTile(World& w, SceneObject& groundRoot, int index, const RunArt& look) {
   SceneObject& tile = w.createObject("tile" + std::to_string(index), &groundRoot);
   tile.setPosition({0.0f, 0.0f, static_cast<float>(index - 1) * kGroundTileLength});
   auto& ground = tile.addComponent<Ground>();
-  ground.San = &tile.addComponent<engine::MeshRenderer>(
-      art::ground(8.0f, kGroundTileLength),
-      art::material("san", engine::ShaderKind::Lit, Color::white()));
+  ground.San = &tile.addComponent<engine::MeshRenderer>(look.trackMesh, look.groundMat);
+  ground.San->castShadows = false;
   SceneObject& surround = w.createObject("surround", &tile);
-  ground.Nen = &surround.addComponent<engine::MeshRenderer>(
-      art::ground(40.0f, kGroundTileLength),
-      art::material("nen", engine::ShaderKind::Lit, Color::white()));
+  ground.Nen = &surround.addComponent<engine::MeshRenderer>(look.vergeMesh, look.groundMat);
+  ground.Nen->castShadows = false;
   surround.setLocalPosition({0.0f, -0.05f, 0.0f});
   w.createObject("farEnd", &tile).setLocalPosition({0.0f, 0.0f, kGroundTileLength});
   w.createObject("trigger", &tile).setLocalPosition({0.0f, 0.0f, 0.0f});
-  ground.txtSan = looks.san;
-  ground.txtNen = looks.nen;
+  ground.txtSan = look.tracks;
+  ground.txtNen = look.verges;
+  buildScenery(w, tile, index, look);
   return tile;
 }
 
@@ -129,16 +144,15 @@ SpawnObject& buildTrackBuilder(World& w, SceneObject& camera, SceneObject& canva
   builder.feverTxt = &hud.feverCaption;
   builder.canvasScaler = canvas.getComponent<engine::Canvas>();
   builder.star = flyingStar();
-  paintScenery(builder);
+  paintScenery(builder, *runArt());
   buildBackdrop(w, camera, builder);
   return builder;
 }
 
 void buildGround(World& w, SpawnObject& builder) {
   SceneObject& groundRoot = w.createObject("Ground");
-  const GroundLooks looks;
   for (int i = 0; i < kGroundTiles; ++i)
-    builder.pooledObjectsGround.push_back(&buildGroundTile(w, groundRoot, i, looks));
+    builder.pooledObjectsGround.push_back(&buildGroundTile(w, groundRoot, i, *runArt()));
 }
 
 }  // namespace scenes

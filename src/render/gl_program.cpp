@@ -1,0 +1,80 @@
+#include "render/gl_program.h"
+
+#include <vector>
+
+namespace render {
+
+namespace {
+
+std::string infoLog(GLuint object, bool isProgram) {
+  GLint length = 0;
+  if (isProgram)
+    glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+  else
+    glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+  std::vector<char> log(static_cast<std::size_t>(length > 1 ? length : 1), '\0');
+  if (isProgram)
+    glGetProgramInfoLog(object, length, nullptr, log.data());
+  else
+    glGetShaderInfoLog(object, length, nullptr, log.data());
+  return log.data();
+}
+
+GLuint compile(GLenum stage, const std::string& source, std::string& error) {
+  GLuint shader = glCreateShader(stage);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok == GL_TRUE) return shader;
+  error = infoLog(shader, false);
+  glDeleteShader(shader);
+  return 0;
+}
+
+}  // namespace
+
+std::string glslPrologue() {
+  if (epoxy_is_desktop_gl()) return "#version 330 core\n";
+  return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+}
+
+GlProgram::~GlProgram() {
+  if (id_) glDeleteProgram(id_);
+}
+
+bool GlProgram::build(const std::string& name, const std::string& defines, const char* vertexSource,
+                      const char* fragmentSource, std::string& error) {
+  const std::string head = glslPrologue() + defines;
+  std::string log;
+  GLuint vs = compile(GL_VERTEX_SHADER, head + vertexSource, log);
+  if (!vs) {
+    error = "the " + name + " vertex shader does not compile: " + log;
+    return false;
+  }
+  GLuint fs = compile(GL_FRAGMENT_SHADER, head + fragmentSource, log);
+  if (!fs) {
+    glDeleteShader(vs);
+    error = "the " + name + " fragment shader does not compile: " + log;
+    return false;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    error = "the " + name + " shaders do not link: " + infoLog(program, true);
+    glDeleteProgram(program);
+    return false;
+  }
+  if (id_) glDeleteProgram(id_);
+  id_ = program;
+  return true;
+}
+
+}  // namespace render

@@ -1,0 +1,114 @@
+#include "render/ui_atlas.h"
+
+#include <algorithm>
+
+namespace render {
+
+UiAtlas::~UiAtlas() = default;
+
+void UiAtlas::beginFrame() {
+  if (restart_) {
+    places_.clear();
+    shelfX_ = shelfY_ = shelfHeight_ = 0;
+    full_ = restart_ = false;
+    return;
+  }
+  std::erase_if(places_, [](const auto& entry) { return entry.second.source.expired(); });
+}
+
+bool UiAtlas::allocate(int w, int h, int& x, int& y) {
+  if (shelfX_ + w > kSize) {
+    shelfY_ += shelfHeight_;
+    shelfX_ = 0;
+    shelfHeight_ = 0;
+  }
+  if (shelfY_ + h > kSize) return false;
+  x = shelfX_;
+  y = shelfY_;
+  shelfX_ += w;
+  shelfHeight_ = std::max(shelfHeight_, h);
+  return true;
+}
+
+std::optional<engine::vec4> UiAtlas::place(const std::shared_ptr<engine::Texture>& texture) {
+  if (!texture || texture->filter != engine::TextureFilter::Linear || texture->width <= 0 ||
+      texture->height <= 0 || texture->width > kLargest || texture->height > kLargest ||
+      texture->pixels.size() < static_cast<std::size_t>(texture->width) * texture->height * 4)
+    return std::nullopt;
+  auto it = places_.find(texture.get());
+  const std::shared_ptr<const engine::Texture> source = texture;
+  if (it != places_.end()) {
+    Place& p = it->second;
+    const bool same = !p.source.owner_before(source) && !source.owner_before(p.source);
+    if (!same || p.width != texture->width || p.height != texture->height) {
+      places_.erase(it);  // another texture at a freed one's address, or resized
+      it = places_.end();
+    } else if (p.revision != texture->revision) {
+      p.revision = texture->revision;
+      p.copied = false;
+    }
+  }
+  if (it == places_.end()) {
+    if (full_) return std::nullopt;
+    int x = 0, y = 0;
+    if (!allocate(texture->width + 2 * kMargin, texture->height + 2 * kMargin, x, y)) {
+      full_ = restart_ = true;
+      return std::nullopt;
+    }
+    Place p;
+    p.source = source;
+    p.revision = texture->revision;
+    p.x = x + kMargin;
+    p.y = y + kMargin;
+    p.width = texture->width;
+    p.height = texture->height;
+    it = places_.emplace(texture.get(), p).first;
+  }
+  const Place& p = it->second;
+  const float s = 1.0f / static_cast<float>(kSize);
+  return engine::vec4(static_cast<float>(p.x) * s, static_cast<float>(p.y) * s,
+                      static_cast<float>(p.width) * s, static_cast<float>(p.height) * s);
+}
+
+GLuint UiAtlas::upload() {
+  if (!id_) {
+    glGenTextures(1, &id_);
+    glBindTexture(GL_TEXTURE_2D, id_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  } else {
+    glBindTexture(GL_TEXTURE_2D, id_);
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (auto& [key, p] : places_) {
+    if (p.copied) continue;
+    const std::shared_ptr<const engine::Texture> t = p.source.lock();
+    if (!t) continue;
+    // The pixels with their margin: the edge rows and columns repeated outwards.
+    const int w = p.width + 2 * kMargin, h = p.height + 2 * kMargin;
+    scratch_.resize(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+      const int sy = std::clamp(y - kMargin, 0, p.height - 1);
+      for (int x = 0; x < w; ++x) {
+        const int sx = std::clamp(x - kMargin, 0, p.width - 1);
+        const std::uint8_t* from = &t->pixels[(static_cast<std::size_t>(sy) * p.width + sx) * 4];
+        std::copy(from, from + 4, &scratch_[(static_cast<std::size_t>(y) * w + x) * 4]);
+      }
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, p.x - kMargin, p.y - kMargin, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
+                    scratch_.data());
+    p.copied = true;
+  }
+  return id_;
+}
+
+void UiAtlas::release() {
+  if (id_) glDeleteTextures(1, &id_);
+  id_ = 0;
+  for (auto& [key, p] : places_) p.copied = false;
+}
+
+}  // namespace render

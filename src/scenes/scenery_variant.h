@@ -1,0 +1,20 @@
+#pragma once
+// Shows the run's scenery beside a ground tile: when the run starts it gives the tile's props
+// and their lights the meshes of the scenery variant the track builder picked. It only reads the
+// pick; nothing in the run depends on what it shows.
+
+#include "engine/component.h"
+
+namespace engine {
+class MeshRenderer;
+}
+
+class SceneryVariant : public engine::Component {
+ public:
+  int layout = 0;  // which of the variant's layouts this tile shows
+  engine::MeshRenderer* props = nullptr;
+  engine::MeshRenderer* lights = nullptr;
+
+ protected:
+  void onStart() override;
+};

@@ -1,0 +1,60 @@
+// The interface atlas's places: one per live texture, kept while it lives, dropped when it is
+// freed, none for textures that do not go in, and a fresh start after it fills up.
+#include <gtest/gtest.h>
+
+#include "render/ui_atlas.h"
+
+namespace {
+
+std::shared_ptr<engine::Texture> texture(int w, int h) {
+  return engine::Texture::make("t", w, h, engine::Color::white());
+}
+
+TEST(UiAtlas, ATextureKeepsItsPlaceWhileItLives) {
+  render::UiAtlas atlas;
+  atlas.beginFrame();
+  auto a = texture(64, 32), b = texture(16, 16);
+  const auto pa = atlas.place(a), pb = atlas.place(b);
+  ASSERT_TRUE(pa && pb);
+  EXPECT_FLOAT_EQ(pa->z, 64.0f / render::UiAtlas::kSize);
+  EXPECT_FLOAT_EQ(pa->w, 32.0f / render::UiAtlas::kSize);
+  EXPECT_NE(*pa, *pb);
+  a->setPixel(0, 0, engine::Color::black());
+  atlas.beginFrame();
+  EXPECT_EQ(atlas.place(a), pa) << "a change of pixels keeps the place";
+  b.reset();
+  atlas.beginFrame();
+  EXPECT_EQ(atlas.placed(), 1u);
+}
+
+TEST(UiAtlas, SomeTexturesDrawAlone) {
+  render::UiAtlas atlas;
+  atlas.beginFrame();
+  EXPECT_FALSE(atlas.place(texture(512, 8)));
+  auto pixelArt = texture(8, 8);
+  pixelArt->filter = engine::TextureFilter::Nearest;
+  EXPECT_FALSE(atlas.place(pixelArt));
+  auto broken = texture(8, 8);
+  broken->pixels.resize(10);
+  EXPECT_FALSE(atlas.place(broken));
+  EXPECT_FALSE(atlas.place(nullptr));
+}
+
+TEST(UiAtlas, AFullAtlasStartsOverAtTheNextFrame) {
+  render::UiAtlas atlas;
+  atlas.beginFrame();
+  std::vector<std::shared_ptr<engine::Texture>> kept;
+  bool refused = false;
+  for (int i = 0; i < 200 && !refused; ++i) {
+    kept.push_back(texture(256, 256));
+    refused = !atlas.place(kept.back());
+  }
+  ASSERT_TRUE(refused);
+  EXPECT_FALSE(atlas.place(texture(4, 4))) << "no room for anything new this frame";
+  EXPECT_TRUE(atlas.place(kept.front())) << "what has a place keeps it";
+  atlas.beginFrame();
+  EXPECT_EQ(atlas.placed(), 0u);
+  EXPECT_TRUE(atlas.place(kept.back()));
+}
+
+}  // namespace
