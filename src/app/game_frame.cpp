@@ -1,23 +1,27 @@
 #include "app/game_frame.h"
 
-#include <algorithm>
+#include <optional>
 
 #include "render/renderer.h"
 #include "services/local_ad_network.h"
 
 namespace pulserun {
 
-// Until the renderer draws the ad panel itself, the game is drawn alone and the close button
-// sits in the top-right corner where the panel will put it.
 void drawGameFrame(render::Renderer& renderer, engine::World& world, engine::Screen drawable,
-                   const LocalAdNetwork& /*ads*/) {
-  renderer.drawFrame(world, drawable.width, drawable.height);
+                   const LocalAdNetwork& ads) {
+  const std::optional<LocalAdNetwork::ShownAd> shown = ads.shownAd();
+  if (!shown) {
+    renderer.drawFrame(world, drawable.width, drawable.height);
+    return;
+  }
+  const render::AdPanel panel{.rewarded = shown->format == ads::AdFormat::Rewarded,
+                              .secondsLeft = shown->secondsLeft,
+                              .finished = shown->finished};
+  renderer.drawFrame(world, drawable.width, drawable.height, &panel);
 }
 
 std::array<float, 4> adCloseButton(engine::Screen drawable) {
-  const float side = static_cast<float>(std::min(drawable.width, drawable.height)) * 0.15f;
-  return {static_cast<float>(drawable.width) - side, static_cast<float>(drawable.height) - side,
-          side, side};
+  return render::adCloseButton(drawable.width, drawable.height);
 }
 
 }  // namespace pulserun

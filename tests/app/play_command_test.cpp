@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,14 +40,19 @@ std::string readFile(const fs::path& file) {
   return s.str();
 }
 
+// Mesa's software rasteriser keeps memory of its shader compiler and threads until the process
+// ends, which a sanitizer build's leak check at exit would lay at the game's door (tests_render
+// runs without it for the same reason); the game's own code is leak-checked in process.
+const std::string kNoLeakCheckAtExit = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1";
+
 class PlayCommandTest : public ::testing::Test {
  protected:
   // Runs the built command with `args` (already quoted for the shell) after `env` (such as
   // "env -u DISPLAY").
-  Outcome pulserun(const std::string& args, const std::string& env = "") {
+  Outcome pulserun(const std::string& args, const std::string& env = "env") {
     const fs::path out = folder / "out.txt", err = folder / "err.txt";
-    const std::string command = env + " '" + PULSERUN_EXECUTABLE + "' " + args + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
+    const std::string command = env + " " + kNoLeakCheckAtExit + " '" + PULSERUN_EXECUTABLE + "' " +
+                                args + " >'" + out.string() + "' 2>'" + err.string() + "'";
     Outcome o;
     const int status = std::system(command.c_str());
     o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -88,12 +94,14 @@ TEST_F(PlayCommandTest, AScreenshotIsAPictureOfTheAskedSizeAndRepeatsByteForByte
   const Picture p = decode(a);
   ASSERT_EQ(p.width, 270);
   ASSERT_EQ(p.height, 480);
-  bool drawn = false, opaque = true;
+  std::set<std::uint32_t> colours;
+  bool opaque = true;
   for (std::size_t i = 0; i < p.rgba.size(); i += 4) {
-    drawn = drawn || p.rgba[i] || p.rgba[i + 1] || p.rgba[i + 2];
+    colours.insert(p.rgba[i] << 16 | p.rgba[i + 1] << 8 | p.rgba[i + 2]);
     opaque = opaque && p.rgba[i + 3] == 255;
   }
-  EXPECT_TRUE(drawn) << "not a blank picture";
+  // The track, the runner, the dancers and the interface, not a flat clear colour.
+  EXPECT_GT(colours.size(), 100u) << "a blank picture";
   EXPECT_TRUE(opaque);
 
   // It reports the run as sim does, at the moment of the picture.
