@@ -7,6 +7,7 @@
 #include "app/argument_error.h"
 #include "app/catalogue_check.h"
 #include "app/import_command.h"
+#include "app/play_command.h"
 #include "app/prefs_list.h"
 #include "app/sim_command.h"
 #include "app/songs_command.h"
@@ -21,7 +22,10 @@ const char* kUsage =
     "\n"
     "Pulse Run, a music rhythm runner.\n"
     "\n"
+    "With no command it opens the game's window.\n"
+    "\n"
     "commands:\n"
+    "  play [options]                    the game in a window; or a screenshot of it\n"
     "  catalogue check [FILE] [--json]  load a song catalogue as the game does and report\n"
     "                                    every song's beats and errors\n"
     "  sim [options]                     run the game headless, deterministic for a seed\n"
@@ -49,14 +53,13 @@ bool isHelp(const std::string& a) {
 }
 
 constexpr const char* kCommands =
-    "the commands are sim, catalogue check, prefs list, import and songs";
+    "the commands are play, sim, catalogue check, prefs list, import and songs";
 
 }  // namespace
 
 int runCommandLine(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty())
-    return refuseArguments(std::cerr, "pulserun", std::string("no command given; ") + kCommands);
+  if (args.empty()) return playCommand({}, std::cout, std::cerr, "pulserun");
   const std::string& command = args[0];
   if (isHelp(command)) {
     std::cout << kUsage;
@@ -74,6 +77,7 @@ int runCommandLine(int argc, char** argv) {
     }
 
   if (command == "sim") return simCommand(rest, std::cout, std::cerr);
+  if (command == "play") return playCommand(rest, std::cout, std::cerr);
   if (command == "import") return importCommand(rest, std::cout, std::cerr);
   if (command == "songs") return songsCommand(rest, std::cout, std::cerr);
 

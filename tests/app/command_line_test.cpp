@@ -29,10 +29,9 @@ Outcome pulserun(const std::string& args) {
 
 TEST(CommandLine, RefusalsAreOneLineThatPointsAtTheHelp) {
   const std::string commands =
-      "the commands are sim, catalogue check, prefs list, import and songs";
+      "the commands are play, sim, catalogue check, prefs list, import and songs";
   const std::pair<std::string, std::string> cases[] = {
-      {"", "pulserun: no command given; " + commands + "; see 'pulserun --help'"},
-      {"play", "pulserun: unknown command \"play\"; " + commands + "; see 'pulserun --help'"},
+      {"plya", "pulserun: unknown command \"plya\"; " + commands + "; see 'pulserun --help'"},
       {"--colour", "pulserun: unknown option \"--colour\"; see 'pulserun --help'"},
       {"catalogue",
        "pulserun catalogue: no command given; the command is check; see "
@@ -57,7 +56,8 @@ TEST(CommandLine, RefusalsAreOneLineThatPointsAtTheHelp) {
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.err, line + "\n");
   }
-  for (const char* help : {"--help", "catalogue --help", "prefs --help", "sim --help"})
+  for (const char* help :
+       {"--help", "catalogue --help", "prefs --help", "sim --help", "play --help"})
     EXPECT_EQ(pulserun(help).status, 0) << help;
 }
 

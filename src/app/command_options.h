@@ -1,0 +1,84 @@
+#pragma once
+// The options of the commands that run the game (`sim`, `play`): a table of options that take a
+// value and of flags, one parser over it, and the options both commands share. Every refusal is
+// one line (argument_error.h).
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/argument_error.h"
+#include "app/game_options.h"
+
+namespace pulserun {
+
+// An option and the value it takes: `takes` describes it in messages, `read` stores it and says
+// whether it was good.
+template <class Options>
+struct ValueOption {
+  std::string_view name;
+  std::string_view takes;
+  std::function<bool(const std::string& value, Options& o)> read;
+};
+
+// An option without a value.
+template <class Options>
+struct FlagOption {
+  std::string_view name;
+  bool Options::*flag;
+};
+
+// Value readers, false for a bad value.
+bool parseNumber(const std::string& text, double& out);
+bool parseInt(const std::string& text, long long& out);
+// Seconds at least 0 (more than 0 unless `zeroAllowed`) and at most `most`.
+bool readSeconds(const std::string& text, double& into, bool zeroAllowed, double most);
+
+// The options of every command that runs the game: --scene, --song, --catalogue, --data-dir,
+// --seed, --until, --autoplay, --input, --events, --ads, --deployment, --analytics-log.
+const std::vector<ValueOption<GameOptions>>& gameValueOptions();
+
+// The same, for a command whose options extend GameOptions.
+template <class Options>
+std::vector<ValueOption<Options>> gameValueOptionsFor() {
+  std::vector<ValueOption<Options>> out;
+  for (const ValueOption<GameOptions>& shared : gameValueOptions())
+    out.push_back({shared.name, shared.takes,
+                   [read = shared.read](const std::string& v, Options& o) { return read(v, o); }});
+  return out;
+}
+
+// Returns an error text, empty when the arguments are good; --help or -h sets `help` and stops.
+template <class Options>
+std::string parseCommandOptions(const std::vector<std::string>& args,
+                                const std::vector<ValueOption<Options>>& values,
+                                const std::vector<FlagOption<Options>>& flags, Options& o,
+                                bool& help) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      help = true;
+      return {};
+    }
+    bool isFlag = false;
+    for (const FlagOption<Options>& f : flags)
+      if (a == f.name) {
+        o.*f.flag = true;
+        isFlag = true;
+      }
+    if (isFlag) continue;
+    const ValueOption<Options>* option = nullptr;
+    for (const ValueOption<Options>& candidate : values)
+      if (a == candidate.name) option = &candidate;
+    if (!option) return a.starts_with("-") ? unknownOption(a) : unexpectedArgument(a);
+    // "--step --seed 3" lacks the step rather than stepping by "--seed".
+    if (i + 1 >= args.size() || args[i + 1].starts_with("--"))
+      return missingValue(a, option->takes);
+    const std::string& value = args[++i];
+    if (!option->read(value, o)) return badValue(a, option->takes, value);
+  }
+  return {};
+}
+
+}  // namespace pulserun

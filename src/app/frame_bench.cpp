@@ -1,0 +1,124 @@
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_frame.h"
+#include "app/game_session.h"
+#include "app/game_window.h"
+#include "app/play_window.h"
+#include "platform/frame_clock.h"
+#include "platform/main_loop.h"
+
+namespace pulserun {
+
+namespace {
+
+double now() {
+  return platform::FrameClock::steadySeconds();
+}
+
+double percentile(std::vector<double> values, double share) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  const auto at = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
+  return values[std::min(at, values.size() - 1)];
+}
+
+double mean(const std::vector<double>& values) {
+  double sum = 0.0;
+  for (double v : values) sum += v;
+  return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
+}
+
+std::string ms(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f ms", seconds * 1000.0);
+  return text;
+}
+
+}  // namespace
+
+int benchFrames(const PlayOptions& o, GameRequest& r, double launchedAt, std::string_view command,
+                std::ostream& out, std::ostream& err) {
+  platform::WindowOptions wo;
+  wo.width = o.width;
+  wo.height = o.height;
+  wo.fullscreen = o.fullscreen;
+  std::unique_ptr<GameWindow> view = openGameWindow(wo, command, err);
+  if (!view) return kBadArguments;
+  platform::MainLoop loop(*view->window);
+  constexpr double kStep = 1.0 / 60.0;
+  loop.useFixedFrames(kStep);
+
+  GameSession session(o, r.events, AdTiming{.steadyClock = false, .closeAtEnd = true});
+  engine::World& world = session.world();
+  world.screen() = view->window->drawableSize();
+  session.start(r.songs, r.store, std::move(r.script), std::move(r.deployment), r.analytics);
+
+  std::vector<double> frames, steps, builds, drawCalls, triangles;
+  double stepSeconds = 0.0;
+  platform::MainLoop::Game game;
+  game.advance = [&](double seconds, engine::Screen drawable) {
+    world.screen() = drawable;
+    const double start = now();
+    world.advance(seconds);
+    stepSeconds = now() - start;
+  };
+  game.draw = [&](engine::Screen drawable) {
+    drawGameFrame(view->renderer, world, drawable, session.ads());
+  };
+  double firstFrame = 0.0;
+  for (int i = 0; i < *o.benchFrames && !session.quitRequested(); ++i) {
+    const double start = now();
+    if (!loop.frame(game)) break;
+    view->window->finish();
+    const double end = now();
+    if (i == 0) firstFrame = end - launchedAt;
+    frames.push_back(end - start);
+    steps.push_back(stepSeconds);
+    const render::FrameStats& stats = view->renderer.lastFrame();
+    builds.push_back(stats.buildMilliseconds / 1000.0);
+    drawCalls.push_back(stats.drawCalls);
+    triangles.push_back(stats.triangles);
+  }
+
+  // The same number of the cheapest frames there are, in the same window, for comparison.
+  std::vector<double> bare;
+  for (std::size_t i = 0; i < std::max<std::size_t>(frames.size(), 60); ++i) {
+    const double start = now();
+    view->window->clear(0.2f, 0.3f, 0.5f);
+    view->window->swap();
+    view->window->finish();
+    bare.push_back(now() - start);
+  }
+
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  session.stopListening();
+  const engine::Screen drawable = view->window->drawableSize();
+  out << "frames: " << frames.size() << " at " << drawable.width << "x" << drawable.height << ", "
+      << view->window->describe() << "\n";
+  out << "launch to first drawn frame: " << ms(firstFrame) << "\n";
+  out << "frame time (glFinish before each clock stop): p50 " << ms(percentile(frames, 0.5))
+      << ", p99 " << ms(percentile(frames, 0.99)) << "\n";
+  out << "game CPU per frame: world step p50 " << ms(percentile(steps, 0.5)) << " (p99 "
+      << ms(percentile(steps, 0.99)) << "), draw-list build p50 " << ms(percentile(builds, 0.5))
+      << " (p99 " << ms(percentile(builds, 0.99)) << ")\n";
+  out << "draw calls per frame: mean " << mean(drawCalls) << ", max "
+      << (drawCalls.empty() ? 0.0 : *std::max_element(drawCalls.begin(), drawCalls.end()))
+      << "; triangles mean " << static_cast<long>(mean(triangles)) << "\n";
+  const double bareP50 = percentile(bare, 0.5);
+  out << "bare clear-and-swap frame: p50 " << ms(bareP50)
+      << "; game frame p50 / bare = " << (bareP50 > 0.0 ? percentile(frames, 0.5) / bareP50 : 0.0)
+      << "\n";
+  out << "peak resident memory: " << usage.ru_maxrss / 1024 << " MB\n";
+  out << session.summary().dump() << "\n";
+  return 0;
+}
+
+}  // namespace pulserun

@@ -1,0 +1,292 @@
+#include "app/game_session.h"
+
+#include <cmath>
+
+#include "app/default_control.h"
+#include "app/game_setup.h"
+#include "app/tappable_control.h"
+#include "catalogue/player_prefs_controller.h"
+#include "engine/ui_events.h"
+#include "run/control_main.h"
+#include "scenes/list_song_scene.h"
+#include "services/analytics_json.h"
+#include "services/send_event_firebase.h"
+#include "ui/ui_gameplay_controller.h"
+
+namespace pulserun {
+
+namespace {
+
+// Scripts give their touches on the 1080x1920 reference canvas; a screen of another size gets
+// them scaled to it.
+constexpr float kScriptWidth = 1080.0f;
+constexpr float kScriptHeight = 1920.0f;
+
+}  // namespace
+
+void SessionPlatform::quit() {
+  RecordingPlatformServices::quit();
+  if (device_) device_->quit();
+}
+
+bool SessionPlatform::openUrl(const std::string& url) {
+  stream_.write("open_url", nlohmann::ordered_json{{"url", url}});
+  const bool recorded = RecordingPlatformServices::openUrl(url);
+  return device_ ? device_->openUrl(url) : recorded;
+}
+
+void SessionPlatform::vibrate(int milliseconds) {
+  RecordingPlatformServices::vibrate(milliseconds);
+  if (device_) device_->vibrate(milliseconds);
+}
+
+GameSession::GameSession(const GameOptions& o, std::ostream* events, AdTiming ads,
+                         engine::PlatformServices* device)
+    : o_(o),
+      stream_(events, world_),
+      platform_(stream_, device),
+      bot_(o.autoplay),
+      adTiming_(ads) {}
+
+GameSession::~GameSession() {
+  SendEventFirebase::setSink({});
+}
+
+void GameSession::setPlayerInput(PlayerInput input, AdCloseButton closeButton) {
+  player_ = std::move(input);
+  adCloseButton_ = std::move(closeButton);
+}
+
+void GameSession::listen(std::ostream* analytics) {
+  world_.log().addObserver([this](const std::string& line) {
+    stream_.write("log", nlohmann::ordered_json{{"line", line}});
+  });
+  world_.settings().setWriteObserver([this](const std::string& key, const engine::SettingValue& v) {
+    nlohmann::ordered_json value;
+    if (auto* i = std::get_if<std::int32_t>(&v))
+      value = *i;
+    else
+      value = std::get<std::string>(v);
+    stream_.write("prefs", nlohmann::ordered_json{{"key", key}, {"value", value}});
+  });
+  world_.events().setListener([this](const std::string& event, const engine::event::Fields& f) {
+    if (event == "arrival") ++arrivals_;
+    if (event == "death") ++deaths_;
+    if (event == "result") {
+      ControlMain* main = ControlMain::ins;
+      result_ = main && main->win && !main->checkDie ? "win" : "dead";
+      if (!resultSettledAt_) resultSettledAt_ = world_.time().time() + 1.0;
+    }
+    stream_.write(event, f);
+  });
+  SendEventFirebase::setSink([this, analytics](const AnalyticsEvent& e) {
+    nlohmann::ordered_json j = analyticsEventJson(e);
+    stream_.write("analytics", j);
+    if (analytics) *analytics << j.dump() << "\n" << std::flush;
+  });
+  world_.scenes().onSceneLoaded = [this](int index) {
+    sceneLoadedAt_ = world_.time().time();
+    pointer_ = findPointer(world_);
+    botTapped_ = false;
+    stream_.write("scene", nlohmann::ordered_json{{"index", index}});
+  };
+}
+
+void GameSession::start(std::shared_ptr<DataSong> songs, engine::SettingsStore* store,
+                        std::deque<platform::ScriptedAction> script, DeploymentSettings deployment,
+                        std::ostream* analytics) {
+  script_ = std::move(script);
+  world_.random().reseed(o_.seed);
+  world_.setPlatform(platform_);
+  if (store) world_.setSettings(*store);
+  listen(analytics);
+
+  LocalAdNetwork::Options adOptions;
+  adOptions.mode = o_.ads;
+  adOptions.closeAtEnd = adTiming_.closeAtEnd;
+  if (adTiming_.steadyClock) {
+    adOptions.freeRunning = true;
+    ads_ = std::make_shared<LocalAdNetwork>(LocalAdNetwork::steadyClock(), adOptions);
+    world_.beforeFrame = [this](engine::World&) { feedInput(); };
+  } else {
+    ads_ = std::make_shared<LocalAdNetwork>([this] { return world_.time().unscaledTime(); },
+                                            adOptions);
+    world_.beforeFrame = [this](engine::World& w) {
+      ads_->settle(w.time().unscaledTime());
+      feedInput();
+    };
+  }
+
+  installPersistentObjects(world_, std::move(songs), {ads_, std::move(deployment)});
+  registerScenes(world_);
+  if (o_.song) PlayerPrefsController::setMusicPlay(*o_.song);
+  world_.loadSceneNow(o_.scene);
+}
+
+void GameSession::stopListening() {
+  world_.events().setListener({});
+  SendEventFirebase::setSink({});
+}
+
+std::optional<int> GameSession::unplayedLine() const {
+  if (script_.empty()) return std::nullopt;
+  return script_.front().line;
+}
+
+void GameSession::feedInput() {
+  const double now = world_.time().time();
+  world_.input().setKey(engine::Key::Back, false);
+  // A full-screen ad covers every control.
+  const bool adOnScreen = ads_->shownAd().has_value();
+  std::optional<engine::Touch> scripted = playScript(now, adOnScreen);
+  std::vector<engine::Touch> player = playerTouches(adOnScreen);
+  if (o_.bot && pointer_ && !adOnScreen) botTapsToPlay(now);
+  if (!player.empty()) {
+    playerTookOver_ = true;
+    world_.input().setTouches(std::move(player));
+    return;
+  }
+  world_.input().setTouches(touchesThisFrame(scripted));
+}
+
+std::optional<engine::Touch> GameSession::playScript(double now, bool adOnScreen) {
+  std::optional<engine::Touch> touch;
+  while (!script_.empty()) {
+    platform::ScriptedAction& a = script_.front();
+    if (a.t > now + 1e-9) break;
+    switch (a.kind) {
+      case platform::ScriptedAction::Kind::Touch:
+        touch = scriptedTouch(a);
+        break;
+      case platform::ScriptedAction::Kind::Key:
+        scriptedKey(a);
+        break;
+      case platform::ScriptedAction::Kind::Click:
+        if (!scriptedClick(a, adOnScreen)) return touch;  // waits until the control shows
+        break;
+    }
+    script_.pop_front();
+  }
+  return touch;
+}
+
+engine::Touch GameSession::scriptedTouch(const platform::ScriptedAction& a) {
+  engine::Touch t;
+  t.phase = a.phase;
+  t.position =
+      a.position * engine::vec2(static_cast<float>(world_.screen().width) / kScriptWidth,
+                                static_cast<float>(world_.screen().height) / kScriptHeight);
+  scriptFinger_ = a.phase == engine::TouchPhase::Began || a.phase == engine::TouchPhase::Moved ||
+                  a.phase == engine::TouchPhase::Stationary;
+  lastScripted_ = t;
+  return t;
+}
+
+void GameSession::scriptedKey(const platform::ScriptedAction& a) {
+  stream_.write("key", nlohmann::ordered_json{{"line", a.line}});
+  // The back key closes a full-screen ad first, as on a phone.
+  if (ads_->shownAd())
+    ads_->closeShownAd();
+  else
+    world_.input().setKey(a.key, true);
+}
+
+bool GameSession::scriptedClick(const platform::ScriptedAction& a, bool adOnScreen) {
+  auto at = pointer_ && !adOnScreen ? tappable(world_, *pointer_, a.handler, a.row) : std::nullopt;
+  if (!at && !a.timed) return false;
+  nlohmann::ordered_json f{{"handler", a.handler}, {"line", a.line}};
+  if (a.row) f["row"] = *a.row;
+  if (at) {
+    stream_.write("click", f);
+    pointer_->tap(*at);
+  } else {
+    stream_.write("click_missed", f);
+  }
+  return true;
+}
+
+void GameSession::botTapsToPlay(double now) {
+  // A bot taps to play once a scene, as soon as the control is on screen; on the song list it
+  // lets the last song's preview play for a second first. A tap that starts nothing (a stored
+  // song that cannot be played) is not repeated: the bot waits, as a player would.
+  if (botTapped_) return;
+  const bool onList = world_.scenes().activeBuildIndex() == scenes::kListSongScene;
+  if (onList && now - sceneLoadedAt_ < 1.0) return;
+  const char* play = onList ? "btnCenterClick" : "CLickToPlay";
+  if (auto at = tappable(world_, *pointer_, play, std::nullopt)) {
+    stream_.write("click", nlohmann::ordered_json{{"handler", play}, {"bot", true}});
+    pointer_->tap(*at);
+    botTapped_ = true;
+  }
+}
+
+std::vector<engine::Touch> GameSession::playerTouches(bool adOnScreen) {
+  if (!player_) return {};
+  platform::PlayerStep step = player_(world_.time().unscaledDeltaTime());
+  // Over a full-screen ad the back key and the close button close it, and nothing else is
+  // touched.
+  if (adOnScreen) {
+    if (step.backPresses > 0)
+      ads_->closeShownAd();
+    else
+      closeAdAt(step.touches);
+    return {};
+  }
+  for (int i = 0; i < step.backPresses; ++i) {
+    stream_.write("key", nlohmann::ordered_json{{"key", "back"}, {"player", true}});
+    world_.input().setKey(engine::Key::Back, true);
+  }
+  if (step.confirmPresses > 0 && pointer_) {
+    if (auto control = defaultControl(world_, *pointer_)) {
+      stream_.write("click",
+                    nlohmann::ordered_json{{"handler", control->handler}, {"player", true}});
+      pointer_->tap(control->centre);
+    }
+  }
+  return std::move(step.touches);
+}
+
+void GameSession::closeAdAt(const std::vector<engine::Touch>& touches) {
+  if (!adCloseButton_) return;
+  const std::array<float, 4> b = adCloseButton_();
+  for (const engine::Touch& t : touches) {
+    if (t.phase != engine::TouchPhase::Began) continue;
+    if (t.position.x >= b[0] && t.position.x <= b[0] + b[2] && t.position.y >= b[1] &&
+        t.position.y <= b[1] + b[3]) {
+      ads_->closeShownAd();
+      return;
+    }
+  }
+}
+
+std::vector<engine::Touch> GameSession::touchesThisFrame(std::optional<engine::Touch> scripted) {
+  // A scripted finger takes over from the bot, and holds its place between lines.
+  if (scripted) return {*scripted};
+  if (scriptFinger_) {
+    engine::Touch held = lastScripted_;
+    held.phase = engine::TouchPhase::Stationary;
+    return {held};
+  }
+  if (playerTookOver_) return {};
+  if (auto t = bot_.steer(world_)) return {*t};
+  return {};
+}
+
+nlohmann::ordered_json GameSession::summary() {
+  ControlMain* main = ControlMain::ins;
+  UIGamePlayController* hud = UIGamePlayController::Instance;
+  nlohmann::ordered_json s;
+  s["song"] = PlayerPrefsController::MusicPlay();
+  s["seed"] = o_.seed;
+  s["frames"] = world_.time().frameCount();
+  s["seconds"] = std::round(world_.time().time() * 1e6) / 1e6;
+  s["score"] = hud ? hud->score : 0;
+  if (result_.empty()) result_ = main && main->checkDie && deaths_ > 0 ? "dead" : "running";
+  s["result"] = result_;
+  s["fillPersent"] = engine::event::asWritten(hud ? hud->fillPersent : 0.0f);
+  s["arrivals"] = arrivals_;
+  s["deaths"] = deaths_;
+  return s;
+}
+
+}  // namespace pulserun

@@ -1,0 +1,136 @@
+#pragma once
+// One running game as every driver wires it: a World with its persistent objects, scenes and
+// settings, the local ad network, the autoplay bot, scripted input, the event stream with the
+// listener that fills it, and the summary line. The headless simulation steps it in fixed steps;
+// the window steps it with real frame times and adds the player's input.
+//
+//   GameSession session(options, &events);
+//   session.start(songs, store, script, deployment);
+//   while (...) session.world().advance(seconds);
+//   session.stopListening();
+//   std::cout << session.summary().dump();
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/autoplay_bot.h"
+#include "app/event_stream.h"
+#include "app/game_options.h"
+#include "catalogue/song.h"
+#include "engine/platform_services.h"
+#include "engine/world.h"
+#include "platform/input_script.h"
+#include "platform/player_step.h"
+#include "services/deployment_settings.h"
+#include "services/local_ad_network.h"
+
+namespace engine {
+class PointerDispatcher;
+}
+
+namespace pulserun {
+
+// The platform as the game sees it in a session: requests are recorded (a quit ends the run), a
+// web page opened shows in the event stream, and each request also goes to the device's own
+// services when there are any (a window's browser and rumble).
+class SessionPlatform : public engine::RecordingPlatformServices {
+ public:
+  SessionPlatform(EventStream& stream, engine::PlatformServices* device)
+      : stream_(stream), device_(device) {}
+  void quit() override;
+  bool openUrl(const std::string& url) override;
+  void vibrate(int milliseconds) override;
+
+ private:
+  EventStream& stream_;
+  engine::PlatformServices* device_;
+};
+
+// How the session's ad network keeps its time and ends its ads.
+struct AdTiming {
+  // false: the network runs on the World's real time, settled every step, so a run repeats
+  // exactly (headless, screenshots); true: on a steady clock of its own, as behind a window,
+  // where it goes on while the game is paused.
+  bool steadyClock = false;
+  // A shown ad closes by itself at its end; otherwise it waits for its close button.
+  bool closeAtEnd = true;
+};
+
+class GameSession {
+ public:
+  // The player's input for the coming step of `seconds` (a window's); called once per step.
+  using PlayerInput = std::function<platform::PlayerStep(double seconds)>;
+  // Where a shown ad's close button is, in screen pixels from the bottom-left (x, y, w, h).
+  using AdCloseButton = std::function<std::array<float, 4>()>;
+
+  GameSession(const GameOptions& options, std::ostream* events, AdTiming ads = {},
+              engine::PlatformServices* device = nullptr);
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  // A window's player; without one, only the bot and the script play.
+  void setPlayerInput(PlayerInput input, AdCloseButton closeButton);
+
+  // Builds the game and loads the first scene. `store` may be null: the World's store in memory.
+  // `analytics` may be null.
+  void start(std::shared_ptr<DataSong> songs, engine::SettingsStore* store,
+             std::deque<platform::ScriptedAction> script, DeploymentSettings deployment = {},
+             std::ostream* analytics = nullptr);
+  // Stops writing the stream; call before the summary.
+  void stopListening();
+
+  engine::World& world() { return world_; }
+  EventStream& stream() { return stream_; }
+  LocalAdNetwork& ads() { return *ads_; }
+  bool quitRequested() const { return platform_.quitRequested; }
+  // A second after the first result panel opened: it has awarded and stored its stars by then.
+  std::optional<double> resultSettledAt() const { return resultSettledAt_; }
+  // The first script line still waiting.
+  std::optional<int> unplayedLine() const;
+
+  // song, seed, frames, seconds, score, result, fillPersent, arrivals, deaths
+  nlohmann::ordered_json summary();
+
+ private:
+  void listen(std::ostream* analytics);
+  void feedInput();
+  std::optional<engine::Touch> playScript(double now, bool adOnScreen);
+  engine::Touch scriptedTouch(const platform::ScriptedAction& a);
+  void scriptedKey(const platform::ScriptedAction& a);
+  bool scriptedClick(const platform::ScriptedAction& a, bool adOnScreen);  // false: not yet
+  void botTapsToPlay(double now);
+  std::vector<engine::Touch> playerTouches(bool adOnScreen);
+  void closeAdAt(const std::vector<engine::Touch>& touches);
+  std::vector<engine::Touch> touchesThisFrame(std::optional<engine::Touch> scripted);
+
+  const GameOptions& o_;
+  engine::World world_;
+  EventStream stream_;
+  SessionPlatform platform_;
+  AutoplayBot bot_;
+  AdTiming adTiming_;
+  std::shared_ptr<LocalAdNetwork> ads_;
+  std::deque<platform::ScriptedAction> script_;
+  PlayerInput player_;
+  AdCloseButton adCloseButton_;
+  bool playerTookOver_ = false;                   // the player touched: the bot steers no more
+  engine::PointerDispatcher* pointer_ = nullptr;  // the active scene's, found at its load
+  bool botTapped_ = false;                        // the bot has tapped to play in this scene
+  bool scriptFinger_ = false;
+  engine::Touch lastScripted_;
+  std::optional<double> resultSettledAt_;
+  double sceneLoadedAt_ = 0.0;
+  std::string result_;
+  int arrivals_ = 0;
+  int deaths_ = 0;
+};
+
+}  // namespace pulserun

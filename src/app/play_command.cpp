@@ -1,0 +1,173 @@
+#include "app/play_command.h"
+
+#include <fstream>
+#include <limits>
+#include <memory>
+
+#include "app/argument_error.h"
+#include "app/command_options.h"
+#include "app/game_request.h"
+#include "app/game_window.h"
+#include "app/play_options.h"
+#include "app/play_window.h"
+#include "platform/data_dir.h"
+#include "platform/frame_clock.h"
+
+namespace pulserun {
+
+namespace {
+
+const char* kUsage =
+    "usage: pulserun play [options]\n"
+    "\n"
+    "Opens the game in a window (as 'pulserun' with no command does), from the boot scene\n"
+    "unless --scene says otherwise; closing the window prints the same JSON summary line as\n"
+    "'pulserun sim'.\n"
+    "  --scene N          the scene to start in: 0 boot (default), 1 song list, 2 run, 3 exit\n"
+    "  --song N           the catalogue song to play, stored under \"musicplay\" first\n"
+    "  --autoplay MODE    a bot plays on screen: none (does not steer), perfect, good or die;\n"
+    "                     every bot taps to play as soon as it can; a touch takes over\n"
+    "  --seed S           the random seed (default 1)\n"
+    "  --data-dir DIR     the player's folder: progress and imported songs (default:\n"
+    "                     $XDG_DATA_HOME/pulserun or ~/.local/share/pulserun; a screenshot\n"
+    "                     keeps its progress in memory)\n"
+    "  --catalogue FILE   the song catalogue (default: the one the game plays)\n"
+    "  --ads MODE         the local ad network: fill (default), nofill, noreward or slow\n"
+    "  --size WxH         the window's size in points (default 540x960); any shape works\n"
+    "  --fullscreen       start fullscreen\n"
+    "  --until SECONDS    close the window at this game time\n"
+    "  --input FILE       scripted input as 'pulserun sim' reads it; touches are given on the\n"
+    "                     1080x1920 canvas and scaled to the window\n"
+    "  --events FILE      the event stream, JSON lines ('-' for standard output)\n"
+    "  --deployment FILE  the deployment settings (ad unit ids, privacy address)\n"
+    "  --analytics-log FILE  also write each assembled analytics event there, as JSON lines\n"
+    "  --screenshot FILE  instead of playing: run to --at in fixed 1/60 s steps without\n"
+    "                     waiting, draw one frame on a hidden window (no display needed) and\n"
+    "                     write it as a PNG of --size pixels; the same options give the same\n"
+    "                     picture\n"
+    "  --at SECONDS       with --screenshot: the moment, in seconds since the start (a moment\n"
+    "                     the game holds still, such as the fever hint, counts too)\n"
+    "\n"
+    "Keys:\n"
+    "  drag (mouse or touch)      steer; tap the controls\n"
+    "  left/right arrows, A/D     steer\n"
+    "  space, enter               the screen's main button: tap to play, play, continue,\n"
+    "                             next song (else replay)\n"
+    "  Escape                     back: closes an ad; on the song list, leaves the game\n"
+    "  F11                        fullscreen on and off\n"
+    "Gamepad:\n"
+    "  left stick, d-pad          steer\n"
+    "  A, Start                   the screen's main button\n"
+    "  B                          back\n"
+    "Over an ad, its close button (or back) closes it. Losing the focus or minimising the\n"
+    "window pauses the game, and it carries on where it stopped.\n"
+    "\n"
+    "Exit status: 0 the window was closed, the game quit or --until came; 2 a bad request (an\n"
+    "option, the catalogue, the input script, a song that cannot be played, a file that cannot\n"
+    "be read or written) or no window could be opened: without a display 'pulserun sim' plays\n"
+    "the game headless.\n";
+
+constexpr int kMinSide = 64;
+constexpr int kMaxSide = 8192;
+
+bool readSize(const std::string& v, PlayOptions& o) {
+  const auto x = v.find('x');
+  if (x == std::string::npos) return false;
+  long long w = 0, h = 0;
+  if (!parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h)) return false;
+  if (w < kMinSide || h < kMinSide || w > kMaxSide || h > kMaxSide) return false;
+  o.width = static_cast<int>(w);
+  o.height = static_cast<int>(h);
+  return true;
+}
+
+std::vector<ValueOption<PlayOptions>> playValueOptions() {
+  std::vector<ValueOption<PlayOptions>> options = gameValueOptionsFor<PlayOptions>();
+  options.push_back({"--size", "WxH, two whole numbers from 64 to 8192 (e.g. 540x960)", readSize});
+  options.push_back({"--screenshot", "a PNG file", [](const std::string& v, PlayOptions& o) {
+                       o.screenshot = v;
+                       return true;
+                     }});
+  options.push_back({"--at", "seconds, 0 or more", [](const std::string& v, PlayOptions& o) {
+                       double at = 0;
+                       if (!readSeconds(v, at, true, std::numeric_limits<double>::max()))
+                         return false;
+                       o.at = at;
+                       return true;
+                     }});
+  // For measuring, left out of the help: see the frame benchmark in bench/.
+  options.push_back({"--bench-frames", "a whole number of frames, 1 or more",
+                     [](const std::string& v, PlayOptions& o) {
+                       long long n = 0;
+                       if (!parseInt(v, n) || n < 1 || n > std::numeric_limits<int>::max())
+                         return false;
+                       o.benchFrames = static_cast<int>(n);
+                       return true;
+                     }});
+  return options;
+}
+
+const std::vector<FlagOption<PlayOptions>> kFlags = {{"--fullscreen", &PlayOptions::fullscreen}};
+
+// What the window options ask that cannot be done together; empty when nothing.
+std::string conflict(const PlayOptions& o) {
+  const bool shot = !o.screenshot.empty();
+  if (shot && !o.at) return "--screenshot needs --at SECONDS, the moment to take it";
+  if (!shot && o.at) return "--at goes with --screenshot FILE";
+  if (shot && o.until) return "--until does not go with --screenshot (--at is the moment)";
+  if (shot && o.fullscreen) return "--fullscreen does not go with --screenshot";
+  if (shot && o.benchFrames) return "--bench-frames does not go with --screenshot";
+  return {};
+}
+
+// The frame benchmark plays the longest song unless told which: the one that holds the most
+// in memory.
+void chooseLongestSong(PlayOptions& o, const DataSong& songs) {
+  if (o.song) return;
+  double longest = -1.0;
+  for (std::size_t i = 0; i < songs.songs.size(); ++i) {
+    const Song& s = songs.songs[i];
+    if (s.hasPlayableAudio() && s.audio->length > longest) {
+      longest = s.audio->length;
+      o.song = static_cast<int>(i);
+    }
+  }
+}
+
+}  // namespace
+
+int playCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                std::string_view kCommand) {
+  const double launchedAt = platform::FrameClock::steadySeconds();
+  PlayOptions o;
+  bool help = false;
+  if (std::string why = parseCommandOptions<PlayOptions>(args, playValueOptions(), kFlags, o, help);
+      !why.empty())
+    return refuseArguments(err, "pulserun play", why);
+  if (help) {
+    out << kUsage;
+    return 0;
+  }
+  if (std::string why = conflict(o); !why.empty())
+    return refuseArguments(err, "pulserun play", why);
+
+  const bool shot = !o.screenshot.empty();
+  if (!shot && !displayAvailable(platform::WindowOptions{}, kCommand, err)) return kBadArguments;
+  if (shot && !std::ofstream(o.screenshot)) {
+    err << kCommand << ": cannot write the screenshot to '" << o.screenshot.string() << "'\n";
+    return kBadArguments;
+  }
+  // A player's window keeps the player's progress; pictures and measurements leave it alone.
+  if (o.dataDir.empty() && !shot && !o.benchFrames) o.dataDir = platform::defaultDataDir();
+
+  std::unique_ptr<GameRequest> request = prepareGame(o, kCommand, out, err);
+  if (!request) return kBadArguments;
+  if (shot) return takeScreenshot(o, *request, kCommand, out, err);
+  if (o.benchFrames) {
+    chooseLongestSong(o, *request->songs);
+    return benchFrames(o, *request, launchedAt, kCommand, out, err);
+  }
+  return playInWindow(o, *request, kCommand, out, err);
+}
+
+}  // namespace pulserun

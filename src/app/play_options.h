@@ -1,0 +1,22 @@
+#pragma once
+// What `pulserun play` is asked for: the game's options, and the window's.
+
+#include <filesystem>
+#include <optional>
+
+#include "app/game_options.h"
+
+namespace pulserun {
+
+struct PlayOptions : GameOptions {
+  int width = 540;  // the window, in points
+  int height = 960;
+  bool fullscreen = false;
+  // A screenshot: the picture at game time `at`, in fixed steps, to this PNG file.
+  std::filesystem::path screenshot;
+  std::optional<double> at;
+  // Hidden, for measuring: this many frames as fast as they draw, then the figures.
+  std::optional<int> benchFrames;
+};
+
+}  // namespace pulserun

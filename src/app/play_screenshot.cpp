@@ -1,0 +1,54 @@
+#include <memory>
+#include <string>
+
+#include "app/game_frame.h"
+#include "app/game_session.h"
+#include "app/game_window.h"
+#include "app/play_window.h"
+#include "platform/png_file.h"
+
+namespace pulserun {
+
+int takeScreenshot(const PlayOptions& o, GameRequest& r, std::string_view command,
+                   std::ostream& out, std::ostream& err) {
+  platform::WindowOptions wo;
+  wo.width = o.width;
+  wo.height = o.height;
+  wo.hidden = true;
+  // Exactly the pixels asked for, whatever the screen's scale, and the same with or without a
+  // display.
+  wo.highDpi = false;
+  wo.preferOffscreen = true;
+  std::unique_ptr<GameWindow> view = openGameWindow(wo, command, err);
+  if (!view) return kBadArguments;
+  const engine::Screen drawable = view->window->drawableSize();
+  if (drawable.width != o.width || drawable.height != o.height) {
+    err << command << ": the window's framebuffer came out " << drawable.width << "x"
+        << drawable.height << ", not the " << o.width << "x" << o.height << " asked for\n";
+    return kBadArguments;
+  }
+
+  // The ads keep the World's time, as in `pulserun sim`, so the picture repeats exactly.
+  GameSession session(o, r.events, AdTiming{.steadyClock = false, .closeAtEnd = false});
+  engine::World& world = session.world();
+  world.screen() = drawable;
+  session.start(r.songs, r.store, std::move(r.script), std::move(r.deployment), r.analytics);
+  constexpr double kStep = 1.0 / 60.0;
+  while (!session.quitRequested() && world.time().unscaledTime() + 1e-9 < *o.at)
+    world.advance(kStep);
+
+  drawGameFrame(view->renderer, world, drawable, session.ads());
+  std::string error;
+  const bool written =
+      platform::writePng(o.screenshot, drawable.width, drawable.height,
+                         view->renderer.readPixels(drawable.width, drawable.height), error);
+  session.stopListening();
+  if (!written) {
+    err << command << ": " << error << "\n";
+    return kBadArguments;
+  }
+  out << session.summary().dump() << "\n";
+  return 0;
+}
+
+}  // namespace pulserun

@@ -1,0 +1,30 @@
+#include "platform/frame_pacer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/frame_clock.h"
+
+namespace platform {
+
+FramePacer::FramePacer()
+    : FramePacer(FrameClock::steadySeconds, [](double seconds) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+      }) {}
+
+FramePacer::FramePacer(Clock clock, Sleep sleep)
+    : clock_(std::move(clock)), sleep_(std::move(sleep)), next_(clock_()) {}
+
+void FramePacer::endFrame(bool enabled) {
+  const double now = clock_();
+  if (!enabled) {
+    next_ = now;
+    return;
+  }
+  // A frame that ran late starts the next share from now rather than rushing to catch up.
+  next_ = std::max(next_ + kFrameSeconds, now);
+  if (next_ > now) sleep_(next_ - now);
+}
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+#pragma once
+// A window's SDL input, mapped to what the game reads:
+//   touch screen fingers and the left mouse button  touches (began, moved, stationary, ended)
+//   left/right arrows, A/D, a gamepad's left stick or d-pad
+//                                                    a finger dragging sideways (VirtualFinger)
+//   space, enter, a gamepad's A or Start             the screen's default control (confirm)
+//   Escape, the system's back key, a gamepad's B     the back key
+//   F11                                              fullscreen on and off (for the window)
+// SDL gives fingers in shares of the window from its top-left and the mouse in window points;
+// both become screen pixels of the drawable from its bottom-left. Mouse events SDL makes up from
+// touches (and touches made up from the mouse) are left out, so nothing counts twice.
+
+#include <SDL2/SDL_events.h>
+
+#include <map>
+
+#include "engine/input.h"
+#include "platform/player_step.h"
+#include "platform/touch_tracker.h"
+#include "platform/virtual_finger.h"
+
+namespace platform {
+
+class InputMapper {
+ public:
+  // The mouse's touch id; touch screen fingers get 1 and up.
+  static constexpr int kMouseId = 0;
+  // How far a stick must lean (of 32767) before it steers.
+  static constexpr int kStickDeadZone = 8000;
+
+  // The drawable's size in pixels and the window's in points (they differ on high-DPI screens).
+  void setSizes(engine::Screen drawable, int windowWidth, int windowHeight);
+
+  void handle(const SDL_Event& event);
+
+  // What the player did for a frame step of `seconds`; call once per step.
+  PlayerStep takeStep(double seconds);
+
+  // The game went to the background: every touch is cancelled and held keys are let go.
+  void releaseAll();
+
+  // Whether F11 asked to switch fullscreen since the last call.
+  bool takeFullscreenToggle();
+
+  // Where the held keys and sticks steer: -1 left, 1 right, 0 not at all.
+  int steering() const;
+
+ private:
+  engine::vec2 fingerPosition(float x, float y) const;
+  engine::vec2 mousePosition(int x, int y) const;
+  int fingerId(SDL_FingerID finger);
+  void key(const SDL_KeyboardEvent& e, bool down);
+  void controllerButton(const SDL_ControllerButtonEvent& e, bool down);
+
+  engine::Screen drawable_;
+  int windowWidth_ = 1080;
+  int windowHeight_ = 1920;
+  TouchTracker touches_;
+  VirtualFinger steeringFinger_;
+  std::map<SDL_FingerID, int> fingerIds_;
+  bool mouseDown_ = false;
+  bool leftKey_ = false, rightKey_ = false;
+  struct Pad {
+    int stick = 0;  // -1, 0 or 1
+    bool left = false, right = false;
+  };
+  std::map<SDL_JoystickID, Pad> pads_;
+  int backPresses_ = 0;
+  int confirmPresses_ = 0;
+  bool fullscreenToggle_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,176 @@
+// A window's player in a game session: the confirm key presses the screen's main control, a
+// full-screen ad takes the back key and its close button and lets no touch through, a touch
+// takes over from the bot, and scripted touches are scaled to the screen.
+#include "app/game_session.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <sstream>
+
+#include "app/game_setup.h"
+#include "run/control_main.h"
+#include "scenes/list_song_scene.h"
+#include "scenes/run_scene.h"
+
+namespace {
+
+using platform::PlayerStep;
+using pulserun::GameOptions;
+using pulserun::GameSession;
+
+constexpr double kStep = 1.0 / 60.0;
+
+// One short song of twelve beats on the virtual clock.
+std::shared_ptr<DataSong> shortSong() {
+  Song song;
+  song.s_Name = "Short";
+  song.distanceBeat = 0.3f;
+  for (int i = 0; i < 12; ++i) song.s_TimeBeat += (i ? "#" : "") + std::to_string(2 + i);
+  auto clip = std::make_shared<engine::AudioClip>();
+  clip->length = 20.0;
+  song.audio = clip;
+  auto data = std::make_shared<DataSong>();
+  data->songs.push_back(song);
+  return data;
+}
+
+class GameSessionTest : public ::testing::Test {
+ protected:
+  // Starts a session whose player does what `steps` holds, one entry a step, then nothing.
+  void start(int scene, pulserun::Autoplay bot = pulserun::Autoplay::None,
+             std::deque<platform::ScriptedAction> script = {}) {
+    options.scene = scene;
+    options.song = 0;
+    options.autoplay = bot;
+    options.bot = bot != pulserun::Autoplay::None;
+    session.reset();  // one World at a time
+    session = std::make_unique<GameSession>(
+        options, &events, pulserun::AdTiming{.steadyClock = false, .closeAtEnd = false});
+    session->world().screen() = screen;
+    session->setPlayerInput(
+        [this](double) {
+          PlayerStep s;
+          if (!player.empty()) {
+            s = player.front();
+            player.pop_front();
+          }
+          return s;
+        },
+        [] {
+          return std::array<float, 4>{500, 900, 40, 60};
+        });
+    DeploymentLoad deployment = loadDeploymentSettings(pulserun::defaultDeploymentPath());
+    ASSERT_TRUE(deployment.ok) << deployment.error;
+    session->start(shortSong(), nullptr, std::move(script), deployment.settings);
+  }
+  engine::World& world() { return session->world(); }
+  // Steps until `done` or `seconds` of game time have passed; whether `done` came.
+  bool runUntil(const std::function<bool()>& done, double seconds) {
+    const double end = world().time().unscaledTime() + seconds;
+    while (world().time().unscaledTime() < end) {
+      if (done()) return true;
+      world().advance(kStep);
+    }
+    return done();
+  }
+  bool saw(const std::string& text) const { return events.str().find(text) != std::string::npos; }
+  void press(int confirm, int back = 0) {
+    PlayerStep s;
+    s.confirmPresses = confirm;
+    s.backPresses = back;
+    player.push_back(s);
+  }
+  void touch(engine::TouchPhase phase, engine::vec2 at) {
+    PlayerStep s;
+    engine::Touch t;
+    t.phase = phase;
+    t.position = at;
+    s.touches.push_back(t);
+    player.push_back(s);
+  }
+
+  engine::Screen screen{540, 960};
+  GameOptions options;
+  std::ostringstream events;
+  std::deque<PlayerStep> player;
+  std::unique_ptr<GameSession> session;
+};
+
+TEST_F(GameSessionTest, TheConfirmKeyTapsToPlayAndPlaysFromTheSongList) {
+  start(scenes::kRunScene);
+  ASSERT_FALSE(runUntil([&] { return saw("\"event\":\"start\""); }, 4.0))
+      << "nobody tapped to play yet";
+  press(1);
+  EXPECT_TRUE(runUntil([&] { return saw("\"event\":\"start\""); }, 0.5));
+  EXPECT_TRUE(saw("\"handler\":\"CLickToPlay\",\"player\":true"));
+
+  events.str("");
+  start(scenes::kListSongScene);
+  runUntil([] { return false; }, 1.0);
+  press(1);
+  EXPECT_TRUE(runUntil([&] { return saw("\"event\":\"scene\",\"index\":2"); }, 3.0))
+      << "the centre play button starts the stored song";
+}
+
+TEST_F(GameSessionTest, AnAdTakesTheBackKeyAndItsCloseButtonAndNoTouch) {
+  start(scenes::kRunScene, pulserun::Autoplay::Die);
+  ASSERT_TRUE(runUntil([&] { return saw("\"event\":\"offer\""); }, 20.0));
+  runUntil([] { return false; }, 0.5);  // the offer's button comes up
+  press(1);                             // the continue button: a rewarded video
+  ASSERT_TRUE(runUntil([&] { return session->ads().shownAd().has_value(); }, 5.0));
+
+  touch(engine::TouchPhase::Began, {100, 100});  // not on the close button
+  world().advance(kStep);
+  EXPECT_EQ(world().input().touchCount(), 0) << "the ad covers the game";
+  EXPECT_TRUE(session->ads().shownAd());
+  touch(engine::TouchPhase::Began, {520, 930});
+  world().advance(kStep);
+  EXPECT_FALSE(session->ads().shownAd()) << "its close button closes it";
+  EXPECT_FALSE(saw("\"event\":\"continue\"")) << "closed early, it pays nothing";
+}
+
+TEST_F(GameSessionTest, BackClosesAShownAdAndOtherwiseIsTheBackKey) {
+  start(scenes::kRunScene, pulserun::Autoplay::Die);
+  ASSERT_TRUE(runUntil([&] { return saw("\"event\":\"offer\""); }, 20.0));
+  runUntil([] { return false; }, 0.5);
+  press(1);
+  ASSERT_TRUE(runUntil([&] { return session->ads().shownAd().has_value(); }, 5.0));
+  press(0, 1);
+  world().advance(kStep);
+  EXPECT_FALSE(session->ads().shownAd());
+  EXPECT_FALSE(world().input().keyHeld(engine::Key::Back)) << "the ad took the key";
+
+  press(0, 1);
+  world().advance(kStep);
+  EXPECT_TRUE(world().input().keyHeld(engine::Key::Back));
+  world().advance(kStep);
+  EXPECT_FALSE(world().input().keyHeld(engine::Key::Back)) << "held for one step";
+}
+
+TEST_F(GameSessionTest, APlayersTouchTakesOverFromTheBot) {
+  start(scenes::kRunScene, pulserun::Autoplay::Perfect);
+  ASSERT_TRUE(runUntil([&] { return world().input().touchCount() > 0; }, 6.0)) << "the bot steers";
+  touch(engine::TouchPhase::Began, {270, 200});
+  world().advance(kStep);
+  ASSERT_EQ(world().input().touchCount(), 1);
+  EXPECT_EQ(world().input().getTouch(0).position, engine::vec2(270, 200));
+  for (int i = 0; i < 30; ++i) {
+    world().advance(kStep);
+    EXPECT_EQ(world().input().touchCount(), 0) << "the bot steers no more";
+  }
+}
+
+TEST_F(GameSessionTest, ScriptedTouchesAreScaledFromTheCanvasToTheScreen) {
+  platform::ScriptedAction a;
+  a.kind = platform::ScriptedAction::Kind::Touch;
+  a.t = 0.5;
+  a.phase = engine::TouchPhase::Began;
+  a.position = {540, 960};
+  start(scenes::kRunScene, pulserun::Autoplay::None, {a});
+  ASSERT_TRUE(runUntil([&] { return world().input().touchCount() > 0; }, 1.0));
+  EXPECT_EQ(world().input().getTouch(0).position, engine::vec2(270, 480));
+}
+
+}  // namespace
