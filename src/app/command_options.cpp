@@ -47,10 +47,10 @@ bool assign(const std::string& value, GameOptions& o) {
 
 const std::vector<ValueOption<GameOptions>>& gameValueOptions() {
   static const std::vector<ValueOption<GameOptions>> options = {
-      {"--scene", "a build index, 0 to 3",
+      {"--scene", "a build index, 0 to 4",
        [](const std::string& v, GameOptions& o) {
          long long n = 0;
-         if (!parseInt(v, n) || n < 0 || n > 3) return false;
+         if (!parseInt(v, n) || n < 0 || n > 4) return false;
          o.scene = static_cast<int>(n);
          return true;
        }},

@@ -10,6 +10,7 @@
 #include "catalogue/sound_manager.h"
 #include "engine/world.h"
 #include "scenes/boot_scene.h"
+#include "scenes/calibration_scene.h"
 #include "scenes/exit_scene.h"
 #include "scenes/list_song_scene.h"
 #include "scenes/run_scene.h"
@@ -107,14 +108,31 @@ CatalogueLoad loadGameCatalogue(const std::filesystem::path& path,
   return load;
 }
 
+namespace {
+
+// The game's short sounds, rendered at build time beside the shipped catalogue; read once.
+engine::AudioClipRef shippedSound(const std::string& file) {
+  const std::filesystem::path path = defaultCataloguePath().parent_path() / "sounds" / file;
+  auto clip = audio::readClipHeader(path);
+  if (auto* found = std::get_if<engine::AudioClip>(&clip))
+    return std::make_shared<engine::AudioClip>(*found);
+  return nullptr;  // a silent button, and a calibration screen that says its metronome is gone
+}
+
+}  // namespace
+
 void installPersistentObjects(engine::World& world, std::shared_ptr<DataSong> songs,
                               GameServices services) {
+  static const engine::AudioClipRef click = shippedSound("click.ogg");
+  static const engine::AudioClipRef metronome = shippedSound("metronome.ogg");
   engine::SceneObject& player = world.createObject("SoundManager");
   auto& sound = player.addComponent<SoundManager>();
   sound.dataSong = std::move(songs);
   sound.music = &player.addComponent<engine::AudioSource>();
   sound.buttonClick =
       &world.createObject("buttonClick", &player).addComponent<engine::AudioSource>();
+  sound.buttonClick->setClip(click);
+  sound.metronome = metronome;
   player.dontDestroyOnLoad();
 
   if (!services.ads) return;
@@ -130,6 +148,8 @@ void registerScenes(engine::World& world) {
       {scenes::kListSongScene, scenes::kListSongSceneName, scenes::buildListSongScene});
   world.scenes().registerScene({scenes::kRunScene, "Run", scenes::buildRunScene});
   world.scenes().registerScene({scenes::kExitScene, "Exit", scenes::buildExitScene});
+  world.scenes().registerScene(
+      {scenes::kCalibrationScene, scenes::kCalibrationSceneName, scenes::buildCalibrationScene});
 }
 
 }  // namespace pulserun

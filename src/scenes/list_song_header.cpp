@@ -2,11 +2,13 @@
 // title and its three rank stars, the centre play button in its spinning arc, and the exit button.
 #include <string>
 
+#include "engine/scene_manager.h"
 #include "engine/ui_button.h"
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
 #include "engine/world.h"
 #include "menu/quit_game_ui.h"
+#include "scenes/calibration_scene.h"
 #include "scenes/list_song_parts.h"
 #include "scenes/ui_parts.h"
 #include "ui/ballon_head.h"
@@ -48,6 +50,17 @@ void buildQuitButton(World& w, SceneObject& header, const ListArt& look) {
   quitButton.addComponent<BtnClickPlaySound>();
 }
 
+// Under it: the audio calibration ("SYNC").
+void buildSyncButton(World& w, SceneObject& header, const ListArt& look) {
+  engine::Button& sync =
+      button(w, "btnSync", header, {1.0f, 1.0f}, {-75, -185}, {130, 72}, look.policyButton, "SYNC",
+             "btnSyncClick", [&w] { w.scenes().loadScene(kCalibrationScene); });
+  sync.object().addComponent<BtnClickPlaySound>();
+  if (auto* caption = sync.object().child(0)) {
+    if (auto* text = caption->getComponent<engine::Text>()) text->fontSize = 30;
+  }
+}
+
 }  // namespace
 
 ListHeader buildHeader(World& w, SceneObject& canvas, const ListArt& look) {
@@ -63,6 +76,7 @@ ListHeader buildHeader(World& w, SceneObject& canvas, const ListArt& look) {
   std::array<engine::Image*, 3> topStars = buildTopStars(w, header, look);
   engine::Button& centre = buildCentrePlay(w, header, look);
   buildQuitButton(w, header, look);
+  buildSyncButton(w, header, look);
   return {title, topStars, centre};
 }
 
