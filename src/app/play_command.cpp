@@ -56,6 +56,7 @@ const char* kUsage =
     "                             next song (else replay)\n"
     "  Escape                     back: closes an ad; on the song list, leaves the game\n"
     "  F11                        fullscreen on and off\n"
+    "  M                          sound on and off\n"
     "Gamepad:\n"
     "  left stick, d-pad          steer\n"
     "  A, Start                   the screen's main button\n"

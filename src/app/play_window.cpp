@@ -71,6 +71,10 @@ int playInWindow(const PlayOptions& o, GameRequest& r, std::string_view command,
     else
       sound->resume();
   };
+  game.toggleMute = [sound] {
+    auto* openAl = sound ? dynamic_cast<audio::OpenAlDevice*>(&sound->device()) : nullptr;
+    if (openAl) openAl->setMuted(!openAl->muted());
+  };
   while (loop.frame(game)) {
     if (session.quitRequested()) {
       session.stream().write("quit");

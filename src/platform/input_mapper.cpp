@@ -106,6 +106,9 @@ void InputMapper::key(const SDL_KeyboardEvent& e, bool down) {
     case SDL_SCANCODE_F11:
       fullscreenToggle_ = !fullscreenToggle_;
       break;
+    case SDL_SCANCODE_M:
+      muteToggle_ = !muteToggle_;
+      break;
     default:
       break;
   }
@@ -158,6 +161,12 @@ void InputMapper::releaseAll() {
   leftKey_ = rightKey_ = false;
   for (auto& [id, pad] : pads_) pad = Pad{};
   steeringFinger_.cancel();
+}
+
+bool InputMapper::takeMuteToggle() {
+  const bool toggle = muteToggle_;
+  muteToggle_ = false;
+  return toggle;
 }
 
 bool InputMapper::takeFullscreenToggle() {

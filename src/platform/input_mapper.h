@@ -6,6 +6,7 @@
 //   space, enter, a gamepad's A or Start             the screen's default control (confirm)
 //   Escape, the system's back key, a gamepad's B     the back key
 //   F11                                              fullscreen on and off (for the window)
+//   M                                                the sound on and off (for the window)
 // SDL gives fingers in shares of the window from its top-left and the mouse in window points;
 // both become screen pixels of the drawable from its bottom-left. Mouse events SDL makes up from
 // touches (and touches made up from the mouse) are left out, so nothing counts twice.
@@ -41,6 +42,8 @@ class InputMapper {
 
   // Whether F11 asked to switch fullscreen since the last call.
   bool takeFullscreenToggle();
+  // Whether M asked to switch the sound on or off since the last call.
+  bool takeMuteToggle();
 
   // Where the held keys and sticks steer: -1 left, 1 right, 0 not at all.
   int steering() const;
@@ -68,6 +71,7 @@ class InputMapper {
   int backPresses_ = 0;
   int confirmPresses_ = 0;
   bool fullscreenToggle_ = false;
+  bool muteToggle_ = false;
 };
 
 }  // namespace platform

@@ -32,6 +32,7 @@ bool MainLoop::frame(const Game& game) {
   for (SDL_Event e; SDL_PollEvent(&e);) handle(e, game);
   if (!open_) return false;
   if (input_.takeFullscreenToggle()) window_.toggleFullscreen();
+  if (input_.takeMuteToggle() && game.toggleMute) game.toggleMute();
 
   const engine::Screen drawable = window_.drawableSize();
   input_.setSizes(drawable, window_.widthInPoints(), window_.heightInPoints());

@@ -31,6 +31,8 @@ class MainLoop {
     std::function<void(engine::Screen drawable)> draw;
     // The game went to the background (true) or came back (false). Optional.
     std::function<void(bool paused)> paused;
+    // M: the sound on or off. Optional.
+    std::function<void()> toggleMute;
   };
 
   explicit MainLoop(Window& window, FrameClock clock = FrameClock());

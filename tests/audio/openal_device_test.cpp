@@ -145,6 +145,16 @@ TEST_F(OpenAlDeviceTest, ShortSoundsPlayFromMemoryAndLoop) {
   EXPECT_DOUBLE_EQ(voice->position(), held);
 }
 
+TEST_F(OpenAlDeviceTest, MutingSilencesTheSoundButNotTheSong) {
+  auto& voice = voiceFor(spikes(dir_ / "song.wav", 6.0, kRate / 2));
+  voice->play();
+  device_->setMuted(true);
+  EXPECT_THAT(render(1.0), ::testing::IsEmpty());
+  EXPECT_NEAR(voice->position(), 1.0, 0.03) << "the song goes on";
+  device_->setMuted(false);
+  EXPECT_FALSE(render(1.0).empty()) << "heard again (the gain ramps up over the first moments)";
+}
+
 TEST_F(OpenAlDeviceTest, ALostDevicePlaysOnSilentAndSaysSoOnce) {
   auto& voice = voiceFor(spikes(dir_ / "song.wav", 6.0, kRate / 2));
   voice->play();

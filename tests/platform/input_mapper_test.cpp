@@ -156,11 +156,16 @@ TEST_F(InputMapperTest, EscapeIsBackAndSpaceOrEnterConfirmOncePerPress) {
   EXPECT_EQ(s.confirmPresses, 0);
 }
 
-TEST_F(InputMapperTest, F11AsksForFullscreen) {
+TEST_F(InputMapperTest, F11AsksForFullscreenAndMForTheSoundOnceAPress) {
   push(key(SDL_KEYDOWN, SDL_SCANCODE_F11));
   step();
   EXPECT_TRUE(mapper.takeFullscreenToggle());
   EXPECT_FALSE(mapper.takeFullscreenToggle());
+  EXPECT_FALSE(mapper.takeMuteToggle());
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_M));
+  step();
+  EXPECT_TRUE(mapper.takeMuteToggle());
+  EXPECT_FALSE(mapper.takeMuteToggle());
 }
 
 SDL_Event axis(SDL_JoystickID pad, Sint16 value) {
