@@ -19,7 +19,7 @@ namespace render {
 
 class UiAtlas {
  public:
-  static constexpr int kSize = 2048;
+  static constexpr int kSize = 1024;
   static constexpr int kLargest = 256;  // textures up to this size on each side go in
   static constexpr int kMargin = 2;
 

@@ -153,9 +153,10 @@ void buildNextSong(World& w, SceneObject& card, UIGamePlayController& hud) {
   const PanelArt& look = panelArt();
   SceneObject& group = uiElement(w, "nextSong", card, {0.5f, 0.5f}, {0, -330}, {900, 200});
   group.addComponent<engine::Image>(look.plate);
-  label(w, "caption", group, {-60, 60}, {600, 50}, "NEXT SONG", 36, false)
+  // Between the disc (its right edge 275 left of the centre) and the play button.
+  label(w, "caption", group, {-10, 60}, {480, 50}, "NEXT SONG", 36, false)
       .setColor(palette::kLavender);
-  hud.txtNameNewSong = &label(w, "txtNameNewSong", group, {-60, -10}, {600, 80}, "", 52);
+  hud.txtNameNewSong = &label(w, "txtNameNewSong", group, {-10, -10}, {480, 80}, "", 52);
   engine::Button& disc =
       button(w, "btnViewNewSong", group, {0.0f, 0.5f}, {100, 0}, {150, 150}, look.previewDisc, "",
              "btnViewNewSongClick", [&hud] { hud.btnViewNewSongClick(); });
