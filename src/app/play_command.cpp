@@ -42,6 +42,8 @@ const char* kUsage =
     "  --events FILE      the event stream, JSON lines ('-' for standard output)\n"
     "  --deployment FILE  the deployment settings (ad unit ids, privacy address)\n"
     "  --analytics-log FILE  also write each assembled analytics event there, as JSON lines\n"
+    "  --record FILE      write a replay of the session: 'pulserun sim --replay FILE' plays\n"
+    "                     it again headless to the same events and result\n"
     "  --screenshot FILE  instead of playing: run to --at in fixed 1/60 s steps without\n"
     "                     waiting, draw one frame on a hidden window (no display needed) and\n"
     "                     write it as a PNG of --size pixels; the same options give the same\n"
@@ -97,6 +99,11 @@ std::vector<ValueOption<PlayOptions>> playValueOptions() {
                        o.at = at;
                        return true;
                      }});
+  options.push_back(
+      {"--record", "a file to write the replay to", [](const std::string& v, PlayOptions& o) {
+         o.record = v;
+         return true;
+       }});
   // For measuring, left out of the help: see the frame benchmark in bench/.
   options.push_back({"--bench-frames", "a whole number of frames, 1 or more",
                      [](const std::string& v, PlayOptions& o) {
@@ -119,6 +126,8 @@ std::string conflict(const PlayOptions& o) {
   if (shot && o.until) return "--until does not go with --screenshot (--at is the moment)";
   if (shot && o.fullscreen) return "--fullscreen does not go with --screenshot";
   if (shot && o.benchFrames) return "--bench-frames does not go with --screenshot";
+  if (!o.record.empty() && (shot || o.benchFrames))
+    return "--record goes with a played window, not with --screenshot or --bench-frames";
   return {};
 }
 
@@ -161,6 +170,20 @@ int playCommand(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   // A player's window keeps the player's progress; pictures and measurements leave it alone.
   if (o.dataDir.empty() && !shot && !o.benchFrames) o.dataDir = platform::defaultDataDir();
+
+  // The game's own options, for a replay: what the window and the recording itself ask stays out.
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--fullscreen") continue;
+    if (a == "--record" || a == "--size" || a == "--events" || a == "--analytics-log" ||
+        a == "--until" || a == "--data-dir") {
+      ++i;
+      continue;
+    }
+    o.replayArgs.push_back(a);
+  }
+  if (!o.dataDir.empty())
+    o.replayArgs.insert(o.replayArgs.end(), {"--data-dir", o.dataDir.string()});
 
   std::unique_ptr<GameRequest> request = prepareGame(o, kCommand, out, err);
   if (!request) return kBadArguments;

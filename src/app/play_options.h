@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/game_options.h"
 
@@ -17,6 +19,9 @@ struct PlayOptions : GameOptions {
   std::optional<double> at;
   // Hidden, for measuring: this many frames as fast as they draw, then the figures.
   std::optional<int> benchFrames;
+  // A replay of the session is written here; `replayArgs` are the options it is played with.
+  std::filesystem::path record;
+  std::vector<std::string> replayArgs;
 };
 
 }  // namespace pulserun

@@ -1,11 +1,15 @@
 #include "app/play_window.h"
 
+#include <fstream>
+
 #include <memory>
 #include <string>
 
 #include "app/game_frame.h"
 #include "app/game_session.h"
 #include "app/game_window.h"
+#include "app/replay_audio.h"
+#include "app/replay_file.h"
 #include "audio/openal_device.h"
 #include "platform/main_loop.h"
 #include "platform/pausable_audio_device.h"
@@ -47,19 +51,43 @@ int playInWindow(const PlayOptions& o, GameRequest& r, std::string_view command,
   platform::MainLoop loop(*view->window);
   platform::SdlPlatformServices services(
       loop.gamepads(), [](const std::string& url) { return webAddressProblem(url).empty(); });
+  std::ofstream recordFile;
+  std::unique_ptr<ReplayWriter> recorder;
+  if (!o.record.empty()) {
+    recordFile.open(o.record);
+    if (!recordFile) {
+      err << command << ": cannot write the replay to '" << o.record.string() << "'\n";
+      return kBadArguments;
+    }
+    recorder = std::make_unique<ReplayWriter>(recordFile);
+    recorder->header(o.replayArgs, r.store->entries());
+  }
   // The ads run on a clock of their own, as a real network's do, and wait for their close button.
-  GameSession session(o, r.events, AdTiming{.steadyClock = true, .closeAtEnd = false}, &services);
+  // A recorded session settles them on the game's time instead, so a replay meets them again.
+  GameSession session(o, r.events,
+                      AdTiming{.steadyClock = recorder == nullptr, .closeAtEnd = false}, &services);
   engine::World& world = session.world();
   platform::PausableAudioDevice* sound = installSound(world, command, err);
+  if (recorder) {
+    std::unique_ptr<engine::AudioDevice> heard = world.takeAudioDevice();
+    world.setAudioDevice(std::make_unique<RecordingAudioDevice>(std::move(heard), *recorder));
+  }
   world.screen() = view->window->drawableSize();
-  session.setPlayerInput([&loop](double seconds) { return loop.input().takeStep(seconds); },
-                         [&world] { return adCloseButton(world.screen()); });
+  session.setPlayerInput(
+      [&loop, &recorder](double seconds) {
+        platform::PlayerStep step = loop.input().takeStep(seconds);
+        if (recorder) recorder->step(step);
+        return step;
+      },
+      [&world] { return adCloseButton(world.screen()); });
   session.start(r.songs, r.store, std::move(r.script), std::move(r.deployment), r.analytics);
+  if (recorder) recorder->flushAudio();
 
   platform::MainLoop::Game game;
-  game.advance = [&world](double seconds, engine::Screen drawable) {
+  game.advance = [&world, &recorder](double seconds, engine::Screen drawable) {
     world.screen() = drawable;
     world.advance(seconds);
+    if (recorder) recorder->endFrame(seconds, drawable);
   };
   game.draw = [&](engine::Screen drawable) {
     drawGameFrame(view->renderer, world, drawable, session.ads());

@@ -1,12 +1,16 @@
 #include "app/sim_command.h"
 
+#include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/argument_error.h"
 #include "app/command_options.h"
 #include "app/game_request.h"
+#include "app/replay_file.h"
+#include "app/replay_play.h"
 #include "app/simulation.h"
 
 namespace pulserun {
@@ -35,6 +39,9 @@ const char* kUsage =
     "  --deployment FILE  the deployment settings (ad unit ids, privacy address)\n"
     "  --analytics-log FILE  also write each assembled analytics event there, as JSON lines\n"
     "  --limit SECONDS    for tests and tools: the limit below (default 3600)\n"
+    "  --replay FILE      play a session recorded by 'pulserun play --record FILE' again, with\n"
+    "                     its options, input and sound; only --events and --analytics-log go\n"
+    "                     with it; exit 3 if the game leaves the recording\n"
     "\n"
     "Without --until it stops a second after the first result panel opens, or when the\n"
     "application quits, and prints a JSON summary line. A run that has neither by 3600 s of\n"
@@ -73,7 +80,47 @@ std::vector<ValueOption<SimOptions>> simValueOptions() {
   options.push_back({"--limit", "seconds, more than 0", [](const std::string& v, SimOptions& o) {
                        return readSeconds(v, o.limit, false, kNoMost);
                      }});
+  options.push_back({"--replay", "a replay file written by 'pulserun play --record'",
+                     [](const std::string& v, SimOptions& o) {
+                       o.replay = v;
+                       return true;
+                     }});
   return options;
+}
+
+// The recorded session's own options, with this command's outputs.
+int replay(const std::vector<std::string>& args, const SimOptions& cli, std::ostream& out,
+           std::ostream& err) {
+  for (std::size_t i = 0; i < args.size(); i += 2) {
+    if (args[i] != "--replay" && args[i] != "--events" && args[i] != "--analytics-log")
+      return refuseArguments(err, kCommand,
+                             "--replay takes the recorded session's options from the file; give "
+                             "only --events and --analytics-log with it, not " +
+                                 args[i]);
+  }
+  std::ifstream in(cli.replay);
+  if (!in) {
+    err << kCommand << ": cannot read the replay '" << cli.replay.string() << "'\n";
+    return kBadArguments;
+  }
+  std::string error;
+  std::optional<Replay> recorded = readReplay(in, error);
+  if (!recorded) {
+    err << kCommand << ": " << cli.replay.string() << ": " << error << "\n";
+    return kBadArguments;
+  }
+  SimOptions o;
+  bool help = false;
+  if (std::string why =
+          parseCommandOptions<SimOptions>(recorded->args, simValueOptions(), {}, o, help);
+      !why.empty() || help) {
+    err << kCommand << ": " << cli.replay.string() << ": its options are not the game's: " << why
+        << "\n";
+    return kBadArguments;
+  }
+  o.events = cli.events;
+  o.analyticsLog = cli.analyticsLog;
+  return playReplay(std::move(o), std::move(*recorded), out, err);
 }
 
 }  // namespace
@@ -88,6 +135,8 @@ int simCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     out << kUsage;
     return 0;
   }
+
+  if (!o.replay.empty()) return replay(args, o, out, err);
 
   std::unique_ptr<GameRequest> request = prepareGame(o, kCommand, out, err);
   if (!request) return kBadArguments;

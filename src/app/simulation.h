@@ -29,6 +29,7 @@ struct SimOptions : GameOptions {
   double step = 1.0 / 60.0;
   double limit = kDefaultLimit;
   std::vector<std::pair<double, double>> hitches;  // (time, real frame length)
+  std::filesystem::path replay;                    // a recorded window session to play again
 };
 
 struct SimResult {

@@ -66,6 +66,8 @@ class World {
   // Audio defaults to the virtual device.
   AudioDevice& audio() { return *audio_; }
   void setAudioDevice(std::unique_ptr<AudioDevice> device);
+  // Hands the device over (to be wrapped, say); set another before any sound is made.
+  std::unique_ptr<AudioDevice> takeAudioDevice() { return std::move(audio_); }
   // Platform services default to a recorder.
   PlatformServices& platform() { return *platform_; }
   void setPlatform(PlatformServices& platform) { platform_ = &platform; }

@@ -172,4 +172,49 @@ TEST_F(PlayCommandTest, WithoutADisplayTheWindowSaysSoAndNamesSim) {
   EXPECT_EQ(o.status, 0) << o.err;
 }
 
+TEST_F(PlayCommandTest, ARecordedWindowSessionReplaysHeadlessToTheSameEventsAndResult) {
+  const std::string script = shot("input.jsonl"), replay = shot("session.replay");
+  std::ofstream(script) << "{\"t\": 3.0, \"touch\": \"began\", \"x\": 540, \"y\": 600}\n"
+                           "{\"t\": 3.3, \"touch\": \"moved\", \"x\": 700, \"y\": 600}\n"
+                           "{\"t\": 3.6, \"touch\": \"ended\", \"x\": 700, \"y\": 600}\n";
+  const Outcome played =
+      pulserun("play --scene 2 --song 1 --autoplay perfect --until 5 --size 270x480 --data-dir " +
+                   shot("data") + " --input " + script + " --record " + replay + " --events " +
+                   shot("played.jsonl"),
+               "env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null");
+  ASSERT_EQ(played.status, 0) << played.err;
+  const Outcome replayed =
+      pulserun("sim --replay " + replay + " --events " + shot("replayed.jsonl"));
+  ASSERT_EQ(replayed.status, 0) << replayed.err;
+  EXPECT_EQ(replayed.out, played.out) << "the same summary";
+  const std::string events = readFile(shot("played.jsonl"));
+  EXPECT_NE(events.find("\"event\":\"arrival\""), std::string::npos) << "the run went on";
+  EXPECT_EQ(readFile(shot("replayed.jsonl")), events) << "the same event stream, line for line";
+
+  // A replay takes its options from the file, and a broken file is named with its line.
+  const Outcome mixed = pulserun("sim --replay " + replay + " --seed 3");
+  EXPECT_EQ(mixed.status, 2);
+  EXPECT_NE(mixed.err.find("give only --events and --analytics-log"), std::string::npos)
+      << mixed.err;
+  std::string text = readFile(replay);
+  const std::size_t secondLine = text.find('\n') + 1;
+  std::ofstream(shot("broken.replay")) << text.substr(0, secondLine) << "{not json\n";
+  const Outcome broken = pulserun("sim --replay " + shot("broken.replay"));
+  EXPECT_EQ(broken.status, 2);
+  EXPECT_NE(broken.err.find("broken.replay: line 2: "), std::string::npos) << broken.err;
+
+  // Without the sound's answers the game cannot follow the recording, and says so.
+  std::string silent;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    nlohmann::json j = nlohmann::json::parse(line);
+    if (j.contains("audio")) j["audio"] = nlohmann::json::array();
+    silent += j.dump() + "\n";
+  }
+  std::ofstream(shot("silent.replay")) << silent;
+  const Outcome lost = pulserun("sim --replay " + shot("silent.replay"));
+  EXPECT_EQ(lost.status, 3);
+  EXPECT_NE(lost.err.find("the replay left its recording at frame"), std::string::npos) << lost.err;
+}
+
 }  // namespace

@@ -1,0 +1,87 @@
+#include "app/replay_play.h"
+
+#include <deque>
+#include <memory>
+
+#include "app/game_frame.h"
+#include "app/game_request.h"
+#include "app/game_session.h"
+#include "app/game_setup.h"
+#include "app/replay_audio.h"
+
+namespace pulserun {
+
+namespace {
+
+constexpr const char* kCommand = "pulserun sim";
+constexpr int kBadRequest = 2;
+constexpr int kLeftTheRecording = 3;
+
+}  // namespace
+
+int playReplay(SimOptions o, Replay replay, std::ostream& out, std::ostream& err) {
+  // The progress is the recorded one, held in memory: the player's store is not touched. Their
+  // folder still gives the songs they had imported.
+  const std::filesystem::path songsFolder = o.dataDir;
+  o.dataDir.clear();
+  std::unique_ptr<GameRequest> request = prepareGame(o, kCommand, out, err);
+  if (!request) return kBadRequest;
+  if (!songsFolder.empty()) {
+    CatalogueLoad load = loadGameCatalogue(o.catalogue, songsFolder);
+    if (!load.ok) {
+      err << kCommand << ": " << load.error << "\n";
+      return kBadRequest;
+    }
+    request->songs = std::make_shared<DataSong>(std::move(load.data));
+  }
+  for (const engine::SettingEntry& e : replay.store) request->memory.set(e.key, e.value);
+  request->store = &request->memory;
+
+  GameSession session(o, request->events, AdTiming{.steadyClock = false, .closeAtEnd = false});
+  engine::World& world = session.world();
+  auto device = std::make_unique<ReplayAudioDevice>(std::move(replay.audio));
+  ReplayAudioDevice& sound = *device;
+  world.setAudioDevice(std::move(device));
+
+  std::deque<platform::PlayerStep> steps;
+  for (ReplayFrame& f : replay.frames)
+    for (platform::PlayerStep& s : f.steps) steps.push_back(std::move(s));
+  bool ranOut = false;
+  session.setPlayerInput(
+      [&steps, &ranOut](double) {
+        if (steps.empty()) {
+          ranOut = true;
+          return platform::PlayerStep{};
+        }
+        platform::PlayerStep s = std::move(steps.front());
+        steps.pop_front();
+        return s;
+      },
+      [&world] { return adCloseButton(world.screen()); });
+  world.screen() = replay.frames.empty() ? engine::Screen{} : replay.frames.front().screen;
+  session.start(request->songs, request->store, std::move(request->script),
+                std::move(request->deployment), request->analytics);
+
+  std::size_t played = 0;
+  for (const ReplayFrame& f : replay.frames) {
+    world.screen() = f.screen;
+    world.advance(f.seconds);
+    ++played;
+    if (session.quitRequested()) {
+      session.stream().write("quit");
+      break;
+    }
+    if (sound.diverged() || ranOut) break;
+  }
+  session.stopListening();
+  out << session.summary().dump() << "\n";
+  if (sound.diverged() || ranOut || !steps.empty()) {
+    err << kCommand << ": the replay left its recording at frame " << played << " of "
+        << replay.frames.size()
+        << " (the game asked for other input or sound than the recorded session did)\n";
+    return kLeftTheRecording;
+  }
+  return 0;
+}
+
+}  // namespace pulserun
