@@ -7,6 +7,7 @@
 
 #include "audio/sndfile_clip_reader.h"
 #include "catalogue/player_catalogue.h"
+#include "catalogue/player_prefs_controller.h"
 #include "catalogue/sound_manager.h"
 #include "engine/world.h"
 #include "scenes/boot_scene.h"
@@ -131,7 +132,12 @@ void installPersistentObjects(engine::World& world, std::shared_ptr<DataSong> so
   sound.music = &player.addComponent<engine::AudioSource>();
   sound.buttonClick =
       &world.createObject("buttonClick", &player).addComponent<engine::AudioSource>();
+  sound.buttonClick->setCategory(engine::AudioCategory::Effects);
   sound.buttonClick->setClip(click);
+  world.audio().setCategoryVolume(engine::AudioCategory::Music,
+                                  PlayerPrefsController::musicVolume() / 100.0f);
+  world.audio().setCategoryVolume(engine::AudioCategory::Effects,
+                                  PlayerPrefsController::effectsVolume() / 100.0f);
   sound.metronome = metronome;
   player.dontDestroyOnLoad();
 

@@ -25,6 +25,7 @@ class RecordingVoice : public engine::AudioVoice {
   void setPosition(double seconds) override { voice_->setPosition(seconds); }
   void setLoop(bool loop) override { voice_->setLoop(loop); }
   void setVolume(float volume) override { voice_->setVolume(volume); }
+  void setCategory(engine::AudioCategory category) override { voice_->setCategory(category); }
 
  private:
   std::unique_ptr<engine::AudioVoice> voice_;

@@ -18,6 +18,9 @@ class RecordingAudioDevice : public engine::AudioDevice {
       : device_(std::move(device)), writer_(writer) {}
   std::unique_ptr<engine::AudioVoice> createVoice() override;
   void update(double unscaledSeconds) override { device_->update(unscaledSeconds); }
+  void setCategoryVolume(engine::AudioCategory category, float volume) override {
+    device_->setCategoryVolume(category, volume);
+  }
 
  private:
   std::unique_ptr<engine::AudioDevice> device_;

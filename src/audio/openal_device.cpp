@@ -51,6 +51,7 @@ struct OpenAlDevice::State {
   Clock clock = steadySeconds;
   bool muted = false;
   std::atomic<bool> lost{false};
+  float categoryGain[2] = {1.0f, 1.0f};  // music, effects
 
   // Voices and the worker share this lock; a voice's AL calls all happen under it.
   std::mutex lock;
@@ -170,7 +171,19 @@ class OpenAlVoice : public engine::AudioVoice {
 
   void setVolume(float volume) override {
     std::lock_guard<std::mutex> g(device_.lock);
-    alSourcef(source_, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    applyGain();
+  }
+
+  void setCategory(engine::AudioCategory category) override {
+    std::lock_guard<std::mutex> g(device_.lock);
+    category_ = category;
+    applyGain();
+  }
+
+  // Under the device lock: the voice's own volume times its category's.
+  void applyGain() {
+    alSourcef(source_, AL_GAIN, volume_ * device_.categoryGain[static_cast<int>(category_)]);
   }
 
   // Under the device lock: the worker keeps the queue full and notices the end of the clip.
@@ -313,6 +326,8 @@ class OpenAlVoice : public engine::AudioVoice {
   std::unique_ptr<SoundStream> stream_;
   ALuint memory_ = 0;
   bool loop_ = false;
+  float volume_ = 1.0f;
+  engine::AudioCategory category_ = engine::AudioCategory::Music;
   bool playing_ = false;
   bool paused_ = false;
   bool ended_ = false;
@@ -464,6 +479,12 @@ void OpenAlDevice::renderLoopback(std::int16_t* out, int frames) {
   } else {
     std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * 2, std::int16_t{0});
   }
+}
+
+void OpenAlDevice::setCategoryVolume(engine::AudioCategory category, float volume) {
+  std::lock_guard<std::mutex> g(state_->lock);
+  state_->categoryGain[static_cast<int>(category)] = std::clamp(volume, 0.0f, 1.0f);
+  for (OpenAlVoice* v : state_->voices) v->applyGain();
 }
 
 void OpenAlDevice::setMuted(bool muted) {

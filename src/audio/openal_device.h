@@ -43,6 +43,8 @@ class OpenAlDevice : public engine::AudioDevice {
   // Loopback only: refills every stream, then renders `frames` stereo frames into `out`.
   void renderLoopback(std::int16_t* out, int frames);
 
+  void setCategoryVolume(engine::AudioCategory category, float volume) override;
+
   void setMuted(bool muted);
   bool muted() const;
   // The device went away (or was declared gone): every voice plays on silent.

@@ -82,6 +82,27 @@ void PlayerPrefsController::setAudioOffsetMs(int milliseconds) {
                  std::clamp(milliseconds, -kMaxAudioOffsetMs, kMaxAudioOffsetMs));
 }
 
+namespace {
+
+int volumeAt(const char* key) {
+  return store().hasKey(key) ? std::clamp(store().getInt(key), 0, 100) : 100;
+}
+
+}  // namespace
+
+int PlayerPrefsController::musicVolume() {
+  return volumeAt(prefs_key::kMusicVolume);
+}
+void PlayerPrefsController::setMusicVolume(int percent) {
+  store().setInt(prefs_key::kMusicVolume, std::clamp(percent, 0, 100));
+}
+int PlayerPrefsController::effectsVolume() {
+  return volumeAt(prefs_key::kEffectsVolume);
+}
+void PlayerPrefsController::setEffectsVolume(int percent) {
+  store().setInt(prefs_key::kEffectsVolume, std::clamp(percent, 0, 100));
+}
+
 int PlayerPrefsController::MapGame() {
   return store().getInt(prefs_key::kMapGame);
 }

@@ -24,6 +24,9 @@ inline constexpr const char* kOption = "option";
 // Milliseconds the player hears the music later than the song clock says (the calibration sets
 // it); the run reads the song's time that much earlier.
 inline constexpr const char* kAudioOffset = "audioOffsetMs";
+// The music's and the effects' volume in percent; absent: 100.
+inline constexpr const char* kMusicVolume = "musicVolume";
+inline constexpr const char* kEffectsVolume = "effectsVolume";
 
 inline constexpr const char* kHigScorePrefix = "HigScore";
 inline constexpr const char* kRankPrefix = "rank";
@@ -79,6 +82,12 @@ class PlayerPrefsController {
   static constexpr int kMaxAudioOffsetMs = 500;
   static int audioOffsetMs();
   static void setAudioOffsetMs(int milliseconds);
+
+  // The music's and the effects' volume in percent, 0 to 100 (100 until one is set).
+  static int musicVolume();
+  static void setMusicVolume(int percent);
+  static int effectsVolume();
+  static void setEffectsVolume(int percent);
 
   static int MapGame();
   static void setMapGame(int value);

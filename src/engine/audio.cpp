@@ -68,6 +68,11 @@ void AudioSource::onCreate() {
   voice();
 }
 
+void AudioSource::setCategory(AudioCategory category) {
+  category_ = category;
+  voice().setCategory(category);
+}
+
 void AudioSource::setClip(AudioClipRef clip) {
   clip_ = std::move(clip);
   paused_ = false;

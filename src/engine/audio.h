@@ -23,6 +23,9 @@ struct AudioClip {
 };
 using AudioClipRef = std::shared_ptr<const AudioClip>;
 
+// Which volume a sound follows: the music's (songs, previews) or the effects' (clicks).
+enum class AudioCategory { Music, Effects };
+
 // One stream of sound on a device.
 class AudioVoice {
  public:
@@ -36,6 +39,7 @@ class AudioVoice {
   virtual void setPosition(double seconds) = 0;
   virtual void setLoop(bool loop) = 0;
   virtual void setVolume(float volume) = 0;
+  virtual void setCategory(AudioCategory) {}
 };
 
 class AudioDevice {
@@ -44,6 +48,9 @@ class AudioDevice {
   virtual std::unique_ptr<AudioVoice> createVoice() = 0;
   // Once per frame, with the frame's real duration.
   virtual void update(double unscaledSeconds) = 0;
+  // Every voice of `category` plays at its own volume times this (0..1); a silent device ignores
+  // it.
+  virtual void setCategoryVolume(AudioCategory, float) {}
 };
 
 // A device without sound: each voice's position advances with real time while it plays, wraps
@@ -84,6 +91,8 @@ class AudioSource : public Component {
   void setLoop(bool loop);
   float volume() const { return volume_; }
   void setVolume(float volume);
+  AudioCategory category() const { return category_; }
+  void setCategory(AudioCategory category);
 
   // Times play() started playback (tests count restarts with it).
   int playCount() const { return playCount_; }
@@ -98,6 +107,7 @@ class AudioSource : public Component {
   bool loop_ = false;
   bool paused_ = false;
   float volume_ = 1.0f;
+  AudioCategory category_ = AudioCategory::Music;
   int playCount_ = 0;
 };
 

@@ -61,6 +61,7 @@ void CalibrationController::onStart() {
   if (SoundManager::Instance) SoundManager::Instance->StopMusic();
   const int stored = PlayerPrefsController::audioOffsetMs();
   showOffset(stored);
+  showVolumes();
   begin();
 }
 
@@ -144,6 +145,36 @@ void CalibrationController::btnResetClick() {
   PlayerPrefsController::setAudioOffsetMs(0);
   showOffset(0);
   if (prompt && finished_) prompt->text = "Offset reset to 0 ms.";
+}
+
+namespace {
+
+int nextVolume(int percent) {
+  return percent <= 0 ? 100 : std::max(0, (percent + 24) / 25 * 25 - 25);
+}
+
+}  // namespace
+
+void CalibrationController::btnMusicVolumeClick() {
+  PlayerPrefsController::setMusicVolume(nextVolume(PlayerPrefsController::musicVolume()));
+  world().audio().setCategoryVolume(engine::AudioCategory::Music,
+                                    PlayerPrefsController::musicVolume() / 100.0f);
+  showVolumes();
+}
+
+void CalibrationController::btnEffectsVolumeClick() {
+  PlayerPrefsController::setEffectsVolume(nextVolume(PlayerPrefsController::effectsVolume()));
+  world().audio().setCategoryVolume(engine::AudioCategory::Effects,
+                                    PlayerPrefsController::effectsVolume() / 100.0f);
+  showVolumes();
+}
+
+void CalibrationController::showVolumes() {
+  if (musicVolumeLabel)
+    musicVolumeLabel->text = "MUSIC " + std::to_string(PlayerPrefsController::musicVolume()) + "%";
+  if (effectsVolumeLabel)
+    effectsVolumeLabel->text =
+        "EFFECTS " + std::to_string(PlayerPrefsController::effectsVolume()) + "%";
 }
 
 void CalibrationController::btnBackClick() {

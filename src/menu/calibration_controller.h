@@ -43,6 +43,14 @@ class CalibrationController : public engine::Component {
   void btnRedoClick();
   void btnResetClick();
   void btnBackClick();
+  // Each tap turns the volume down a quarter, from none back to full.
+  void btnMusicVolumeClick();
+  void btnEffectsVolumeClick();
+
+  engine::Text* musicVolumeLabel = nullptr;
+  engine::Text* effectsVolumeLabel = nullptr;
+  // The volumes' captions: "MUSIC 75%".
+  void showVolumes();
 
   bool finished() const { return finished_; }
   const std::vector<double>& taps() const { return taps_; }

@@ -34,6 +34,7 @@ class PausableAudioDevice::Voice : public engine::AudioVoice {
   void setPosition(double seconds) override { voice_->setPosition(seconds); }
   void setLoop(bool loop) override { voice_->setLoop(loop); }
   void setVolume(float volume) override { voice_->setVolume(volume); }
+  void setCategory(engine::AudioCategory category) override { voice_->setCategory(category); }
 
   void hold() {
     if (!voice_->playing()) return;

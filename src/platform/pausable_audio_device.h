@@ -17,6 +17,9 @@ class PausableAudioDevice : public engine::AudioDevice {
 
   std::unique_ptr<engine::AudioVoice> createVoice() override;
   void update(double unscaledSeconds) override { device_->update(unscaledSeconds); }
+  void setCategoryVolume(engine::AudioCategory category, float volume) override {
+    device_->setCategoryVolume(category, volume);
+  }
 
   // Pauses every voice that is playing; resume() plays those again.
   void pause();

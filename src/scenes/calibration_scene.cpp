@@ -35,6 +35,8 @@ struct CalibrationArt {
       art::arcRing("calibrationRingBack", Color::rgba8(255, 255, 255, 40), 256, 0.16f, 360.0f);
   SpritePtr card = art::roundedRect("calibrationButton", Color::rgba8(70, 54, 140), 96, 96, 28.0f,
                                     Color::rgba8(130, 110, 220), 3.0f);
+  SpritePtr small = art::roundedRect("calibrationSmall", Color::rgba8(52, 40, 110), 420, 90, 30.0f,
+                                     Color::rgba8(110, 92, 200), 3.0f);
   SpritePtr accent =
       art::roundedRect("calibrationAccent", Color::rgba8(255, 72, 130), 96, 96, 28.0f);
 };
@@ -76,15 +78,28 @@ void buildCalibrationScene(World& w) {
 
   controller.offsetLabel =
       &label(w, "Offset", canvas, {0, -270}, {1000, 80}, "Audio offset: 0 ms", 56);
-  label(w, "Hint", canvas, {0, -350}, {1000, 60},
+  label(w, "Hint", canvas, {0, -330}, {1000, 60},
         "Tap the pad, or press space, enter or the gamepad's A", 34, false)
       .setColor(Color::rgba8(200, 190, 255));
 
-  button(w, "btnRedo", canvas, {0.5f, 0.5f}, {-250, -560}, {420, 150}, look.accent, "REDO",
+  // The volumes: each tap turns one down a quarter, from none back to full.
+  engine::Button& music = button(w, "btnMusicVolume", canvas, {0.5f, 0.5f}, {-250, -440}, {420, 90},
+                                 look.small, "MUSIC 100%", "btnMusicVolumeClick",
+                                 [&controller] { controller.btnMusicVolumeClick(); });
+  engine::Button& effects = button(w, "btnEffectsVolume", canvas, {0.5f, 0.5f}, {250, -440},
+                                   {420, 90}, look.small, "EFFECTS 100%", "btnEffectsVolumeClick",
+                                   [&controller] { controller.btnEffectsVolumeClick(); });
+  for (engine::Button* b : {&music, &effects}) {
+    engine::Text* caption = b->object().child(0)->getComponent<engine::Text>();
+    caption->fontSize = 40;
+    (b == &music ? controller.musicVolumeLabel : controller.effectsVolumeLabel) = caption;
+  }
+
+  button(w, "btnRedo", canvas, {0.5f, 0.5f}, {-250, -600}, {420, 150}, look.accent, "REDO",
          "btnRedoClick", [&controller] { controller.btnRedoClick(); });
-  button(w, "btnReset", canvas, {0.5f, 0.5f}, {250, -560}, {420, 150}, look.card, "RESET",
+  button(w, "btnReset", canvas, {0.5f, 0.5f}, {250, -600}, {420, 150}, look.card, "RESET",
          "btnResetClick", [&controller] { controller.btnResetClick(); });
-  button(w, "btnBack", canvas, {0.5f, 0.5f}, {0, -760}, {420, 140}, look.card, "BACK",
+  button(w, "btnBack", canvas, {0.5f, 0.5f}, {0, -790}, {420, 140}, look.card, "BACK",
          "btnBackClick", [&controller] { controller.btnBackClick(); });
 
   root.setActive(true);

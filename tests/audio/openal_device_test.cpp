@@ -155,6 +155,17 @@ TEST_F(OpenAlDeviceTest, MutingSilencesTheSoundButNotTheSong) {
   EXPECT_FALSE(render(1.0).empty()) << "heard again (the gain ramps up over the first moments)";
 }
 
+TEST_F(OpenAlDeviceTest, EachCategoryFollowsItsOwnVolume) {
+  auto& voice = voiceFor(spikes(dir_ / "song.wav", 6.0, kRate / 2));
+  voice->setCategory(engine::AudioCategory::Effects);
+  voice->play();
+  device_->setCategoryVolume(engine::AudioCategory::Music, 0.0f);
+  EXPECT_EQ(render(1.0).size(), 2u) << "the music's volume leaves an effect alone";
+  device_->setCategoryVolume(engine::AudioCategory::Effects, 0.0f);
+  render(0.1);  // the gain ramps down
+  EXPECT_THAT(render(1.0), ::testing::IsEmpty());
+}
+
 TEST_F(OpenAlDeviceTest, ALostDevicePlaysOnSilentAndSaysSoOnce) {
   auto& voice = voiceFor(spikes(dir_ / "song.wav", 6.0, kRate / 2));
   voice->play();

@@ -104,6 +104,24 @@ TEST_F(CalibrationScreenTest, TappingAlongStoresTheOffsetRedoKeepsItUntilItCount
   EXPECT_EQ(c.offsetLabel->text, "Audio offset: 0 ms");
 }
 
+TEST_F(CalibrationScreenTest, TheVolumesStepDownAQuarterATapAndComeBackToFull) {
+  C& c = makeScreen();
+  c.musicVolumeLabel = &world.createObject("Music").addComponent<engine::Text>();
+  c.effectsVolumeLabel = &world.createObject("Effects").addComponent<engine::Text>();
+  frames(1);
+  EXPECT_EQ(c.musicVolumeLabel->text, "MUSIC 100%") << "full until set";
+  for (int expected : {75, 50, 25, 0, 100, 75}) {
+    c.btnMusicVolumeClick();
+    EXPECT_EQ(PlayerPrefsController::musicVolume(), expected);
+    EXPECT_EQ(c.musicVolumeLabel->text, "MUSIC " + std::to_string(expected) + "%");
+  }
+  c.btnEffectsVolumeClick();
+  EXPECT_EQ(c.effectsVolumeLabel->text, "EFFECTS 75%");
+  EXPECT_EQ(PlayerPrefsController::musicVolume(), 75) << "each has its own";
+  world.settings().setInt(prefs_key::kMusicVolume, 400);  // a hand-edited store
+  EXPECT_EQ(PlayerPrefsController::musicVolume(), 100);
+}
+
 TEST_F(CalibrationScreenTest, BackReturnsToTheSongList) {
   makeScreen();
   frames(2);
