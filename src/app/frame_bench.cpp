@@ -45,11 +45,7 @@ std::string ms(double seconds) {
 
 int benchFrames(const PlayOptions& o, GameRequest& r, double launchedAt, std::string_view command,
                 std::ostream& out, std::ostream& err) {
-  platform::WindowOptions wo;
-  wo.width = o.width;
-  wo.height = o.height;
-  wo.fullscreen = o.fullscreen;
-  std::unique_ptr<GameWindow> view = openGameWindow(wo, command, err);
+  std::unique_ptr<GameWindow> view = openGameWindow(o.window(), command, err);
   if (!view) return kBadArguments;
   platform::MainLoop loop(*view->window);
   constexpr double kStep = 1.0 / 60.0;

@@ -32,7 +32,8 @@ std::string whyNotPlayable(const Song& song) {
 }  // namespace
 
 std::unique_ptr<GameRequest> prepareGame(GameOptions& o, std::string_view command,
-                                         std::ostream& out, std::ostream& err) {
+                                         std::ostream& out, std::ostream& err,
+                                         const std::vector<engine::SettingEntry>* progress) {
   auto r = std::make_unique<GameRequest>();
   auto refuse = [&](const std::string& message) {
     err << command << ": " << message << "\n";
@@ -65,7 +66,9 @@ std::unique_ptr<GameRequest> prepareGame(GameOptions& o, std::string_view comman
   r->deployment = std::move(deployment.settings);
 
   r->store = &r->memory;
-  if (!o.dataDir.empty()) {
+  if (progress) {
+    for (const engine::SettingEntry& e : *progress) r->memory.set(e.key, e.value);
+  } else if (!o.dataDir.empty()) {
     std::string error;
     r->sqlite = platform::SqliteSettingsStore::open(
         o.dataDir, [&err](const std::string& line) { err << line << "\n"; }, error);

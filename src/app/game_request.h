@@ -35,8 +35,10 @@ struct GameRequest {
 
 // Fills in the default catalogue and deployment paths of `o`. An empty data folder keeps the
 // progress in memory. `out` is where "--events -" writes. Null when refused (the message is on
-// `err`, prefixed with `command`, e.g. "pulserun sim").
-std::unique_ptr<GameRequest> prepareGame(GameOptions& o, std::string_view command,
-                                         std::ostream& out, std::ostream& err);
+// `err`, prefixed with `command`, e.g. "pulserun sim"). With `progress` (a replay's recorded
+// store) the progress is those entries in memory, and the data folder only gives imported songs.
+std::unique_ptr<GameRequest> prepareGame(
+    GameOptions& o, std::string_view command, std::ostream& out, std::ostream& err,
+    const std::vector<engine::SettingEntry>* progress = nullptr);
 
 }  // namespace pulserun

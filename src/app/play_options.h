@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/game_options.h"
+#include "platform/window.h"
 
 namespace pulserun {
 
@@ -22,6 +23,15 @@ struct PlayOptions : GameOptions {
   // A replay of the session is written here; `replayArgs` are the options it is played with.
   std::filesystem::path record;
   std::vector<std::string> replayArgs;
+
+  // The window these options ask for: its size and whether it fills the screen.
+  platform::WindowOptions window() const {
+    platform::WindowOptions w;
+    w.width = width;
+    w.height = height;
+    w.fullscreen = fullscreen;
+    return w;
+  }
 };
 
 }  // namespace pulserun

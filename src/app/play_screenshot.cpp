@@ -11,9 +11,7 @@ namespace pulserun {
 
 int takeScreenshot(const PlayOptions& o, GameRequest& r, std::string_view command,
                    std::ostream& out, std::ostream& err) {
-  platform::WindowOptions wo;
-  wo.width = o.width;
-  wo.height = o.height;
+  platform::WindowOptions wo = o.window();
   wo.hidden = true;
   // Exactly the pixels asked for, whatever the screen's scale, and the same with or without a
   // display.

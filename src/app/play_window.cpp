@@ -41,11 +41,7 @@ platform::PausableAudioDevice* installSound(engine::World& world, std::string_vi
 
 int playInWindow(const PlayOptions& o, GameRequest& r, std::string_view command, std::ostream& out,
                  std::ostream& err) {
-  platform::WindowOptions wo;
-  wo.width = o.width;
-  wo.height = o.height;
-  wo.fullscreen = o.fullscreen;
-  std::unique_ptr<GameWindow> view = openGameWindow(wo, command, err);
+  std::unique_ptr<GameWindow> view = openGameWindow(o.window(), command, err);
   if (!view) return kBadArguments;
 
   platform::MainLoop loop(*view->window);

@@ -6,7 +6,6 @@
 #include "app/game_frame.h"
 #include "app/game_request.h"
 #include "app/game_session.h"
-#include "app/game_setup.h"
 #include "app/replay_audio.h"
 
 namespace pulserun {
@@ -22,20 +21,8 @@ constexpr int kLeftTheRecording = 3;
 int playReplay(SimOptions o, Replay replay, std::ostream& out, std::ostream& err) {
   // The progress is the recorded one, held in memory: the player's store is not touched. Their
   // folder still gives the songs they had imported.
-  const std::filesystem::path songsFolder = o.dataDir;
-  o.dataDir.clear();
-  std::unique_ptr<GameRequest> request = prepareGame(o, kCommand, out, err);
+  std::unique_ptr<GameRequest> request = prepareGame(o, kCommand, out, err, &replay.store);
   if (!request) return kBadRequest;
-  if (!songsFolder.empty()) {
-    CatalogueLoad load = loadGameCatalogue(o.catalogue, songsFolder);
-    if (!load.ok) {
-      err << kCommand << ": " << load.error << "\n";
-      return kBadRequest;
-    }
-    request->songs = std::make_shared<DataSong>(std::move(load.data));
-  }
-  for (const engine::SettingEntry& e : replay.store) request->memory.set(e.key, e.value);
-  request->store = &request->memory;
 
   GameSession session(o, request->events, AdTiming{.steadyClock = false, .closeAtEnd = false});
   engine::World& world = session.world();

@@ -47,6 +47,7 @@ struct OpenAlDevice::State {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
   bool loopback = false;
+  bool tellsDisconnect = false;  // ALC_EXT_disconnect: the device can say it went away
   Messages messages;
   Clock clock = steadySeconds;
   bool muted = false;
@@ -395,6 +396,7 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::open(Messages messages, std::string&
     return nullptr;
   }
   loadExtensions(state->device);
+  state->tellsDisconnect = alcIsExtensionPresent(state->device, "ALC_EXT_disconnect");
   std::unique_ptr<OpenAlDevice> device(new OpenAlDevice(std::move(state)));
   State* s = device->state_.get();
   s->worker = std::thread([s] {
@@ -460,10 +462,9 @@ std::unique_ptr<engine::AudioVoice> OpenAlDevice::createVoice() {
 }
 
 void OpenAlDevice::update(double unscaledSeconds) {
-  if (!state_->lost && !state_->loopback) {
+  if (!state_->lost && state_->tellsDisconnect) {
     ALCint connected = 1;
-    if (alcIsExtensionPresent(state_->device, "ALC_EXT_disconnect"))
-      alcGetIntegerv(state_->device, ALC_CONNECTED, 1, &connected);
+    alcGetIntegerv(state_->device, ALC_CONNECTED, 1, &connected);
     if (!connected) declareLost("the sound device was disconnected");
   }
   const double now = state_->clock();

@@ -40,16 +40,25 @@ double CalibrationController::clickTime(int index) {
   return static_cast<double>(std::llround(seconds * kSampleRate)) / kSampleRate;
 }
 
-std::optional<int> CalibrationController::offsetFromTaps(const std::vector<double>& taps) {
-  // One tap per beat: the first one near it counts.
+namespace {
+
+// How late each counted tap came: one tap per beat, the first one near it.
+std::vector<double> latenessOfCountedTaps(const std::vector<double>& taps) {
   std::vector<double> late;
-  std::vector<bool> used(kClicks, false);
+  std::vector<bool> used(CalibrationController::kClicks, false);
   for (double tap : taps) {
     const int beat = nearestCountedBeat(tap);
     if (beat < 0 || used[static_cast<std::size_t>(beat)]) continue;
     used[static_cast<std::size_t>(beat)] = true;
-    late.push_back(tap - clickTime(beat));
+    late.push_back(tap - CalibrationController::clickTime(beat));
   }
+  return late;
+}
+
+}  // namespace
+
+std::optional<int> CalibrationController::offsetFromTaps(const std::vector<double>& taps) {
+  std::vector<double> late = latenessOfCountedTaps(taps);
   if (static_cast<int>(late.size()) < kFewestTaps) return std::nullopt;
   std::sort(late.begin(), late.end());
   const std::size_t n = late.size();
@@ -78,16 +87,7 @@ void CalibrationController::begin() {
 }
 
 int CalibrationController::countedTaps() const {
-  int n = 0;
-  std::vector<bool> used(kClicks, false);
-  for (double tap : taps_) {
-    const int beat = nearestCountedBeat(tap);
-    if (beat >= 0 && !used[static_cast<std::size_t>(beat)]) {
-      used[static_cast<std::size_t>(beat)] = true;
-      ++n;
-    }
-  }
-  return n;
+  return static_cast<int>(latenessOfCountedTaps(taps_).size());
 }
 
 void CalibrationController::onFrame() {
