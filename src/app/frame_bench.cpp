@@ -13,6 +13,7 @@
 #include "app/play_window.h"
 #include "platform/frame_clock.h"
 #include "platform/main_loop.h"
+#include "platform/process_age.h"
 
 namespace pulserun {
 
@@ -45,8 +46,10 @@ std::string ms(double seconds) {
 
 int benchFrames(const PlayOptions& o, GameRequest& r, double launchedAt, std::string_view command,
                 std::ostream& out, std::ostream& err) {
+  const double prepared = now();
   std::unique_ptr<GameWindow> view = openGameWindow(o.window(), command, err);
   if (!view) return kBadArguments;
+  const double windowOpen = now();
   platform::MainLoop loop(*view->window);
   constexpr double kStep = 1.0 / 60.0;
   loop.useFixedFrames(kStep);
@@ -55,6 +58,7 @@ int benchFrames(const PlayOptions& o, GameRequest& r, double launchedAt, std::st
   engine::World& world = session.world();
   world.screen() = view->window->drawableSize();
   session.start(r.songs, r.store, std::move(r.script), std::move(r.deployment), r.analytics);
+  const double sessionStarted = now();
 
   std::vector<double> frames, steps, builds, drawCalls, triangles;
   double stepSeconds = 0.0;
@@ -68,13 +72,16 @@ int benchFrames(const PlayOptions& o, GameRequest& r, double launchedAt, std::st
   game.draw = [&](engine::Screen drawable) {
     drawGameFrame(view->renderer, world, drawable, session.ads());
   };
-  double firstFrame = 0.0;
+  double firstFrame = 0.0, fromProcessStart = 0.0;
   for (int i = 0; i < *o.benchFrames && !session.quitRequested(); ++i) {
     const double start = now();
     if (!loop.frame(game)) break;
     view->window->finish();
     const double end = now();
-    if (i == 0) firstFrame = end - launchedAt;
+    if (i == 0) {
+      firstFrame = end - launchedAt;
+      fromProcessStart = platform::secondsSinceProcessStart();
+    }
     frames.push_back(end - start);
     steps.push_back(stepSeconds);
     const render::FrameStats& stats = view->renderer.lastFrame();
@@ -99,7 +106,11 @@ int benchFrames(const PlayOptions& o, GameRequest& r, double launchedAt, std::st
   const engine::Screen drawable = view->window->drawableSize();
   out << "frames: " << frames.size() << " at " << drawable.width << "x" << drawable.height << ", "
       << view->window->describe() << "\n";
-  out << "launch to first drawn frame: " << ms(firstFrame) << "\n";
+  out << "launch to first drawn frame: " << ms(firstFrame) << " from main (" << ms(fromProcessStart)
+      << " from the process start, to the clock tick): catalogue " << ms(prepared - launchedAt)
+      << ", window and renderer " << ms(windowOpen - prepared) << ", game "
+      << ms(sessionStarted - windowOpen) << ", first frame "
+      << ms(launchedAt + firstFrame - sessionStarted) << "\n";
   out << "frame time (glFinish before each clock stop): p50 " << ms(percentile(frames, 0.5))
       << ", p99 " << ms(percentile(frames, 0.99)) << "\n";
   out << "game CPU per frame: world step p50 " << ms(percentile(steps, 0.5)) << " (p99 "

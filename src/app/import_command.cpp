@@ -11,10 +11,10 @@
 
 #include "app/argument_error.h"
 #include "app/atomic_file.h"
+#include "app/beat_detector.h"
 #include "app/imported_beat_map.h"
 #include "app/progress_bar.h"
 #include "app/song_catalogue_file.h"
-#include "beatmap/beat_analysis.h"
 #include "beatmap/decoded_audio.h"
 #include "beatmap/waveform_plot.h"
 #include "catalogue/beat_time_string.h"
@@ -185,6 +185,13 @@ int importCommand(const std::vector<std::string>& args, std::ostream& out, std::
     }
   }
 
+  std::string detectorError;
+  const beat_detector::Entry* detector = loadBeatDetector(detectorError);
+  if (!detector) {
+    err << kCommand << ": " << detectorError << "; nothing was written\n";
+    return kRefused;
+  }
+
   const auto started = std::chrono::steady_clock::now();
   ProgressBar bar(stderr);
   auto decoded =
@@ -195,7 +202,7 @@ int importCommand(const std::vector<std::string>& args, std::ostream& out, std::
     return kRefused;
   }
   const beatmap::DecodedAudio& audio = std::get<beatmap::DecodedAudio>(decoded);
-  auto analysed = beatmap::analyseBeats(
+  auto analysed = detector->analyseBeats(
       audio, {o.bpm}, [&](const char* stage, double s) { bar.show(0.15 + 0.85 * s, stage); });
   bar.finish();
   if (auto* why = std::get_if<std::string>(&analysed)) {

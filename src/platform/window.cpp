@@ -43,7 +43,7 @@ SDL_Window* createWindow(const WindowOptions& o, const Attempt& a) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);  // nothing draws with a stencil
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
   flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (o.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;

@@ -63,6 +63,10 @@ bool GlProgram::build(const std::string& name, const std::string& defines, const
   glAttachShader(program, vs);
   glAttachShader(program, fs);
   glLinkProgram(program);
+  // Detached as well as deleted, so the driver can free their compiled forms now, not with the
+  // program.
+  glDetachShader(program, vs);
+  glDetachShader(program, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = GL_FALSE;

@@ -75,7 +75,7 @@ struct Renderer::State {
   GLuint uiNearestSampler = 0;
   GLuint fontTexture = 0;
   std::uint64_t fontRevision = 0;
-  GLuint postFramebuffer = 0, postColour = 0, postDepth = 0;
+  GLuint postFramebuffer = 0, postColour = 0;
   int postWidth = 0, postHeight = 0;
 
   std::shared_ptr<engine::Texture> white = whiteTexture();
@@ -131,11 +131,10 @@ void Renderer::State::release() {
   glDeleteTextures(1, &fontTexture);
   if (postFramebuffer) glDeleteFramebuffers(1, &postFramebuffer);
   if (postColour) glDeleteTextures(1, &postColour);
-  if (postDepth) glDeleteRenderbuffers(1, &postDepth);
   instanceBuffer = quadBuffer = quadIndexBuffer = uiBuffer = 0;
   quadVao = uiVao = emptyVao = 0;
   uiSampler = uiNearestSampler = fontTexture = 0;
-  postFramebuffer = postColour = postDepth = 0;
+  postFramebuffer = postColour = 0;
   postWidth = postHeight = 0;
   quadIndexCapacity = 0;
   fontRevision = 0;
@@ -265,17 +264,13 @@ void Renderer::State::preparePost(int width, int height) {
   if (!postFramebuffer) {
     glGenFramebuffers(1, &postFramebuffer);
     glGenTextures(1, &postColour);
-    glGenRenderbuffers(1, &postDepth);
   }
   glBindTexture(GL_TEXTURE_2D, postColour);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glBindRenderbuffer(GL_RENDERBUFFER, postDepth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, postFramebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, postColour, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, postDepth);
   postWidth = width;
   postHeight = height;
 }
@@ -613,12 +608,16 @@ void Renderer::drawFrame(engine::World& world, int width, int height, const AdPa
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   const bool post = s.scene.camera.valid && s.scene.hasContent() &&
                     (s.scene.aberration > 0.0f || s.scene.vignette > 0.0f);
-  if (post) {
-    s.preparePost(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, s.postFramebuffer);
-  }
   s.draw3D(width, height);
-  if (post) s.drawPost(static_cast<GLuint>(target), width, height);
+  if (post) {
+    // The scene is drawn where the frame goes, with that framebuffer's depth, and copied out for
+    // the effect: a framebuffer of its own would need a second depth buffer as big as the screen.
+    s.preparePost(width, height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.postFramebuffer);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    s.drawPost(static_cast<GLuint>(target), width, height);
+  }
   s.drawUi(screenSize, width, height);
   glUseProgram(0);
   s.resources.dropFreed();
