@@ -1,5 +1,7 @@
 #include "app/default_control.h"
 
+#include <initializer_list>
+
 #include "app/tappable_control.h"
 
 namespace pulserun {
@@ -8,16 +10,30 @@ namespace {
 
 // In the order a screen that shows several prefers them: tapping to continue after a paid-out
 // video comes before the offer's own button, the next song before a replay.
-constexpr const char* kDefaultHandlers[] = {
+constexpr std::initializer_list<const char*> kConfirmHandlers = {
     "CLickToPlay",         "btnCenterClick", "ClickContinue", "btnContinueClick",
     "btnPlayNewSongClick", "btnRePlayClick", "btnTapClick",
 };
+constexpr std::initializer_list<const char*> kRetryHandlers = {"btnRedoClick", "btnRePlayClick"};
+constexpr std::initializer_list<const char*> kResetHandlers = {"btnResetClick"};
+
+std::initializer_list<const char*> handlersOf(KeyControl key) {
+  switch (key) {
+    case KeyControl::Retry:
+      return kRetryHandlers;
+    case KeyControl::Reset:
+      return kResetHandlers;
+    case KeyControl::Confirm:
+      break;
+  }
+  return kConfirmHandlers;
+}
 
 }  // namespace
 
-std::optional<ControlOnScreen> defaultControl(engine::World& world,
-                                              engine::PointerDispatcher& pointer) {
-  for (const char* handler : kDefaultHandlers)
+std::optional<ControlOnScreen> keyControl(KeyControl key, engine::World& world,
+                                          engine::PointerDispatcher& pointer) {
+  for (const char* handler : handlersOf(key))
     if (auto at = tappable(world, pointer, handler, std::nullopt))
       return ControlOnScreen{handler, *at};
   return std::nullopt;

@@ -1,7 +1,10 @@
 #pragma once
-// The control a screen's confirm key presses (space, enter, the gamepad's A): tap to play, the
-// song list's centre play button, tap to continue or the continue offer's button, the result
-// panel's next song (else its replay), and the audio calibration's tap pad.
+// The controls a screen's keys press:
+//   confirm (space, enter, the gamepad's A): tap to play, the song list's centre play button, tap
+//     to continue or the continue offer's button, the result panel's next song (else its
+//     replay), and the audio calibration's tap pad;
+//   retry (R, the gamepad's X): the result panel's replay, the audio calibration's redo;
+//   reset (Backspace, Delete, the gamepad's Y): the audio calibration's reset.
 
 #include <optional>
 #include <string>
@@ -20,8 +23,16 @@ struct ControlOnScreen {
   engine::vec2 centre{0.0f};
 };
 
-// The first of those controls a player could tap now, or nothing.
-std::optional<ControlOnScreen> defaultControl(engine::World& world,
-                                              engine::PointerDispatcher& pointer);
+enum class KeyControl { Confirm, Retry, Reset };
+
+// The first of the controls `key` presses that a player could tap now, or nothing.
+std::optional<ControlOnScreen> keyControl(KeyControl key, engine::World& world,
+                                          engine::PointerDispatcher& pointer);
+
+// The confirm key's control.
+inline std::optional<ControlOnScreen> defaultControl(engine::World& world,
+                                                     engine::PointerDispatcher& pointer) {
+  return keyControl(KeyControl::Confirm, world, pointer);
+}
 
 }  // namespace pulserun

@@ -1,6 +1,7 @@
 #include "app/game_session.h"
 
 #include <cmath>
+#include <utility>
 
 #include "app/default_control.h"
 #include "app/game_setup.h"
@@ -236,8 +237,12 @@ std::vector<engine::Touch> GameSession::playerTouches(bool adOnScreen) {
     stream_.write("key", nlohmann::ordered_json{{"key", "back"}, {"player", true}});
     world_.input().setKey(engine::Key::Back, true);
   }
-  if (step.confirmPresses > 0 && pointer_) {
-    if (auto control = defaultControl(world_, *pointer_)) {
+  const std::pair<int, KeyControl> keys[] = {{step.confirmPresses, KeyControl::Confirm},
+                                             {step.retryPresses, KeyControl::Retry},
+                                             {step.resetPresses, KeyControl::Reset}};
+  for (const auto& [presses, key] : keys) {
+    if (presses <= 0 || !pointer_) continue;
+    if (auto control = keyControl(key, world_, *pointer_)) {
       stream_.write("click",
                     nlohmann::ordered_json{{"handler", control->handler}, {"player", true}});
       pointer_->tap(control->centre);

@@ -19,7 +19,10 @@ json stepJson(const platform::PlayerStep& s) {
   for (const engine::Touch& t : s.touches)
     touches.push_back({t.fingerId, engine::touchPhaseName(t.phase), t.position.x, t.position.y,
                        t.deltaPosition.x, t.deltaPosition.y});
-  return {{"t", touches}, {"b", s.backPresses}, {"c", s.confirmPresses}};
+  json step = {{"t", touches}, {"b", s.backPresses}, {"c", s.confirmPresses}};
+  if (s.retryPresses) step["r"] = s.retryPresses;
+  if (s.resetPresses) step["z"] = s.resetPresses;
+  return step;
 }
 
 platform::PlayerStep stepFrom(const json& j) {
@@ -35,6 +38,9 @@ platform::PlayerStep stepFrom(const json& j) {
   }
   s.backPresses = j.at("b").get<int>();
   s.confirmPresses = j.at("c").get<int>();
+  // Recordings made before these keys existed have neither.
+  s.retryPresses = j.contains("r") ? j.at("r").get<int>() : 0;
+  s.resetPresses = j.contains("z") ? j.at("z").get<int>() : 0;
   return s;
 }
 

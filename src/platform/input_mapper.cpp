@@ -103,6 +103,13 @@ void InputMapper::key(const SDL_KeyboardEvent& e, bool down) {
     case SDL_SCANCODE_KP_ENTER:
       ++confirmPresses_;
       break;
+    case SDL_SCANCODE_R:
+      ++retryPresses_;
+      break;
+    case SDL_SCANCODE_BACKSPACE:
+    case SDL_SCANCODE_DELETE:
+      ++resetPresses_;
+      break;
     case SDL_SCANCODE_F11:
       fullscreenToggle_ = !fullscreenToggle_;
       break;
@@ -130,6 +137,12 @@ void InputMapper::controllerButton(const SDL_ControllerButtonEvent& e, bool down
     case SDL_CONTROLLER_BUTTON_B:
       if (down) ++backPresses_;
       break;
+    case SDL_CONTROLLER_BUTTON_X:
+      if (down) ++retryPresses_;
+      break;
+    case SDL_CONTROLLER_BUTTON_Y:
+      if (down) ++resetPresses_;
+      break;
     default:
       break;
   }
@@ -150,7 +163,9 @@ PlayerStep InputMapper::takeStep(double seconds) {
   if (auto t = steeringFinger_.step(steering(), seconds, drawable_)) step.touches.push_back(*t);
   step.backPresses = backPresses_;
   step.confirmPresses = confirmPresses_;
-  backPresses_ = confirmPresses_ = 0;
+  step.retryPresses = retryPresses_;
+  step.resetPresses = resetPresses_;
+  backPresses_ = confirmPresses_ = retryPresses_ = resetPresses_ = 0;
   return step;
 }
 

@@ -4,6 +4,8 @@
 //   left/right arrows, A/D, a gamepad's left stick or d-pad
 //                                                    a finger dragging sideways (VirtualFinger)
 //   space, enter, a gamepad's A or Start             the screen's default control (confirm)
+//   R, a gamepad's X                                 its retry control (redo, play again)
+//   Backspace, Delete, a gamepad's Y                 its reset control
 //   Escape, the system's back key, a gamepad's B     the back key
 //   F11                                              fullscreen on and off (for the window)
 //   M                                                the sound on and off (for the window)
@@ -70,6 +72,8 @@ class InputMapper {
   std::map<SDL_JoystickID, Pad> pads_;
   int backPresses_ = 0;
   int confirmPresses_ = 0;
+  int retryPresses_ = 0;
+  int resetPresses_ = 0;
   bool fullscreenToggle_ = false;
   bool muteToggle_ = false;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // What a player at a window did during one frame step: the touches to feed the World, and the
-// key presses that are no touch (the back key, and the key that presses a screen's default
-// control).
+// key presses that are no touch (the back key, and the keys that press a screen's default, retry
+// and reset controls).
 
 #include <vector>
 
@@ -13,6 +13,8 @@ struct PlayerStep {
   std::vector<engine::Touch> touches;  // screen pixels from the bottom-left
   int backPresses = 0;                 // Escape, the gamepad's B
   int confirmPresses = 0;              // space, enter, the gamepad's A
+  int retryPresses = 0;                // R, the gamepad's X: redo or play again
+  int resetPresses = 0;                // Backspace, Delete, the gamepad's Y: back to the default
 };
 
 }  // namespace platform

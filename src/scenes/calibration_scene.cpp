@@ -79,7 +79,7 @@ void buildCalibrationScene(World& w) {
   controller.offsetLabel =
       &label(w, "Offset", canvas, {0, -270}, {1000, 80}, "Audio offset: 0 ms", 56);
   label(w, "Hint", canvas, {0, -330}, {1000, 60},
-        "Tap the pad, or press space, enter or the gamepad's A", 34, false)
+        "Tap the pad or press space  ·  R redo  ·  Delete reset", 34, false)
       .setColor(Color::rgba8(200, 190, 255));
 
   // The volumes: each tap turns one down a quarter, from none back to full.

@@ -1,6 +1,7 @@
-// A window's player in a game session: the confirm key presses the screen's main control, a
-// full-screen ad takes the back key and its close button and lets no touch through, a touch
-// takes over from the bot, and scripted touches are scaled to the screen.
+// A window's player in a game session: the confirm key presses the screen's main control (and the
+// retry and reset keys theirs), a full-screen ad takes the back key and its close button and lets
+// no touch through, a touch takes over from the bot, and scripted touches are scaled to the
+// screen.
 #include "app/game_session.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include "app/game_setup.h"
 #include "run/control_main.h"
+#include "scenes/calibration_scene.h"
 #include "scenes/list_song_scene.h"
 #include "scenes/run_scene.h"
 
@@ -76,10 +78,12 @@ class GameSessionTest : public ::testing::Test {
     return done();
   }
   bool saw(const std::string& text) const { return events.str().find(text) != std::string::npos; }
-  void press(int confirm, int back = 0) {
+  void press(int confirm, int back = 0, int retry = 0, int reset = 0) {
     PlayerStep s;
     s.confirmPresses = confirm;
     s.backPresses = back;
+    s.retryPresses = retry;
+    s.resetPresses = reset;
     player.push_back(s);
   }
   void touch(engine::TouchPhase phase, engine::vec2 at) {
@@ -112,6 +116,16 @@ TEST_F(GameSessionTest, TheConfirmKeyTapsToPlayAndPlaysFromTheSongList) {
   press(1);
   EXPECT_TRUE(runUntil([&] { return saw("\"event\":\"scene\",\"index\":2"); }, 3.0))
       << "the centre play button starts the stored song";
+}
+
+TEST_F(GameSessionTest, TheRetryAndResetKeysPressTheCalibrationsRedoAndReset) {
+  start(scenes::kCalibrationScene);
+  runUntil([] { return false; }, 0.5);
+  press(0, 0, 1);
+  EXPECT_TRUE(runUntil([&] { return saw("\"handler\":\"btnRedoClick\",\"player\":true"); }, 0.2));
+  press(0, 0, 0, 1);
+  EXPECT_TRUE(runUntil([&] { return saw("\"handler\":\"btnResetClick\",\"player\":true"); }, 0.2));
+  EXPECT_FALSE(saw("btnTapClick")) << "neither key taps the pad";
 }
 
 TEST_F(GameSessionTest, AnAdTakesTheBackKeyAndItsCloseButtonAndNoTouch) {

@@ -147,13 +147,21 @@ TEST_F(InputMapperTest, EscapeIsBackAndSpaceOrEnterConfirmOncePerPress) {
   push(key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, true));  // held: the repeat presses nothing
   push(key(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
   push(key(SDL_KEYDOWN, SDL_SCANCODE_RETURN));
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_R));
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE));
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_DELETE));
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_DELETE, true));
   PlayerStep s = step();
   EXPECT_EQ(s.backPresses, 1);
   EXPECT_EQ(s.confirmPresses, 2);
+  EXPECT_EQ(s.retryPresses, 1);
+  EXPECT_EQ(s.resetPresses, 2);
   EXPECT_TRUE(s.touches.empty());
   s = step();
   EXPECT_EQ(s.backPresses, 0);
   EXPECT_EQ(s.confirmPresses, 0);
+  EXPECT_EQ(s.retryPresses, 0);
+  EXPECT_EQ(s.resetPresses, 0);
 }
 
 TEST_F(InputMapperTest, F11AsksForFullscreenAndMForTheSoundOnceAPress) {
@@ -213,15 +221,20 @@ TEST(GamepadMapping, TheStickOrDpadSteersPastTheDeadZone) {
   EXPECT_EQ(m.steering(), -1);
 }
 
-TEST(GamepadMapping, AConfirmsAndBGoesBack) {
+TEST(GamepadMapping, AConfirmsBGoesBackXRetriesYResets) {
   InputMapper m;
   m.setSizes({540, 960}, 540, 960);
   m.handle(button(0, SDL_CONTROLLER_BUTTON_A, true));
   m.handle(button(0, SDL_CONTROLLER_BUTTON_A, false));
   m.handle(button(0, SDL_CONTROLLER_BUTTON_B, true));
+  m.handle(button(0, SDL_CONTROLLER_BUTTON_X, true));
+  m.handle(button(0, SDL_CONTROLLER_BUTTON_X, false));
+  m.handle(button(1, SDL_CONTROLLER_BUTTON_Y, true));
   PlayerStep s = m.takeStep(kStep);
   EXPECT_EQ(s.confirmPresses, 1);
   EXPECT_EQ(s.backPresses, 1);
+  EXPECT_EQ(s.retryPresses, 1);
+  EXPECT_EQ(s.resetPresses, 1);
   m.handle(axis(0, 32767));
   s = m.takeStep(kStep);
   ASSERT_EQ(s.touches.size(), 1u);
