@@ -6,7 +6,13 @@
 // +-70 ms, the median absolute offset of the matched beats, and how many times faster than real
 // time each ran.
 //   pulserun_import_bench [--testset DIR] [--definitions songs.json] [--audio DIR]
+//                         [--song NAME]... [--misses]
+// --song measures only the songs named; --misses lists, for our analysis, every found beat that
+// matched no true one and every true beat that no found one matched, with the nearest of the
+// other list, to see where the grid goes wrong.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -106,6 +112,27 @@ struct Totals {
   }
 };
 
+// The beats of `found` no true beat matched and the true beats none of `found` matched, each with
+// its distance to the nearest beat of the other list (+: that one is later).
+void printMisses(const std::vector<double>& found, const std::vector<double>& truth) {
+  std::vector<bool> foundMatched(found.size()), truthMatched(truth.size());
+  for (const auto& [i, j] : matchBeats(found, truth)) foundMatched[i] = truthMatched[j] = true;
+  const auto nearest = [](const std::vector<double>& in, double t) {
+    double best = 1e9;
+    for (double x : in)
+      if (std::fabs(x - t) < std::fabs(best)) best = x - t;
+    return best;
+  };
+  for (std::size_t i = 0; i < found.size(); ++i)
+    if (!foundMatched[i])
+      std::printf("    extra beat %8.3f s  (nearest true beat %+.3f s)\n", found[i],
+                  nearest(truth, found[i]));
+  for (std::size_t j = 0; j < truth.size(); ++j)
+    if (!truthMatched[j])
+      std::printf("    missed     %8.3f s  (nearest found beat %+.3f s)\n", truth[j],
+                  nearest(found, truth[j]));
+}
+
 void printRow(const char* name, const Score& ours, const Score& qm, const Score& aubio,
               double audio) {
   const auto cell = [&](const Score& s) {
@@ -125,17 +152,32 @@ int main(int argc, char** argv) {
   fs::path testset = PULSERUN_BINARY_DIR "/testset";
   fs::path definitions = PULSERUN_SOURCE_DIR "/tools/songgen/songs.json";
   fs::path audio = PULSERUN_BINARY_DIR "/assets/audio";
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (!std::strcmp(argv[i], "--testset"))
-      testset = argv[i + 1];
-    else if (!std::strcmp(argv[i], "--definitions"))
-      definitions = argv[i + 1];
-    else if (!std::strcmp(argv[i], "--audio"))
-      audio = argv[i + 1];
+  std::vector<std::string> only;
+  bool misses = false;
+  for (int i = 1; i < argc; ++i) {
+    const bool hasValue = i + 1 < argc;
+    if (!std::strcmp(argv[i], "--misses"))
+      misses = true;
+    else if (hasValue && !std::strcmp(argv[i], "--testset"))
+      testset = argv[++i];
+    else if (hasValue && !std::strcmp(argv[i], "--definitions"))
+      definitions = argv[++i];
+    else if (hasValue && !std::strcmp(argv[i], "--audio"))
+      audio = argv[++i];
+    else if (hasValue && !std::strcmp(argv[i], "--song"))
+      only.emplace_back(argv[++i]);
+    else {
+      std::fprintf(stderr, "import bench: unknown argument %s\n", argv[i]);
+      return 2;
+    }
   }
   std::vector<Piece> pieces = shippedSongs(definitions, audio);
   const std::vector<Piece> more = testPieces(testset);
   pieces.insert(pieces.end(), more.begin(), more.end());
+  if (!only.empty())
+    std::erase_if(pieces, [&](const Piece& p) {
+      return std::find(only.begin(), only.end(), p.name) == only.end();
+    });
 
   std::printf("%-18s %6s  %-20s  %-20s  %-20s\n", "", "", "ours", "QM tracker alone",
               "aubio tracker");
@@ -154,15 +196,18 @@ int main(int argc, char** argv) {
       continue;
     }
     const DecodedAudio& a = std::get<DecodedAudio>(decoded);
+    std::vector<double> found;
     const Score o = timed(p.beats, [&] {
       auto r = analyseBeats(a);
-      return std::holds_alternative<BeatAnalysis>(r) ? std::get<BeatAnalysis>(r).beats
-                                                     : std::vector<double>{};
+      found = std::holds_alternative<BeatAnalysis>(r) ? std::get<BeatAnalysis>(r).beats
+                                                      : std::vector<double>{};
+      return found;
     });
     const Score q =
         timed(p.beats, [&] { return trackQmBeats(complexSpectralDifference(a)).beats; });
     const Score b = timed(p.beats, [&] { return trackAubioBeats(a); });
     printRow(p.name.c_str(), o, q, b, a.seconds());
+    if (misses) printMisses(found, p.beats);
     ours.add(o, a.seconds());
     qm.add(q, a.seconds());
     aubio.add(b, a.seconds());

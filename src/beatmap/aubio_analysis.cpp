@@ -54,22 +54,33 @@ BandOnsets fineOnsets(const DecodedAudio& audio, const std::function<void(double
 
   BandOnsets result;
   OnsetCurve* curves[] = {&result.low, &result.mid, &result.high};
+  OnsetCurve* energies[] = {&result.lowEnergy, &result.midEnergy, &result.highEnergy};
   const double edges[] = {0.0, kLowTopHz, kMidTopHz, audio.sampleRate};
   Specdesc flux[3] = {Specdesc(new_aubio_specdesc("specflux", window)),
                       Specdesc(new_aubio_specdesc("specflux", window)),
                       Specdesc(new_aubio_specdesc("specflux", window))};
   const std::size_t hops = audio.samples.size() / hop + 1;
-  for (OnsetCurve* c : curves) {
+  for (int b = 0; b < 3; ++b) {
+    OnsetCurve* c = curves[b];
     c->stepSeconds = hop / audio.sampleRate;
     // After hop k the window holds the samples up to (k + 1) * hop.
     c->firstSeconds = (static_cast<double>(hop) - 0.5 * window) / audio.sampleRate;
     c->values.reserve(hops);
+    *energies[b] = *c;
+    energies[b]->values.reserve(hops);
   }
   const double binHz = audio.sampleRate / window;
   for (std::size_t k = 0; k < hops; ++k) {
     fillHop(audio, k, in.get());
     for (uint_t i = 0; i < hop; ++i) in->data[i] *= gain;
     aubio_pvoc_do(pvoc.get(), in.get(), grain.get());
+    double energy[3] = {0.0, 0.0, 0.0};
+    for (uint_t j = 0; j < grain->length; ++j) {
+      const double hz = j * binHz;
+      const int b = hz < kLowTopHz ? 0 : hz < kMidTopHz ? 1 : 2;
+      energy[b] += static_cast<double>(grain->norm[j]) * grain->norm[j];
+    }
+    for (int b = 0; b < 3; ++b) energies[b]->values.push_back(energy[b]);
     cvec_logmag(grain.get(), kCompression);
     for (int b = 0; b < 3; ++b) {
       cvec_copy(grain.get(), band.get());

@@ -16,6 +16,9 @@ struct BandOnsets {
   OnsetCurve low;   // under 200 Hz: kick drum and bass
   OnsetCurve mid;   // 200 Hz to 2 kHz: snare and clap bodies, chords
   OnsetCurve high;  // over 2 kHz: hats, cymbals, the clicks of attacks
+  // The energy of each band in each hop (the same bands, the same steps), against the song's
+  // peak: what the onset curves cannot say, whether a sound got louder or only changed.
+  OnsetCurve lowEnergy, midEnergy, highEnergy;
 };
 
 // The song's onsets in hops of 128 samples at 44.1 kHz (the same length of time at other

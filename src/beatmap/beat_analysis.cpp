@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "beatmap/attacks.h"
 #include "beatmap/aubio_analysis.h"
 #include "beatmap/beat_grid.h"
 #include "beatmap/qm_tracker.h"
@@ -136,13 +137,20 @@ std::variant<BeatAnalysis, std::string> analyseBeats(const DecodedAudio& audio,
   const OnsetCurve fine = beatBands(bands);
   const std::vector<double> chained = chainBeats(fine, resampled(csd, fine), pathOf(qm, csd));
   const OctaveChoice octave = chooseOctave(chained, bands.low, bands.mid, options.bpmHint);
-  const std::vector<GridBeat> grid = placeOnOnsets(fine, atOctave(chained, octave, bands.low));
+  const std::vector<double> beats = atOctave(chained, octave, bands.low);
+  const std::vector<GridBeat> grid =
+      recountSparseGaps(placeOnOnsets(fine, beats), attacksAt(beats, bands));
   report("grid", 0.95);
 
   // The music's extent: from the first beat that is heard to the last.
   std::size_t first = 0, end = grid.size();
   while (first < end && grid[first].level < kMusicLevel) ++first;
   while (end > first && grid[end - 1].level < kMusicLevel) --end;
+  // After the last beat that a sound starts on, the song only rings out.
+  std::vector<double> placed;
+  for (const GridBeat& g : grid) placed.push_back(g.seconds);
+  const std::vector<bool> attack = attacksAt(placed, bands);
+  while (end > first && !attack[end - 1]) --end;
 
   BeatAnalysis result;
   std::size_t onOnset = 0;

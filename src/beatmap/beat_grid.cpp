@@ -26,6 +26,12 @@ constexpr double kOnsetReach = 0.020;
 // A beat whose onset is weaker than this share of the beats around it has none of its own.
 constexpr double kOwnOnset = 0.35;
 constexpr std::size_t kNeighbourhood = 8;
+// The beat period around a gap between beats with onsets is the median of this many gaps between
+// neighbours that both have one, on either side.
+constexpr std::size_t kPeriodSamples = 8;
+// A gap is counted again when the chain's beats in it are this far off the period around it and
+// it holds a whole number of those periods to within this share of one.
+constexpr double kCountedOff = 0.15, kWholeNumber = 0.15;
 
 double median(std::vector<double> v) {
   if (v.empty()) return 0.0;
@@ -197,6 +203,57 @@ std::vector<GridBeat> placeOnOnsets(const OnsetCurve& fine, const std::vector<do
     last = k;
   }
   return grid;
+}
+
+std::vector<GridBeat> recountSparseGaps(const std::vector<GridBeat>& grid,
+                                        const std::vector<bool>& attacks) {
+  // The beats placed on onsets of their own where a sound starts.
+  std::vector<std::size_t> anchors;
+  for (std::size_t k = 0; k < grid.size(); ++k)
+    if (grid[k].onOnset && k < attacks.size() && attacks[k]) anchors.push_back(k);
+  // The gaps between neighbours that are both anchors: the period the music itself shows.
+  std::vector<std::size_t> pairAt;  // index in `anchors` of the first of each such pair
+  for (std::size_t a = 0; a + 1 < anchors.size(); ++a)
+    if (anchors[a + 1] == anchors[a] + 1) pairAt.push_back(a);
+  const auto gapAfter = [&](std::size_t a) {
+    return grid[anchors[a + 1]].seconds - grid[anchors[a]].seconds;
+  };
+  const auto periodAround = [&](std::size_t a) {  // around the gap after anchors[a]
+    const auto split = std::lower_bound(pairAt.begin(), pairAt.end(), a);
+    std::vector<double> gaps;
+    for (auto it = split; it != pairAt.begin() && gaps.size() < kPeriodSamples;)
+      gaps.push_back(gapAfter(*--it));
+    const std::size_t before = gaps.size();
+    for (auto it = split; it != pairAt.end() && gaps.size() < before + kPeriodSamples; ++it)
+      if (*it > a) gaps.push_back(gapAfter(*it));
+    return median(gaps);
+  };
+  std::vector<GridBeat> out;
+  out.reserve(grid.size());
+  std::size_t next = 0;  // the first beat of `grid` not yet in `out`
+  for (std::size_t a = 0; a + 1 < anchors.size(); ++a) {
+    const std::size_t from = anchors[a], to = anchors[a + 1];
+    const auto count = static_cast<double>(to - from);
+    const double period = periodAround(a);
+    if (count < 2 || period <= 0) continue;
+    const double t0 = grid[from].seconds, t1 = grid[to].seconds;
+    const double periods = (t1 - t0) / period, whole = std::round(periods);
+    const double chainOff = std::fabs((t1 - t0) / count / period - 1.0);
+    if (whole < 1 || whole == count || chainOff <= kCountedOff ||
+        std::fabs(periods - whole) >= kWholeNumber)
+      continue;
+    while (next <= from) out.push_back(grid[next++]);
+    // The chain's beats in the gap tell nothing; the new ones are as weak as the weaker anchor.
+    GridBeat g;
+    g.level = std::min(grid[from].level, grid[to].level);
+    for (double m = 1; m < whole; ++m) {
+      g.seconds = t0 + (t1 - t0) * m / whole;
+      out.push_back(g);
+    }
+    next = to;
+  }
+  while (next < grid.size()) out.push_back(grid[next++]);
+  return out;
 }
 
 }  // namespace beatmap

@@ -33,4 +33,12 @@ struct GridBeat {
 // it has no clear onset there, between the nearest beats that do.
 std::vector<GridBeat> placeOnOnsets(const OnsetCurve& fine, const std::vector<double>& beats);
 
+// Between two beats that a sound starts on (`attacks`, one for each beat of `grid`) with only
+// beats in between that none starts on (a breakdown with one chord a bar), the onsets say nothing
+// of the tempo and the chain may have kept one of its own. When the gap holds a whole number of
+// the beat periods around it, and the chain's count is off them, the gap gets that many beats,
+// evenly spaced.
+std::vector<GridBeat> recountSparseGaps(const std::vector<GridBeat>& grid,
+                                        const std::vector<bool>& attacks);
+
 }  // namespace beatmap

@@ -1,5 +1,5 @@
-// The measure the benchmark and the tests use: each found beat claims at most one true beat
-// within the tolerance, nearest first.
+// The measure the benchmark and the tests use: as many pairs of a found and a true beat within the
+// tolerance as can be made, each beat in one pair at most.
 #include <gtest/gtest.h>
 
 #include "beatmap/beat_accuracy.h"
@@ -21,6 +21,8 @@ TEST(BeatAccuracy, MatchesEachBeatOnceWithinTheTolerance) {
       {"double tempo: half are extra", {1, 1.5, 2, 2.5}, {1, 2}, 2, 2.0 / 3.0},
       {"two found near one true beat claim it once", {0.99, 1.01}, {1}, 1, 2.0 / 3.0},
       {"nothing found", {}, {1, 2}, 0, 0.0},
+      // Pairing the closest first (1.04 with 1) would leave 0.94 and 1.10 without a partner.
+      {"as many pairs as can be made", {0.94, 1.04}, {1, 1.10}, 2, 1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

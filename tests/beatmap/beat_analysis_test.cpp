@@ -79,6 +79,19 @@ TEST(BeatAnalysis, TheGridStartsWithTheMusicNotAfterAWarmUp) {
   }
 }
 
+TEST(BeatAnalysis, TheGridEndsOnTheFinalHitNotInItsRing) {
+  // The chord and the cymbal ring on for four seconds, the chord's echoes on the beat: the onset
+  // curves see them change as much as a soft bar, but no new sound starts there.
+  for (double bpm : {96.0, 128.0}) {
+    SCOPED_TRACE(bpm);
+    const beat_test::SyntheticSong song = drumLoop({.bpm = bpm, .seconds = 24, .ringSeconds = 4});
+    const BeatAnalysis beats = analysed(song.samples);
+    ASSERT_FALSE(beats.beats.empty());
+    EXPECT_NEAR(beats.beats.back(), song.beats.back(), 0.01) << "the last beat is the final hit";
+    EXPECT_GE(measureBeats(beats.beats, song.beats).fMeasure, 0.98);
+  }
+}
+
 TEST(BeatAnalysis, OctaveErrorsFoldIntoRangeUnlessAHintSaysOtherwise) {
   // 200 BPM is out of range: every other beat is kept.
   const beat_test::SyntheticSong fast = drumLoop({.bpm = 200});

@@ -52,7 +52,7 @@ TEST(LabelledSong, EveryBeatOfAGeneratedSongIsFoundOnItsSound) {
   struct Case {
     const char* name;
     songgen::SongDefinition song;
-    double precision;  // of the beats up to the final hit
+    double precision;
   };
   Case cases[] = {
       {"house: off-beat bass and open hats", piece("house", 124, "intro:4 verse:4 chorus:4"), 0.97},
@@ -71,12 +71,8 @@ TEST(LabelledSong, EveryBeatOfAGeneratedSongIsFoundOnItsSound) {
     const auto a = beatmap::measureBeats(found, l.beats);
     EXPECT_GE(a.recall, 0.95) << a.matched << " of " << a.truth;
     EXPECT_LE(a.medianAbsOffset, 0.010);
-    // Up to the final hit every beat found is a true one. The hit's echoes ring on the beat for
-    // the song's last seconds and the grid follows them there: no more than those.
-    std::vector<double> inMusic;
-    for (double t : found)
-      if (t <= l.beats.back() + 0.07) inMusic.push_back(t);
-    EXPECT_GE(beatmap::measureBeats(inMusic, l.beats).precision, c.precision);
+    // Every beat found is a true one, none in the ring of the final hit.
+    EXPECT_GE(a.precision, c.precision);
     EXPECT_LE(found.back(), l.audio.seconds() - 0.2);
   }
 }

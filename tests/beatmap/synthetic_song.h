@@ -22,6 +22,9 @@ struct LoopSpec {
   double silenceBefore = 0.0;  // seconds of nothing before the first beat
   double quietIntroSeconds = 0.0, quietIntroDb = -30.0;
   double swing = 0.0;  // the off-beat hat moves this share of half a beat later
+  // After the loop, a final hit (kick, crash and a chord) whose chord and cymbal ring this many
+  // seconds more, the chord's echoes repeating on the beat.
+  double ringSeconds = 0.0;
 };
 
 struct SyntheticSong {
@@ -57,6 +60,35 @@ inline void addNoise(std::vector<float>& out, double rate, std::size_t at, float
   }
 }
 
+// A final hit at `t`: a kick, a crash that decays over seconds, and a chord of four notes whose
+// echo (sent at a third of its level, as a mix does) repeats every `period`, each repeat 0.4 of
+// the one before, all ringing for `ring` seconds.
+inline void addFinalHit(SyntheticSong& song, double t, double period, double ring,
+                        std::uint64_t& seed) {
+  const double rate = song.sampleRate;
+  const auto at = static_cast<std::size_t>(std::llround(t * rate));
+  song.samples.resize(at + static_cast<std::size_t>(ring * rate), 0.0f);
+  song.beats.push_back(static_cast<double>(at) / rate);
+  addKick(song.samples, rate, at, 0.6f);
+  addNoise(song.samples, rate, at, 0.2f, 0.6, true, seed);
+  std::vector<float> chord(static_cast<std::size_t>(ring * rate), 0.0f);
+  for (double hz : {220.0, 277.2, 329.6, 440.0})
+    for (std::size_t i = 0; i < chord.size(); ++i) {
+      const double s = i / rate;
+      chord[i] += static_cast<float>(0.12 * std::sin(2 * std::numbers::pi * hz * s) *
+                                     std::min(1.0, s / 0.003) * std::exp(-s / 1.2));
+    }
+  const auto delay = static_cast<std::size_t>(std::llround(period * rate));
+  for (std::size_t i = 0; i < chord.size(); ++i) {
+    float v = chord[i];
+    float gain = 1.0f / 3.0f;
+    for (std::size_t k = 1; k * delay <= i; ++k, gain *= 0.4f) {
+      v += gain * chord[i - k * delay];
+    }
+    if (at + i < song.samples.size()) song.samples[at + i] += v;
+  }
+}
+
 inline SyntheticSong drumLoop(const LoopSpec& spec) {
   SyntheticSong song;
   const double rate = song.sampleRate;
@@ -79,6 +111,8 @@ inline SyntheticSong drumLoop(const LoopSpec& spec) {
     addNoise(song.samples, rate, hat, 0.12f * gain, 0.015, true, seed);
     t += period;
   }
+  if (spec.ringSeconds > 0)
+    addFinalHit(song, t, 60.0 / (spec.endBpm > 0 ? spec.endBpm : spec.bpm), spec.ringSeconds, seed);
   return song;
 }
 

@@ -1,0 +1,53 @@
+#include "beatmap/attacks.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace beatmap {
+namespace {
+
+// The energy after a beat is measured over this, against the same length just before it; a small
+// margin on either side of the beat allows for where in its first hop a sound starts.
+constexpr double kSpan = 0.040, kMargin = 0.005;
+// An attack raises a band's energy by at least this much (4x, 6 dB). A ringing chord and its
+// echoes stay within 3 dB from beat to beat; kicks, snares, hats and new chords rise by 6 to 80.
+constexpr double kRise = 4.0;
+// A band this far under its typical level on the song's beats (40 dB) is silence, where any
+// ripple is a rise.
+constexpr double kAudible = 1e-4;
+
+double meanOver(const OnsetCurve& c, double from, double to) {
+  const auto lo = static_cast<long>(std::ceil(c.indexAt(from)));
+  const auto hi = static_cast<long>(std::floor(c.indexAt(to)));
+  double sum = 0.0;
+  long n = 0;
+  for (long i = std::max(0L, lo); i <= hi && i < static_cast<long>(c.size()); ++i, ++n)
+    sum += c.values[static_cast<std::size_t>(i)];
+  return n > 0 ? sum / static_cast<double>(n) : 0.0;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+  std::nth_element(v.begin(), mid, v.end());
+  return *mid;
+}
+
+}  // namespace
+
+std::vector<bool> attacksAt(const std::vector<double>& beats, const BandOnsets& bands) {
+  std::vector<bool> attack(beats.size(), false);
+  for (const OnsetCurve* band : {&bands.lowEnergy, &bands.midEnergy, &bands.highEnergy}) {
+    std::vector<double> after(beats.size()), before(beats.size());
+    for (std::size_t k = 0; k < beats.size(); ++k) {
+      after[k] = meanOver(*band, beats[k] - kMargin, beats[k] + kSpan - kMargin);
+      before[k] = meanOver(*band, beats[k] - kSpan - kMargin, beats[k] - kMargin);
+    }
+    const double audible = kAudible * median(after);
+    for (std::size_t k = 0; k < beats.size(); ++k)
+      if (after[k] > audible && after[k] >= kRise * before[k]) attack[k] = true;
+  }
+  return attack;
+}
+
+}  // namespace beatmap

@@ -1,0 +1,17 @@
+#pragma once
+// Whether a new sound starts on a beat. The onset curves measure change in the spectrum, and a
+// chord ringing out after the final hit (its reverb, its echoes) changes all the time, so the grid
+// finds "onsets" there as strong as a soft bar's. Only a new sound makes a band louder: a beat has
+// an attack when the energy of some band rises across it.
+
+#include <vector>
+
+#include "beatmap/aubio_analysis.h"
+
+namespace beatmap {
+
+// For each of `beats` (seconds), whether some band is clearly louder just after it than just
+// before, in a band that is not near silence there.
+std::vector<bool> attacksAt(const std::vector<double>& beats, const BandOnsets& bands);
+
+}  // namespace beatmap
