@@ -50,7 +50,7 @@ GameSession::GameSession(const GameOptions& o, std::ostream* events, AdTiming ad
       adTiming_(ads) {}
 
 GameSession::~GameSession() {
-  SendEventFirebase::setSink({});
+  stopListening();
 }
 
 void GameSession::setPlayerInput(PlayerInput input, AdCloseButton closeButton) {
@@ -126,6 +126,8 @@ void GameSession::start(std::shared_ptr<DataSong> songs, engine::SettingsStore* 
 
 void GameSession::stopListening() {
   world_.events().setListener({});
+  // The progress store may outlive the session (a window's store is the player's).
+  world_.settings().setWriteObserver({});
   SendEventFirebase::setSink({});
 }
 

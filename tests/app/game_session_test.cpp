@@ -128,6 +128,23 @@ TEST_F(GameSessionTest, TheRetryAndResetKeysPressTheCalibrationsRedoAndReset) {
   EXPECT_FALSE(saw("btnTapClick")) << "neither key taps the pad";
 }
 
+// A window's progress store is the player's and lives on after the session that wrote to it.
+TEST(GameSessionStore, AStoreThatOutlivesItsSessionIsWrittenSafelyAfterwards) {
+  engine::MemorySettingsStore store;
+  std::ostringstream events;
+  {
+    GameOptions options;
+    GameSession session(options, &events, {});
+    DeploymentLoad deployment = loadDeploymentSettings(pulserun::defaultDeploymentPath());
+    ASSERT_TRUE(deployment.ok) << deployment.error;
+    session.start(shortSong(), &store, {}, deployment.settings);
+    session.world().advance(kStep);
+  }
+  const std::string before = events.str();
+  store.set("HigScore0", 5);  // reached the session's observer before it was cleared
+  EXPECT_EQ(events.str(), before);
+}
+
 TEST_F(GameSessionTest, AnAdTakesTheBackKeyAndItsCloseButtonAndNoTouch) {
   start(scenes::kRunScene, pulserun::Autoplay::Die);
   ASSERT_TRUE(runUntil([&] { return saw("\"event\":\"offer\""); }, 20.0));
