@@ -77,6 +77,11 @@ std::unique_ptr<GameRequest> prepareGame(GameOptions& o, std::string_view comman
   const int count = static_cast<int>(r->songs->songs.size());
 
   if (!o.input.empty()) {
+    std::error_code ec;
+    // A folder opens as a stream that reads nothing: the script would be taken as empty.
+    if (std::filesystem::is_directory(o.input, ec))
+      return refuse("cannot read the input script '" + o.input.string() +
+                    "': it is a folder, not a file");
     std::ifstream in(o.input);
     if (!in) return refuse("cannot read the input script '" + o.input.string() + "'");
     auto parsed = platform::parseInputScript(in);

@@ -99,6 +99,12 @@ int replay(const std::vector<std::string>& args, const SimOptions& cli, std::ost
                              "only --events and --analytics-log with it, not " +
                                  args[i]);
   }
+  std::error_code ec;
+  if (std::filesystem::is_directory(cli.replay, ec)) {
+    err << kCommand << ": cannot read the replay '" << cli.replay.string()
+        << "': it is a folder, not a file\n";
+    return kBadArguments;
+  }
   std::ifstream in(cli.replay);
   if (!in) {
     err << kCommand << ": cannot read the replay '" << cli.replay.string() << "'\n";

@@ -1,6 +1,7 @@
 #include "platform/input_script.h"
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace platform {
@@ -75,7 +76,8 @@ std::string readAction(const nlohmann::json& j, ScriptedAction& a, double previo
       return "\"click\" must name a handler, e.g. \"CLickToPlay\"";
     a.handler = j["click"].get<std::string>();
     if (j.contains("row")) {
-      if (!j["row"].is_number_integer() || j["row"].get<long long>() < 0)
+      if (!j["row"].is_number_integer() || j["row"].get<long long>() < 0 ||
+          j["row"].get<long long>() > std::numeric_limits<int>::max())
         return "\"row\" must be a catalogue index, 0 or more";
       a.row = j["row"].get<int>();
     }
