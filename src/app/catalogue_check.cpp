@@ -69,6 +69,8 @@ void printSong(std::ostream& out, std::size_t index, const Song& song, const Son
                  << song.audio->length << " s, " << song.audio->sampleRate << " Hz, "
                  << plural(static_cast<std::size_t>(song.audio->channels), "channel") << ")\n"
                  << std::defaultfloat;
+  } else if (report.audioRefused) {
+    row("audio") << "not loaded (see the error below)\n";
   } else {
     row("audio") << "none (placeholder)\n";
   }

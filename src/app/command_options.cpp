@@ -34,6 +34,18 @@ bool readSeconds(const std::string& v, double& into, bool zeroAllowed, double mo
   return true;
 }
 
+std::string givenDataDirProblem(const std::filesystem::path& dataDir) {
+  if (dataDir.empty()) return {};
+  std::error_code ec;
+  if (std::filesystem::exists(dataDir, ec)) return {};
+  const std::filesystem::path parent = dataDir.parent_path();
+  if (parent.empty() || std::filesystem::is_directory(parent, ec)) return {};
+  return "--data-dir " + shownArgument(dataDir.string()) + ": its parent folder " +
+         shownArgument(parent.string()) +
+         " does not exist (the game makes the data folder, not the folders above it); check the "
+         "path, or create the parent first";
+}
+
 namespace {
 
 // For the options that take a file, a folder or a name as it stands.

@@ -3,6 +3,7 @@
 // value and of flags, one parser over it, and the options both commands share. Every refusal is
 // one line (argument_error.h).
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,11 @@ bool parseNumber(const std::string& text, double& out);
 bool parseInt(const std::string& text, long long& out);
 // Seconds at least 0 (more than 0 unless `zeroAllowed`) and at most `most`.
 bool readSeconds(const std::string& text, double& into, bool zeroAllowed, double most);
+
+// Why a --data-dir the player gave cannot be their folder, or empty. The game makes the folder
+// itself when it is missing, but not a chain of them: a mistyped parent would otherwise become a
+// fresh, empty save where the player expected their progress.
+std::string givenDataDirProblem(const std::filesystem::path& dataDir);
 
 // The options of every command that runs the game: --scene, --song, --catalogue, --data-dir,
 // --seed, --until, --autoplay, --input, --events, --ads, --deployment, --analytics-log.

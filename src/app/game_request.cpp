@@ -2,6 +2,8 @@
 
 #include "app/bound_handlers.h"
 #include "app/game_setup.h"
+#include "catalogue/message_text.h"
+#include "catalogue/player_catalogue.h"
 #include "catalogue/player_prefs_controller.h"
 
 namespace pulserun {
@@ -23,10 +25,30 @@ std::string refusedClick(const std::vector<platform::ScriptedAction>& actions,
   return {};
 }
 
+// 'song 3 "Name"', as the catalogue's messages name a song.
+std::string songNamed(const Song& song, int index) {
+  return "song " + std::to_string(index) + " " +
+         (song.s_Name.empty() ? std::string("(no s_Name)")
+                              : quotedText(song.s_Name, song.s_Name.size()));
+}
+
 // Why a song cannot start a run, for the message that refuses it.
-std::string whyNotPlayable(const Song& song) {
-  if (!song.errors.empty()) return song.errors.front();
+std::string whyNotPlayable(const Song& song, int index) {
+  if (!song.errors.empty()) {
+    // The catalogue's messages start with the song ('song 3 "Name": ...'), as this one does.
+    const std::string& e = song.errors.front();
+    const std::string head = songNamed(song, index) + ": ";
+    return e.starts_with(head) ? e.substr(head.size()) : e;
+  }
   return "it is a placeholder without audio (the song list shows it locked)";
+}
+
+// For a catalogue without a playable song: the first song's error, or what all songs are.
+std::string whyNothingPlays(const CatalogueLoad& load) {
+  if (load.data.songs.empty()) return "its song list is empty";
+  for (const Song& s : load.data.songs)
+    if (!s.errors.empty()) return "first: " + s.errors.front();
+  return "every song is a placeholder without audio";
 }
 
 }  // namespace
@@ -46,11 +68,20 @@ std::unique_ptr<GameRequest> prepareGame(GameOptions& o, std::string_view comman
   if (load.playableSongs() == 0)
     return refuse("the catalogue " + o.catalogue.string() +
                   " has no song that can be played; 'pulserun catalogue check " +
-                  o.catalogue.string() + "' says why");
+                  o.catalogue.string() + "' says why (" + whyNothingPlays(load) + ")");
+  // The player's own songs are left out when their catalogue cannot be read; say so, since the
+  // song list will not.
+  for (const std::string& w : load.warnings)
+    if (w.starts_with(kUnlistedPlayerSongs)) err << command << ": warning: " << w << "\n";
   r->songs = std::make_shared<DataSong>(std::move(load.data));
   const int count = static_cast<int>(r->songs->songs.size());
 
   if (!o.input.empty()) {
+    std::error_code ec;
+    // A folder opens as a stream that reads nothing: the script would be taken as empty.
+    if (std::filesystem::is_directory(o.input, ec))
+      return refuse("cannot read the input script '" + o.input.string() +
+                    "': it is a folder, not a file");
     std::ifstream in(o.input);
     if (!in) return refuse("cannot read the input script '" + o.input.string() + "'");
     auto parsed = platform::parseInputScript(in);
@@ -86,8 +117,7 @@ std::unique_ptr<GameRequest> prepareGame(GameOptions& o, std::string_view comman
   const Song* chosen =
       song >= 0 && song < count ? &r->songs->songs[static_cast<std::size_t>(song)] : nullptr;
   if (songMatters && chosen && !chosen->hasPlayableAudio())
-    return refuse("song " + std::to_string(song) + " \"" + chosen->s_Name +
-                  "\" cannot be played: " + whyNotPlayable(*chosen));
+    return refuse(songNamed(*chosen, song) + " cannot be played: " + whyNotPlayable(*chosen, song));
 
   if (o.events == "-") {
     r->events = &out;
@@ -104,6 +134,21 @@ std::unique_ptr<GameRequest> prepareGame(GameOptions& o, std::string_view comman
     r->analytics = &r->analyticsFile;
   }
   return r;
+}
+
+std::string unwrittenFile(std::ofstream& file, std::string_view what,
+                          const std::filesystem::path& path) {
+  if (!file.is_open()) return {};
+  file.flush();
+  if (file) return {};
+  return "cannot write the whole of " + std::string(what) + " to '" + path.string() +
+         "' (the disk is full, or the file may not grow); what it holds is incomplete";
+}
+
+std::string unwrittenOutput(GameRequest& r, const GameOptions& o) {
+  if (std::string why = unwrittenFile(r.eventsFile, "the event stream", o.events); !why.empty())
+    return why;
+  return unwrittenFile(r.analyticsFile, "the analytics log", o.analyticsLog);
 }
 
 }  // namespace pulserun

@@ -41,4 +41,13 @@ std::unique_ptr<GameRequest> prepareGame(
     GameOptions& o, std::string_view command, std::ostream& out, std::ostream& err,
     const std::vector<engine::SettingEntry>* progress = nullptr);
 
+// After the game: the first output file that could not be written whole (a full disk), as a
+// message naming it; empty when everything reached its file. What the player's progress store
+// failed to save it has said itself.
+std::string unwrittenOutput(GameRequest& r, const GameOptions& o);
+
+// The same for any other output stream of a command, `what` naming it ("the replay").
+std::string unwrittenFile(std::ofstream& file, std::string_view what,
+                          const std::filesystem::path& path);
+
 }  // namespace pulserun

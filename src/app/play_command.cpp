@@ -161,6 +161,8 @@ int playCommand(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   if (std::string why = conflict(o); !why.empty())
     return refuseArguments(err, "pulserun play", why);
+  if (std::string why = givenDataDirProblem(o.dataDir); !why.empty())
+    return refuseArguments(err, "pulserun play", why);
 
   const bool shot = !o.screenshot.empty();
   if (!shot && !displayAvailable(platform::WindowOptions{}, kCommand, err)) return kBadArguments;

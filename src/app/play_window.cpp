@@ -108,6 +108,12 @@ int playInWindow(const PlayOptions& o, GameRequest& r, std::string_view command,
   }
   session.stopListening();
   out << session.summary().dump() << "\n";
+  std::string why = unwrittenOutput(r, o);
+  if (why.empty()) why = unwrittenFile(recordFile, "the replay", o.record);
+  if (!why.empty()) {
+    err << command << ": " << why << "\n";
+    return kBadArguments;
+  }
   return 0;
 }
 

@@ -50,8 +50,9 @@ const char* kUsage =
     "\n"
     "Exit status: 0 the simulation ran to its end; 2 a bad request (an option, the catalogue,\n"
     "the input script, a song that cannot be played, a file that cannot be read or written),\n"
-    "refused before anything runs; 3 the run stopped unfinished: the limit was reached without a\n"
-    "result, or (without --until) the run ended before the input script was played through.\n";
+    "refused before anything runs, or an output file that could not be written whole;\n"
+    "3 the run stopped unfinished: the limit was reached without a result, or (without\n"
+    "--until) the run ended before the input script was played through.\n";
 
 constexpr std::string_view kCommand = "pulserun sim";
 // The run stopped before it did what was asked: the limit came first, or the script was left
@@ -98,6 +99,12 @@ int replay(const std::vector<std::string>& args, const SimOptions& cli, std::ost
                              "only --events and --analytics-log with it, not " +
                                  args[i]);
   }
+  std::error_code ec;
+  if (std::filesystem::is_directory(cli.replay, ec)) {
+    err << kCommand << ": cannot read the replay '" << cli.replay.string()
+        << "': it is a folder, not a file\n";
+    return kBadArguments;
+  }
   std::ifstream in(cli.replay);
   if (!in) {
     err << kCommand << ": cannot read the replay '" << cli.replay.string() << "'\n";
@@ -135,6 +142,8 @@ int simCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     out << kUsage;
     return 0;
   }
+  if (std::string why = givenDataDirProblem(o.dataDir); !why.empty())
+    return refuseArguments(err, kCommand, why);
 
   if (!o.replay.empty()) return replay(args, o, out, err);
 
@@ -145,6 +154,10 @@ int simCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   SimResult r = sim.run(request->songs, request->store, std::move(request->script),
                         std::move(request->deployment), request->analytics);
   out << r.summary.dump() << "\n";
+  if (std::string why = unwrittenOutput(*request, o); !why.empty()) {
+    err << kCommand << ": " << why << "\n";
+    return kBadArguments;
+  }
   if (r.reachedLimit) {
     err << "pulserun sim: stopped at the limit of " << o.limit
         << " s of simulated time without a result; pass --until to run longer\n";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -83,6 +84,23 @@ void readTypeSong(const json& value, SongChecker& check, Song& song) {
   check.error("typeSong is " + describe(value) + "; " + std::string(kTypeSongForm));
 }
 
+// Why `relative` reaches outside `folder`, or empty when it stays inside. A catalogue names
+// files for the game to open; one from elsewhere must not make it read whatever a path or a
+// symbolic link points at.
+std::string leavesFolder(const fs::path& folder, const fs::path& relative) {
+  const fs::path lexical = relative.lexically_normal();
+  if (!lexical.empty() && *lexical.begin() == "..") return "leads out of the catalogue's folder";
+  std::error_code ec;
+  const fs::path base = fs::weakly_canonical(folder.empty() ? fs::path(".") : folder, ec);
+  if (ec) return {};
+  const fs::path target = fs::weakly_canonical(base / lexical, ec);
+  if (ec) return {};
+  const fs::path inside = target.lexically_relative(base);
+  if (inside.empty() || *inside.begin() == "..")
+    return "is a symbolic link to " + jsonQuoted(target.string()) + ", outside the folder";
+  return {};
+}
+
 void readAudio(const json& value, const fs::path& folder, const ClipReader& readClip,
                SongChecker& check, Song& song) {
   if (value.is_null()) return;  // a placeholder
@@ -102,6 +120,11 @@ void readAudio(const json& value, const fs::path& folder, const ClipReader& read
                 ", an absolute path; it must be relative to the catalogue's folder");
     return;
   }
+  if (const std::string why = leavesFolder(folder, relative); !why.empty()) {
+    check.error("audio " + jsonQuoted(text) + " " + why +
+                "; a song's audio must be inside the catalogue's folder");
+    return;
+  }
   ClipReadResult clip;
   try {
     clip = readClip(folder / relative);
@@ -113,6 +136,68 @@ void readAudio(const json& value, const fs::path& folder, const ClipReader& read
     return;
   }
   song.audio = std::make_shared<engine::AudioClip>(std::get<engine::AudioClip>(std::move(clip)));
+}
+
+// The gap filter keeps a beat only when it comes after the last one kept, so a piece earlier
+// than the one before it is dropped without a word; the author should hear of it.
+void warnOfBeatsOutOfOrder(const std::string& timeBeat, SongChecker& check,
+                           std::vector<std::string>& warnings) {
+  const std::vector<std::string_view> pieces = splitBeatTimeString(timeBeat);
+  std::size_t backwards = 0;
+  std::string first;
+  float previous = 0.0f;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const BeatTime t = parseBeatTime(pieces[i]);
+    if (t.status != BeatTimeStatus::Ok) continue;
+    if (t.value < previous && backwards++ == 0)
+      first = "piece " + std::to_string(i + 1) + " of s_TimeBeat (" + formatBeatTime(t.value) +
+              " s) comes before the beat ahead of it (" + formatBeatTime(previous) + " s)";
+    previous = t.value;
+  }
+  if (backwards == 0) return;
+  check.warning(warnings, first +
+                              (backwards > 1 ? " and " + std::to_string(backwards - 1) +
+                                                   " more pieces go back in time"
+                                             : std::string()) +
+                              "; beats must be in time order, and the gap filter drops every "
+                              "beat that goes back");
+}
+
+// Two songs the list cannot tell apart: the same name, or the same audio with the same beats.
+// Both still play (their progress is kept apart by index); the author should hear of it.
+// Placeholders are locked rows that may well share a name ("Coming Soon").
+void warnOfDuplicates(CatalogueLoad& load) {
+  auto sameName = [](const std::string& a, const std::string& b) {
+    auto lower = [](unsigned char c) { return static_cast<char>(std::tolower(c)); };
+    auto trimmed = [](const std::string& s) {
+      const auto from = s.find_first_not_of(" \t\r\n");
+      const auto to = s.find_last_not_of(" \t\r\n");
+      return from == std::string::npos ? std::string() : s.substr(from, to - from + 1);
+    };
+    const std::string x = trimmed(a), y = trimmed(b);
+    return !x.empty() && std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                                    [&](char p, char q) { return lower(p) == lower(q); });
+  };
+  const std::vector<Song>& songs = load.data.songs;
+  for (std::size_t i = 1; i < songs.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      SongChecker check(i, load.data.songs[i]);
+      const std::string other = "song " + std::to_string(j);
+      if (songs[i].audio && songs[j].audio && sameName(songs[i].s_Name, songs[j].s_Name)) {
+        check.warning(
+            load.reports[i].warnings,
+            "has the same name as " + other + "; the song list shows two rows that look alike");
+        break;
+      }
+      if (songs[i].audio && songs[j].audio && songs[i].s_TimeBeat == songs[j].s_TimeBeat &&
+          fs::path(songs[i].audio->path).lexically_normal() ==
+              fs::path(songs[j].audio->path).lexically_normal()) {
+        check.warning(load.reports[i].warnings,
+                      "has the same audio and beats as " + other + ", a copy of it");
+        break;
+      }
+    }
+  }
 }
 
 Song loadSong(const json& record, std::size_t index, const fs::path& folder,
@@ -218,8 +303,12 @@ Song loadSong(const json& record, std::size_t index, const fs::path& folder,
   if (const auto it = record.find("audio"); it != record.end()) {
     readAudio(*it, folder, readClip, check, song);
   }
+  warnOfBeatsOutOfOrder(song.s_TimeBeat, check, report.warnings);
 
-  if (!song.audio && song.typeSong != TypeSong::Ad) {
+  const auto audioField = record.find("audio");
+  const bool placeholder = audioField == record.end() || audioField->is_null();
+  report.audioRefused = !placeholder && !song.audio;
+  if (placeholder && song.typeSong != TypeSong::Ad) {
     check.warning(report.warnings, std::string("has no audio (a placeholder) but typeSong is \"") +
                                        typeSongName(song.typeSong) +
                                        "\"; a placeholder is expected to be \"Ad\"");
@@ -258,6 +347,10 @@ CatalogueLoad parseCatalogue(std::string_view jsonText, const fs::path& folder,
   } catch (const json::parse_error& e) {
     load.error = jsonSyntaxErrorMessage(jsonText, e, sourceName);
     return load;
+  } catch (const json::exception& e) {
+    // A number too large for a double ("1e400") is read, then refused.
+    load.error = std::string(sourceName) + ": not valid JSON: " + jsonErrorReason(e);
+    return load;
   }
 
   const std::string source(sourceName);
@@ -289,6 +382,7 @@ CatalogueLoad parseCatalogue(std::string_view jsonText, const fs::path& folder,
   for (std::size_t i = 0; i < songs->size(); ++i) {
     load.data.songs.push_back(loadSong((*songs)[i], i, folder, readClip, load.reports[i]));
   }
+  warnOfDuplicates(load);
   return load;
 }
 

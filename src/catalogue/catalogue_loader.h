@@ -27,6 +27,7 @@ using ClipReader = std::function<ClipReadResult(const std::filesystem::path&)>;
 struct SongReport {
   BeatTimeAnalysis beats;             // the beat-time string as the beat track will read it
   std::vector<std::string> warnings;  // loadable but suspicious, e.g. a placeholder not "Ad"
+  bool audioRefused = false;          // it names audio that could not be used (see its errors)
 };
 
 struct CatalogueLoad {

@@ -82,3 +82,11 @@ std::string jsonSyntaxErrorMessage(std::string_view text, const nlohmann::json::
   out << source << ":" << line << ":" << (offset - lineStart + 1) << ": not valid JSON: " << reason;
   return out.str();
 }
+
+std::string jsonErrorReason(const nlohmann::json::exception& e) {
+  std::string reason = e.what();
+  if (reason.starts_with("[json.exception.")) {
+    if (const auto end = reason.find("] "); end != std::string::npos) reason.erase(0, end + 2);
+  }
+  return reason;
+}

@@ -28,3 +28,8 @@ std::string describeJsonValue(const nlohmann::json& value, std::size_t maxBytes)
 // without the library's own head ("[json.exception.parse_error.101] parse error at ...").
 std::string jsonSyntaxErrorMessage(std::string_view text, const nlohmann::json::parse_error& e,
                                    std::string_view source);
+
+// Any other error of the JSON library, as its reason without the library's own tag
+// ("[json.exception.out_of_range.406] number overflow parsing '1e400'" gives the part after
+// the tag).
+std::string jsonErrorReason(const nlohmann::json::exception& e);

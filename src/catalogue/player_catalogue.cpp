@@ -9,7 +9,7 @@ std::filesystem::path playerCataloguePath(const std::filesystem::path& dataDir) 
 
 void mergePlayerSongs(CatalogueLoad& shipped, CatalogueLoad player) {
   if (!player.ok) {
-    shipped.warnings.push_back("your imported songs are not listed: " + player.error);
+    shipped.warnings.push_back(std::string(kUnlistedPlayerSongs) + player.error);
     return;
   }
   for (std::string& w : player.warnings) shipped.warnings.push_back("your songs: " + w);

@@ -6,8 +6,12 @@
 // more songs and its catalogue index moves.
 
 #include <filesystem>
+#include <string>
 
 #include "catalogue/catalogue_loader.h"
+
+// How the warning of a player catalogue that could not be read begins.
+inline constexpr const char* kUnlistedPlayerSongs = "your imported songs are not listed: ";
 
 // <dataDir>/songs/catalogue.json
 std::filesystem::path playerCataloguePath(const std::filesystem::path& dataDir);

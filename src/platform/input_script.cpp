@@ -1,11 +1,14 @@
 #include "platform/input_script.h"
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace platform {
 
 namespace {
+
+constexpr int kFarthestTouch = 100000;
 
 bool parseKey(const std::string& text, engine::Key& out) {
   static const std::pair<const char*, engine::Key> keys[] = {
@@ -59,6 +62,11 @@ std::string readAction(const nlohmann::json& j, ScriptedAction& a, double previo
     for (const char* axis : {"x", "y"}) {
       if (!j.contains(axis) || !j[axis].is_number() || !std::isfinite(j[axis].get<double>()))
         return std::string("a touch needs a number \"") + axis + "\" (pixels)";
+      // Off the canvas is a real touch (a drag past the edge); past this it is no screen's.
+      if (std::fabs(j[axis].get<double>()) > kFarthestTouch)
+        return std::string("\"") + axis + "\" is " + j[axis].dump() +
+               " pixels; a touch lies between -" + std::to_string(kFarthestTouch) + " and " +
+               std::to_string(kFarthestTouch);
     }
     a.position = {j["x"].get<float>(), j["y"].get<float>()};
     a.timed = true;  // touches always happen at their time
@@ -68,7 +76,8 @@ std::string readAction(const nlohmann::json& j, ScriptedAction& a, double previo
       return "\"click\" must name a handler, e.g. \"CLickToPlay\"";
     a.handler = j["click"].get<std::string>();
     if (j.contains("row")) {
-      if (!j["row"].is_number_integer() || j["row"].get<long long>() < 0)
+      if (!j["row"].is_number_integer() || j["row"].get<long long>() < 0 ||
+          j["row"].get<long long>() > std::numeric_limits<int>::max())
         return "\"row\" must be a catalogue index, 0 or more";
       a.row = j["row"].get<int>();
     }
@@ -97,6 +106,13 @@ InputScript parseInputScript(std::istream& in) {
     } catch (const nlohmann::json::parse_error& e) {
       script.error = "line " + std::to_string(lineNo) + ": not JSON at column " +
                      std::to_string(e.byte) + ": " + parseErrorReason(e);
+      script.actions.clear();
+      return script;
+    } catch (const nlohmann::json::exception& e) {
+      // A number too large for a double ("1e400") is read, then refused.
+      std::string reason = e.what();
+      if (const auto tag = reason.find("] "); tag != std::string::npos) reason.erase(0, tag + 2);
+      script.error = "line " + std::to_string(lineNo) + ": not JSON: " + reason;
       script.actions.clear();
       return script;
     }

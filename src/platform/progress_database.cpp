@@ -175,6 +175,12 @@ OpenedDatabase openDatabase(const fs::path& path, Access access) {
           out.db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'settings'",
           readInt(tables)))
     return failed(code);
+  std::int64_t columns = 0;
+  if (int code = query(out.db,
+                       "SELECT count(*) FROM pragma_table_info('settings') "
+                       "WHERE name IN ('key', 'value')",
+                       readInt(columns)))
+    return failed(code);
 
   if (appId == 0 && objects == 0) {
     out.fresh = true;
@@ -190,6 +196,10 @@ OpenedDatabase openDatabase(const fs::path& path, Access access) {
   } else if (tables != 1) {
     out.health = Health::Unreadable;
     out.problem = "its settings table is missing";
+    return out;
+  } else if (columns != 2) {
+    out.health = Health::Unreadable;
+    out.problem = "its settings table has not the columns key and value the game keeps";
     return out;
   }
   sqlite3_db_config(out.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);

@@ -215,6 +215,13 @@ bool SqliteSettingsStore::prepareStatements(std::string& error) {
   return true;
 }
 
+std::string SqliteSettingsStore::failureText(int osError) const {
+  std::string text = sqlite3_errmsg(db_);
+  // SQLite's "disk I/O error" alone does not say that the disk is full or the file too large.
+  if (osError == ENOSPC || osError == EFBIG || osError == EDQUOT) text += ": " + errnoText(osError);
+  return text;
+}
+
 void SqliteSettingsStore::logLine(const std::string& line) const {
   if (log_) log_(line);
 }
@@ -233,6 +240,7 @@ void SqliteSettingsStore::set(const std::string& key, const engine::SettingValue
   {
     StatementUse use(setStmt_);
     bindText(setStmt_, 1, key);
+    errno = 0;
     if (auto* i = std::get_if<std::int32_t>(&value))
       sqlite3_bind_int(setStmt_, 2, *i);
     else
@@ -240,10 +248,20 @@ void SqliteSettingsStore::set(const std::string& key, const engine::SettingValue
     // Outside any explicit transaction the statement is its own transaction: once step returns
     // DONE it is committed and synced.
     if (sqlite3_step(setStmt_) != SQLITE_DONE) {
-      logLine("progress store: cannot save \"" + key + "\": " + sqlite3_errmsg(db_));
+      const int osError = sqlite3_system_errno(db_) ? sqlite3_system_errno(db_) : errno;
+      // Once for a run of failures (a full disk fails every write until space is made), not
+      // once a frame for a value the game keeps setting.
+      if (!failing_)
+        logLine("progress store " + quoted(databasePath_) + ": cannot save \"" + key + "\" (" +
+                failureText(osError) +
+                "); what was saved before is kept, and new progress is not saved until this "
+                "is fixed");
+      failing_ = true;
       return;
     }
   }
+  if (failing_) logLine("progress store " + quoted(databasePath_) + ": saving works again");
+  failing_ = false;
   notifyWrite(key, value);
 }
 

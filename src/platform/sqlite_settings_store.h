@@ -6,7 +6,7 @@
 // The folder belongs to one running game at a time: the store holds an exclusive lock on
 // <data folder>/progress.lock (which names the holder's pid) for as long as it lives. A database
 // that cannot be read is never deleted: it is renamed aside, one log line says so, and the store
-// starts fresh.
+// starts fresh. A write that fails (a full disk) is said once, and the game goes on.
 
 #include <filesystem>
 #include <functional>
@@ -49,6 +49,7 @@ class SqliteSettingsStore : public engine::SettingsStore {
   SqliteSettingsStore(std::filesystem::path databasePath, Log log, int lockFd);
   bool prepareStatements(std::string& error);
   void logLine(const std::string& line) const;
+  std::string failureText(int osError) const;
 
   std::filesystem::path databasePath_;
   Log log_;
@@ -57,6 +58,7 @@ class SqliteSettingsStore : public engine::SettingsStore {
   sqlite3_stmt* getStmt_ = nullptr;
   sqlite3_stmt* setStmt_ = nullptr;
   sqlite3_stmt* entriesStmt_ = nullptr;
+  bool failing_ = false;  // the last write failed, and said so
 };
 
 }  // namespace platform
