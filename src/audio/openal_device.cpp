@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <atomic>
@@ -378,6 +379,11 @@ bool loadExtensions(ALCdevice* device) {
   return true;
 }
 
+// The game plays a song, a menu loop and a few clicks at a time, with no effects: the default
+// context keeps mixing room for 256 voices and two effect sends each (8.5 MB).
+constexpr ALCint kContextAttributes[] = {
+    ALC_MONO_SOURCES, 48, ALC_STEREO_SOURCES, 16, ALC_MAX_AUXILIARY_SENDS, 0, 0};
+
 }  // namespace
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::open(Messages messages, std::string& error) {
@@ -388,7 +394,8 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::open(Messages messages, std::string&
     error = "no sound device could be opened";
     return nullptr;
   }
-  state->context = alcCreateContext(state->device, nullptr);
+  state->context = alcCreateContext(state->device, kContextAttributes);
+  if (!state->context) state->context = alcCreateContext(state->device, nullptr);
   if (!state->context || !alcMakeContextCurrent(state->context)) {
     error = "the sound device opened but refused a context";
     if (state->context) alcDestroyContext(state->context);

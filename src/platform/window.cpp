@@ -122,6 +122,8 @@ Window::Window(SDL_Window* window, SDL_GLContext context, bool vsync, bool es)
     : window_(window), context_(context), vsync_(vsync), es_(es) {}
 
 Window::~Window() {
+  for (void* frame : framesInFlight_)
+    if (frame) glDeleteSync(static_cast<GLsync>(frame));
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -148,6 +150,18 @@ int Window::heightInPoints() const {
 
 void Window::swap() {
   SDL_GL_SwapWindow(window_);
+  // At most two frames queued in the driver: a swap that waits for nothing (an offscreen
+  // driver, vsync off) would otherwise let frames pile up, and the memory they hold with them.
+  framesInFlight_.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+  while (framesInFlight_.size() > kFramesInFlight) {
+    auto oldest = static_cast<GLsync>(framesInFlight_.front());
+    framesInFlight_.pop_front();
+    if (oldest) {
+      constexpr GLuint64 kOneSecond = 1'000'000'000;  // a hung driver is not waited on forever
+      glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kOneSecond);
+      glDeleteSync(oldest);
+    }
+  }
 }
 
 void Window::finish() {

@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL_video.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,7 @@ class Window {
   int widthInPoints() const;
   int heightInPoints() const;
 
+  // Shows the frame; waits while more than two earlier frames are still being drawn.
   void swap();
   // Waits until the GL has finished drawing (for timing frames).
   void finish();
@@ -65,6 +67,8 @@ class Window {
   SDL_GLContext context_;
   bool vsync_;
   bool es_;
+  static constexpr std::size_t kFramesInFlight = 2;
+  std::deque<void*> framesInFlight_;  // the GL's fences (GLsync), oldest first
 };
 
 }  // namespace platform
