@@ -36,6 +36,9 @@ void Canvas::ensureLaidOut() {
   float byWidth = std::log2(w / std::max(1.0f, referenceSize.x));
   float byHeight = std::log2(h / std::max(1.0f, referenceSize.y));
   scale_ = std::exp2(byWidth + (byHeight - byWidth) * std::clamp(matchWidthOrHeight, 0.0f, 1.0f));
+  // A screen wider than the reference (a desktop window turned landscape) shows the whole
+  // reference height, so nothing at the top or bottom is cut off; the sides get the spare room.
+  if (byWidth > byHeight) scale_ = std::min(scale_, std::exp2(byHeight));
 
   // A canvas under another object is only a sorting group; the root one covers the screen.
   if (!object().parent()) {

@@ -20,7 +20,8 @@ class Canvas : public Component {
 
   // The authored size of the canvas in canvas units.
   vec2 referenceSize{1080.0f, 1920.0f};
-  // 0 scales by the width, 1 by the height, in between a blend (in log space).
+  // 0 scales by the width, 1 by the height, in between a blend (in log space). A screen wider
+  // than the reference scales by the height at most, so none of the reference height is cut off.
   float matchWidthOrHeight = 0.5f;
   // Of two canvases, the one with the higher order is drawn (and hit) on top.
   int sortingOrder = 0;

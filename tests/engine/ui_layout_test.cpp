@@ -52,7 +52,7 @@ TEST_F(UiLayoutTest, TheCanvasCoversTheScreenAndElementsLandInScreenPixels) {
   EXPECT_EQ(vec2(c.position()), vec2(540, 960));
 }
 
-TEST_F(UiLayoutTest, ScaleFollowsTheScreenByWidthHeightOrABlend) {
+TEST_F(UiLayoutTest, ScaleFollowsTheScreenByWidthHeightOrABlendAndNeverCutsALandscapeTop) {
   struct Case {
     Screen screen;
     float match;
@@ -63,6 +63,10 @@ TEST_F(UiLayoutTest, ScaleFollowsTheScreenByWidthHeightOrABlend) {
       {{1080, 2400}, 0.0f, 1.0f},
       {{1080, 2400}, 1.0f, 1.25f},
       {{1080, 2400}, 0.5f, std::sqrt(1.25f)},
+      // Landscape: the whole reference height shows, whatever the match.
+      {{1920, 1080}, 0.0f, 0.5625f},
+      {{1920, 1080}, 0.5f, 0.5625f},
+      {{2160, 1920}, 0.5f, 1.0f},
   };
   for (const Case& c : cases) {
     world.screen() = c.screen;
