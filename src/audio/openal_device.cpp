@@ -315,7 +315,9 @@ class OpenAlVoice : public engine::AudioVoice {
     }
     if (!stream_) return;
     const bool wasPlaying = playing_ && !device_.lost;
-    alSourceStop(source_);
+    // Rewound, not stopped: a stopped source counts every buffer queued on it as played, and the
+    // refills would run the stream on silently until it plays again.
+    alSourceRewind(source_);
     unqueueAll();
     const auto frame = static_cast<std::int64_t>(std::llround(seconds * stream_->sampleRate()));
     stream_->seek(frame);
@@ -326,7 +328,7 @@ class OpenAlVoice : public engine::AudioVoice {
   }
 
   void resetSource() {
-    alSourceStop(source_);
+    alSourceRewind(source_);  // (as in seek)
     unqueueAll();
     if (stream_) stream_->seek(0);
     queueStart_ = 0;

@@ -9,6 +9,7 @@
 
 #include "app/game_frame.h"
 #include "app/game_setup.h"
+#include "run/control_main.h"
 #include "scenes/run_scene.h"
 #include "services/deployment_settings.h"
 #include "support/temp_folder.h"
@@ -115,6 +116,11 @@ void WindowGame::frame(double seconds, bool mixerStops) {
   else
     renderSound();
   loop_->frame(game_);
+  if (ControlMain::ins && ControlMain::ins->startPos && !ControlMain::ins->win) {
+    const double t = songTime();
+    if (lastSongTime_ >= 0.0) stepBack_ = std::max(stepBack_, lastSongTime_ - t);
+    lastSongTime_ = t;
+  }
 }
 
 bool WindowGame::playUntil(const std::function<bool()>& done, double limit) {

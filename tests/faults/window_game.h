@@ -49,6 +49,9 @@ class WindowGame {
 
   // The song's position as the run hears it; 0 outside a run.
   double songTime() const;
+  // The furthest the song's position went back from one frame to the next, from the run's start
+  // to its win (a run without deaths never seeks back).
+  double songStepBack() const { return stepBack_; }
   Events events() const;
   engine::World& world() { return session_->world(); }
   platform::MainLoop& loop() { return *loop_; }
@@ -81,6 +84,8 @@ class WindowGame {
   double soundFrom_ = 0.0;  // the steady time the mixer has rendered up to
   double skipped_ = 0.0;    // steady time the mixer did not run (stopped with the game)
   std::int64_t rendered_ = 0;
+  double lastSongTime_ = -1.0;
+  double stepBack_ = 0.0;
 };
 
 // A test with a hidden window for the game to run on.

@@ -63,6 +63,7 @@ TEST_F(WindowFaultTest, ARunStalledAtABeatInFeverOrInTheFreezeEndsAsWithoutTheSt
     for (const nlohmann::json& e : events)
       if (e["event"] == "arrival") worst = std::max(worst, std::fabs(e["timeError"].get<double>()));
     EXPECT_LT(worst, 0.1) << "the run fell out of step with its music";
+    EXPECT_LT(game.songStepBack(), 1e-6) << "the song's clock went back";
   }
 }
 
