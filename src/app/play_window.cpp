@@ -1,9 +1,12 @@
 #include "app/play_window.h"
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/game_frame.h"
 #include "app/game_session.h"
@@ -93,7 +96,12 @@ int playInWindow(const PlayOptions& o, GameRequest& r, std::string_view command,
     auto* openAl = sound ? dynamic_cast<audio::OpenAlDevice*>(&sound->device()) : nullptr;
     if (openAl) openAl->setMuted(!openAl->muted());
   };
+  auto stalls = o.stalls;
+  std::sort(stalls.begin(), stalls.end());
+  std::size_t nextStall = 0;
   while (loop.frame(game)) {
+    if (nextStall < stalls.size() && world.time().time() + 1e-9 >= stalls[nextStall].first)
+      std::this_thread::sleep_for(std::chrono::duration<double>(stalls[nextStall++].second));
     if (session.quitRequested()) {
       session.stream().write("quit");
       break;
