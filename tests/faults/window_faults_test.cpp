@@ -77,8 +77,8 @@ TEST_F(WindowPlatformFaults, AMinimisedWindowPausesTheRunAndRestoringItResumesWh
     const double heard = game.songTime();
 
     // As a desktop minimises a window: it loses the focus and is minimised.
-    WindowGame::push(WindowGame::windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
-    WindowGame::push(WindowGame::windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
     game.frame(WindowGame::kFrame);               // the loop sees it at once
     for (int i = 0; i < 3; ++i) game.frame(2.0);  // the sound card plays on, the song is held
     EXPECT_TRUE(game.loop().paused());
@@ -86,8 +86,8 @@ TEST_F(WindowPlatformFaults, AMinimisedWindowPausesTheRunAndRestoringItResumesWh
     EXPECT_EQ(game.world().time().unscaledTime(), worldTime) << "nothing is played minimised";
     EXPECT_EQ(game.songTime(), heard);
 
-    WindowGame::push(WindowGame::windowEvent(SDL_WINDOWEVENT_RESTORED));
-    WindowGame::push(WindowGame::windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    push(windowEvent(SDL_WINDOWEVENT_RESTORED));
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
     game.frame(WindowGame::kFrame);
     EXPECT_FALSE(game.loop().paused());
     EXPECT_FALSE(game.pausable().paused());

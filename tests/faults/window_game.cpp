@@ -1,7 +1,6 @@
 #include "window_game.h"
 
 #include <sndfile.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -132,16 +131,6 @@ bool WindowGame::playUntil(const std::function<bool()>& done, double limit) {
   return true;
 }
 
-bool WindowGame::playUntilEvent(const std::string& name, int nth) {
-  const std::string needle = "\"event\":\"" + name + "\"";
-  return playUntil([&] {
-    int n = 0;
-    const std::string text = events_.str();
-    for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
-    return n >= nth;
-  });
-}
-
 Events WindowGame::finish() {
   const bool ended = playUntil([this] {
     auto at = session_->resultSettledAt();
@@ -165,15 +154,9 @@ double WindowGame::songTime() const {
 }
 
 void WindowFaultTest::SetUp() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
   std::string error;
   if (!audio::OpenAlDevice::openLoopback(WindowGame::kRate, {}, error)) GTEST_SKIP() << error;
-  platform::WindowOptions o;
-  o.hidden = true;
-  platform::Window::Failure failure;
-  window = platform::Window::open(o, failure, error);
-  ASSERT_TRUE(window) << error;
-  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  HiddenWindowTest::SetUp();
 }
 
 }  // namespace faults

@@ -6,8 +6,6 @@
 // it; the frame clock, the song clock and the mixer all follow that one made-up clock, so a run
 // repeats exactly.
 
-#include <SDL2/SDL.h>
-
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -17,6 +15,7 @@
 #include "app/game_session.h"
 #include "audio/openal_device.h"
 #include "catalogue/song.h"
+#include "platform/hidden_window_fixture.h"
 #include "platform/main_loop.h"
 #include "platform/pausable_audio_device.h"
 #include "platform/window.h"
@@ -42,8 +41,6 @@ class WindowGame {
   void frame(double seconds, bool mixerStops = false);
   // Frames of 1/60 s until `done`; false if `limit` seconds of game time passed first.
   bool playUntil(const std::function<bool()>& done, double limit = 300.0);
-  // Until the event `name` (the nth) is in the stream.
-  bool playUntilEvent(const std::string& name, int nth = 1);
   // Plays on until a second after the result panel opened, then reads the stream back.
   Events finish();
 
@@ -59,14 +56,6 @@ class WindowGame {
   platform::PausableAudioDevice& pausable() { return *pausable_; }
   const std::vector<std::string>& messages() const { return messages_; }
   nlohmann::json summary() const { return summary_; }
-
-  static void push(SDL_Event e) { SDL_PushEvent(&e); }
-  static SDL_Event windowEvent(SDL_WindowEventID id) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = static_cast<Uint8>(id);
-    return e;
-  }
 
  private:
   void renderSound();
@@ -88,12 +77,10 @@ class WindowGame {
   double stepBack_ = 0.0;
 };
 
-// A test with a hidden window for the game to run on.
-class WindowFaultTest : public ::testing::Test {
+// A test with a hidden window for the game to run on, skipped where OpenAL has no loopback.
+class WindowFaultTest : public HiddenWindowTest {
  protected:
   void SetUp() override;
-  void TearDown() override { window.reset(); }
-  std::unique_ptr<platform::Window> window;
 };
 
 }  // namespace faults
