@@ -44,6 +44,10 @@ const char* kUsage =
     "  --analytics-log FILE  also write each assembled analytics event there, as JSON lines\n"
     "  --record FILE      write a replay of the session: 'pulserun sim --replay FILE' plays\n"
     "                     it again headless to the same events and result\n"
+    "  --stall T:D        at game time T the window stops for D seconds, as a debugger or a\n"
+    "                     busy machine would stop it, while the sound plays on (may be\n"
+    "                     repeated); the game carries on from where it stopped, in step with\n"
+    "                     its music\n"
     "  --screenshot FILE  instead of playing: run to --at in fixed 1/60 s steps without\n"
     "                     waiting, draw one frame on a hidden window (no display needed) and\n"
     "                     write it as a PNG of --size pixels; the same options give the same\n"
@@ -72,6 +76,7 @@ const char* kUsage =
     "the game headless.\n";
 
 constexpr int kMinSide = 64;
+constexpr double kNoMost = std::numeric_limits<double>::max();
 constexpr int kMaxSide = 8192;
 
 bool readSize(const std::string& v, PlayOptions& o) {
@@ -104,6 +109,17 @@ std::vector<ValueOption<PlayOptions>> playValueOptions() {
          o.record = v;
          return true;
        }});
+  options.push_back({"--stall", "T:D, a game time and a length in seconds (e.g. 20:5)",
+                     [](const std::string& v, PlayOptions& o) {
+                       double t = 0, len = 0;
+                       const auto colon = v.find(':');
+                       if (colon == std::string::npos ||
+                           !readSeconds(v.substr(0, colon), t, true, kNoMost) ||
+                           !readSeconds(v.substr(colon + 1), len, false, kNoMost))
+                         return false;
+                       o.stalls.emplace_back(t, len);
+                       return true;
+                     }});
   // For measuring, left out of the help: see the frame benchmark in bench/.
   options.push_back({"--bench-frames", "a whole number of frames, 1 or more",
                      [](const std::string& v, PlayOptions& o) {
@@ -128,6 +144,8 @@ std::string conflict(const PlayOptions& o) {
   if (shot && o.benchFrames) return "--bench-frames does not go with --screenshot";
   if (!o.record.empty() && (shot || o.benchFrames))
     return "--record goes with a played window, not with --screenshot or --bench-frames";
+  if (!o.stalls.empty() && (shot || o.benchFrames))
+    return "--stall goes with a played window, not with --screenshot or --bench-frames";
   return {};
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_options.h"
@@ -23,6 +24,9 @@ struct PlayOptions : GameOptions {
   // A replay of the session is written here; `replayArgs` are the options it is played with.
   std::filesystem::path record;
   std::vector<std::string> replayArgs;
+  // Stalls to try the game's recovery by hand: at game time T the window's thread sleeps D
+  // seconds (the sound card plays on), once each.
+  std::vector<std::pair<double, double>> stalls;
 
   // The window these options ask for: its size and whether it fills the screen.
   platform::WindowOptions window() const {

@@ -1,9 +1,12 @@
 #include "app/play_window.h"
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/game_frame.h"
 #include "app/game_session.h"
@@ -79,27 +82,26 @@ int playInWindow(const PlayOptions& o, GameRequest& r, std::string_view command,
   session.start(r.songs, r.store, std::move(r.script), std::move(r.deployment), r.analytics);
   if (recorder) recorder->flushAudio();
 
-  platform::MainLoop::Game game;
-  game.advance = [&world, &recorder](double seconds, engine::Screen drawable) {
-    world.screen() = drawable;
-    world.advance(seconds);
-    if (recorder) recorder->endFrame(seconds, drawable);
-  };
+  platform::MainLoop::Game game = loopGame(world, sound);
+  if (recorder) {
+    game.advance = [advance = game.advance, &recorder](double seconds, engine::Screen drawable) {
+      advance(seconds, drawable);
+      recorder->endFrame(seconds, drawable);
+    };
+  }
   game.draw = [&](engine::Screen drawable) {
     drawGameFrame(view->renderer, world, drawable, session.ads());
-  };
-  game.paused = [sound](bool paused) {
-    if (!sound) return;
-    if (paused)
-      sound->pause();
-    else
-      sound->resume();
   };
   game.toggleMute = [sound] {
     auto* openAl = sound ? dynamic_cast<audio::OpenAlDevice*>(&sound->device()) : nullptr;
     if (openAl) openAl->setMuted(!openAl->muted());
   };
+  auto stalls = o.stalls;
+  std::sort(stalls.begin(), stalls.end());
+  std::size_t nextStall = 0;
   while (loop.frame(game)) {
+    if (nextStall < stalls.size() && world.time().time() + 1e-9 >= stalls[nextStall].first)
+      std::this_thread::sleep_for(std::chrono::duration<double>(stalls[nextStall++].second));
     if (session.quitRequested()) {
       session.stream().write("quit");
       break;

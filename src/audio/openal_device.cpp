@@ -115,16 +115,28 @@ class OpenAlVoice : public engine::AudioVoice {
     paused_ = false;
     if (device_.lost) return;
     if (stream_) refill();
-    alSourcePlay(source_);
+    // The refill may have set a paused stream going again already; playing a playing source
+    // would start it over from its oldest queued buffer, a jump back of up to a buffer's length.
+    ALint state = 0;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING) alSourcePlay(source_);
   }
 
   void pause() override {
     std::lock_guard<std::mutex> g(device_.lock);
     if (!playing_) return;
-    silentPosition_ = heard();
+    const double at = clockRunning_ ? reported() : std::max(heard(), floor_);
+    alSourcePause(source_);
+    // Paused in the middle of a frame's steps: the sound has gone on to the frame's end, and must
+    // go on later from where the game paused it.
+    if (std::fabs(heard() - at) > kInStep) {
+      playing_ = false;
+      seek(at);
+    }
     playing_ = false;
     paused_ = true;
-    alSourcePause(source_);
+    silentPosition_ = at;
+    floor_ = at;  // the clock the game hears does not step back when the sound goes on
   }
 
   void stop() override {
@@ -137,32 +149,30 @@ class OpenAlVoice : public engine::AudioVoice {
 
   double position() const override {
     std::lock_guard<std::mutex> g(device_.lock);
-    if (playing_ && clockRunning_) return smoothed_;
-    return heard();
+    if (playing_ && clockRunning_) return reported();
+    return playing_ ? std::max(heard(), floor_) : heard();
   }
 
   void setPosition(double seconds) override {
     std::lock_guard<std::mutex> g(device_.lock);
-    if (!clip_) return;
-    const double length = clip_->length;
-    seconds = std::clamp(seconds, 0.0, length);
-    clock_.restart();
-    clockRunning_ = false;
-    silentPosition_ = seconds;
-    if (memory_) {
-      alSourcef(source_, AL_SEC_OFFSET, static_cast<ALfloat>(seconds));
-      return;
+    seek(seconds);
+  }
+
+  // Under the device lock: a real frame of `seconds` begins, of which the game plays `played` in
+  // steps. The voice's position moves on with those steps instead of showing the frame's end at
+  // its first step. After a stall (less played than the frame's length) the voice first goes where
+  // the game last heard it plus what it plays, unless it is there already.
+  void beginFrame(double seconds, double played) {
+    lead_ = 0.0;
+    if (!playing_ || !clockRunning_ || device_.lost || !clip_) return;
+    if (played < seconds) {
+      double target = smoothed_ + played;
+      const double length = clip_->length;
+      if (loop_ && length > 0.0) target = std::fmod(target, length);
+      // (A clip that ends during the frame ends anyway.)
+      if (target < length && std::fabs(heard() - target) > kInStep) seek(target);
     }
-    if (!stream_) return;
-    const bool wasPlaying = playing_ && !device_.lost;
-    alSourceStop(source_);
-    unqueueAll();
-    const auto frame = static_cast<std::int64_t>(std::llround(seconds * stream_->sampleRate()));
-    stream_->seek(frame);
-    queueStart_ = frame;
-    ended_ = false;
-    refill();
-    if (wasPlaying) alSourcePlay(source_);
+    lead_ = played;
   }
 
   void setLoop(bool loop) override {
@@ -240,9 +250,15 @@ class OpenAlVoice : public engine::AudioVoice {
     }
     if (!playing_) {
       clockRunning_ = false;
+      lead_ = 0.0;
       return;
     }
+    lead_ = std::max(0.0, lead_ - unscaledSeconds);
     smoothed_ = clock_.update(now, heard(), true);
+    if (smoothed_ < floor_)
+      smoothed_ = floor_;
+    else
+      floor_ = 0.0;  // passed: a loop may wrap
     clockRunning_ = true;
   }
 
@@ -251,8 +267,8 @@ class OpenAlVoice : public engine::AudioVoice {
     return heard();
   }
 
-  // The device is gone: remember where the sound was, and go on without it.
-  void goSilent() { silentPosition_ = heard(); }
+  // The device is gone: remember where the game heard the sound, and go on without it.
+  void goSilent() { silentPosition_ = playing_ && clockRunning_ ? reported() : heard(); }
 
   // What the ear hears now: the source's offset in the stream less the output latency.
   double heard() const {
@@ -278,8 +294,42 @@ class OpenAlVoice : public engine::AudioVoice {
   }
 
  private:
+  // How far from where the game expects it a voice may be after a stall before it is moved.
+  static constexpr double kInStep = 0.05;
+
+  // Under the device lock: where the game hears the sound, its steps through a long frame counted.
+  double reported() const { return std::max(0.0, smoothed_ - lead_); }
+
+  // Under the device lock.
+  void seek(double seconds) {
+    if (!clip_) return;
+    const double length = clip_->length;
+    seconds = std::clamp(seconds, 0.0, length);
+    clock_.restart();
+    clockRunning_ = false;
+    lead_ = 0.0;
+    floor_ = 0.0;
+    silentPosition_ = seconds;
+    if (memory_) {
+      alSourcef(source_, AL_SEC_OFFSET, static_cast<ALfloat>(seconds));
+      return;
+    }
+    if (!stream_) return;
+    const bool wasPlaying = playing_ && !device_.lost;
+    // Rewound, not stopped: a stopped source counts every buffer queued on it as played, and the
+    // refills would run the stream on silently until it plays again.
+    alSourceRewind(source_);
+    unqueueAll();
+    const auto frame = static_cast<std::int64_t>(std::llround(seconds * stream_->sampleRate()));
+    stream_->seek(frame);
+    queueStart_ = frame;
+    ended_ = false;
+    refill();
+    if (wasPlaying) alSourcePlay(source_);
+  }
+
   void resetSource() {
-    alSourceStop(source_);
+    alSourceRewind(source_);  // (as in seek)
     unqueueAll();
     if (stream_) stream_->seek(0);
     queueStart_ = 0;
@@ -289,6 +339,8 @@ class OpenAlVoice : public engine::AudioVoice {
     silentPosition_ = 0.0;
     smoothed_ = 0.0;
     clockRunning_ = false;
+    lead_ = 0.0;
+    floor_ = 0.0;
     clock_.restart();
   }
 
@@ -337,6 +389,8 @@ class OpenAlVoice : public engine::AudioVoice {
   double smoothed_ = 0.0;
   bool clockRunning_ = false;
   double silentPosition_ = 0.0;
+  double lead_ = 0.0;   // how far the sound is ahead of the game's steps through this frame
+  double floor_ = 0.0;  // where the game last heard it before a pause
 
   friend struct OpenAlDevice::State;
 };
@@ -487,6 +541,11 @@ void OpenAlDevice::renderLoopback(std::int16_t* out, int frames) {
   } else {
     std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * 2, std::int16_t{0});
   }
+}
+
+void OpenAlDevice::beginFrame(double seconds, double played) {
+  std::lock_guard<std::mutex> g(state_->lock);
+  for (OpenAlVoice* v : state_->voices) v->beginFrame(seconds, played);
 }
 
 void OpenAlDevice::setCategoryVolume(engine::AudioCategory category, float volume) {

@@ -40,6 +40,15 @@ class OpenAlDevice : public engine::AudioDevice {
   // notices a lost device.
   void update(double unscaledSeconds) override;
 
+  // A real frame of `seconds` begins, of which the game plays `played` in steps of its own. Each
+  // voice's position moves on with those steps rather than showing the frame's end at the first.
+  // When the game plays less than the frame (a stall it does not catch up on), every playing
+  // voice first goes where the game last heard it plus `played`, so the song neither runs ahead
+  // of the game by the time dropped (the game's thread held up while the sound card played on)
+  // nor falls behind (a debugger stop, the mixer's thread stopped too). A lost device's silent
+  // voices keep the game's time already.
+  void beginFrame(double seconds, double played);
+
   // Loopback only: refills every stream, then renders `frames` stereo frames into `out`.
   void renderLoopback(std::int16_t* out, int frames);
 

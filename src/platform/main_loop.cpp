@@ -4,7 +4,8 @@
 
 namespace platform {
 
-MainLoop::MainLoop(Window& window, FrameClock clock) : window_(window), clock_(std::move(clock)) {
+MainLoop::MainLoop(Window& window, FrameClock clock, FramePacer pacer)
+    : window_(window), clock_(std::move(clock)), pacer_(std::move(pacer)) {
   const engine::Screen drawable = window_.drawableSize();
   input_.setSizes(drawable, window_.widthInPoints(), window_.heightInPoints());
 }

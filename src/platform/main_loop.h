@@ -35,7 +35,8 @@ class MainLoop {
     std::function<void()> toggleMute;
   };
 
-  explicit MainLoop(Window& window, FrameClock clock = FrameClock());
+  explicit MainLoop(Window& window, FrameClock clock = FrameClock(),
+                    FramePacer pacer = FramePacer());
 
   // Measuring instead of playing: every frame advances the game by exactly `seconds` and the
   // loop never sleeps, so frames come as fast as they are drawn.

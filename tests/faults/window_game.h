@@ -1,0 +1,86 @@
+#pragma once
+// The game as the window runs it, without a screen or a sound card: a game session on a hidden
+// window's frame loop (SDL's offscreen driver, events pushed through SDL's queue), its sound on an
+// OpenAL loopback device behind the window's pausable device, the perfect bot playing the short
+// song. The test decides how long each real frame is and whether the sound card plays on through
+// it; the frame clock, the song clock and the mixer all follow that one made-up clock, so a run
+// repeats exactly.
+
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game_session.h"
+#include "audio/openal_device.h"
+#include "catalogue/song.h"
+#include "platform/hidden_window_fixture.h"
+#include "platform/main_loop.h"
+#include "platform/pausable_audio_device.h"
+#include "platform/window.h"
+#include "run_audit.h"
+
+namespace faults {
+
+// A song of 40 beats over half a minute of quiet sound: two fevers, the first with its freeze.
+std::shared_ptr<DataSong> shortSong();
+
+class WindowGame {
+ public:
+  static constexpr double kFrame = 1.0 / 60.0;
+  static constexpr int kRate = 44100;
+
+  explicit WindowGame(platform::Window& window);
+  ~WindowGame();
+  WindowGame(const WindowGame&) = delete;
+  WindowGame& operator=(const WindowGame&) = delete;
+
+  // One real frame of `seconds`. The sound card plays through it, unless `mixerStops` (a debugger
+  // stop halts the mixer's thread with the game's).
+  void frame(double seconds, bool mixerStops = false);
+  // Frames of 1/60 s until `done`; false if `limit` seconds of game time passed first.
+  bool playUntil(const std::function<bool()>& done, double limit = 300.0);
+  // Plays on until a second after the result panel opened, then reads the stream back.
+  Events finish();
+
+  // The song's position as the run hears it; 0 outside a run.
+  double songTime() const;
+  // The furthest the song's position went back from one frame to the next, from the run's start
+  // to its win (a run without deaths never seeks back).
+  double songStepBack() const { return stepBack_; }
+  Events events() const;
+  engine::World& world() { return session_->world(); }
+  platform::MainLoop& loop() { return *loop_; }
+  audio::OpenAlDevice& sound() { return *openAl_; }
+  platform::PausableAudioDevice& pausable() { return *pausable_; }
+  const std::vector<std::string>& messages() const { return messages_; }
+  nlohmann::json summary() const { return summary_; }
+
+ private:
+  void renderSound();
+
+  pulserun::GameOptions options_;
+  std::ostringstream events_;
+  std::unique_ptr<pulserun::GameSession> session_;
+  audio::OpenAlDevice* openAl_ = nullptr;
+  platform::PausableAudioDevice* pausable_ = nullptr;
+  std::unique_ptr<platform::MainLoop> loop_;
+  platform::MainLoop::Game game_;
+  std::vector<std::string> messages_;
+  nlohmann::json summary_;
+  double now_ = 1000.0;     // the made-up steady clock, seconds
+  double soundFrom_ = 0.0;  // the steady time the mixer has rendered up to
+  double skipped_ = 0.0;    // steady time the mixer did not run (stopped with the game)
+  std::int64_t rendered_ = 0;
+  double lastSongTime_ = -1.0;
+  double stepBack_ = 0.0;
+};
+
+// A test with a hidden window for the game to run on, skipped where OpenAL has no loopback.
+class WindowFaultTest : public HiddenWindowTest {
+ protected:
+  void SetUp() override;
+};
+
+}  // namespace faults
