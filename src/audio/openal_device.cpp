@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -69,6 +70,8 @@ struct OpenAlDevice::State {
   void say(const std::string& line) {
     if (messages) messages(line);
   }
+  // What the worker found to say, said on the main thread at the next update.
+  std::vector<std::string> laterMessages;
 };
 
 class OpenAlVoice : public engine::AudioVoice {
@@ -95,6 +98,7 @@ class OpenAlVoice : public engine::AudioVoice {
     clip_ = std::move(clip);
     stream_.reset();
     memory_ = 0;
+    unreadable_ = false;
     if (!clip_) return;
     if (clip_->length > 0.0 && clip_->length <= kShortSoundSeconds) {
       memory_ = device_.memorySound(*clip_);
@@ -102,18 +106,23 @@ class OpenAlVoice : public engine::AudioVoice {
     if (!memory_) {
       std::string error;
       stream_ = SoundStream::open(clip_->path, error);
-      if (!stream_) device_.say(error);
+      if (!stream_) {
+        // Read when the catalogue was loaded, and gone or broken since: the song still plays, on
+        // the game's clock, so the run goes on in step without its sound.
+        unreadable_ = true;
+        device_.say(error + "; it plays on without sound");
+      }
     }
     if (memory_) alSourcei(source_, AL_BUFFER, static_cast<ALint>(memory_));
   }
 
   void play() override {
     std::lock_guard<std::mutex> g(device_.lock);
-    if (!clip_ || (!stream_ && !memory_)) return;
+    if (!clip_ || (!stream_ && !memory_ && !unreadable_)) return;
     if (!playing_) clock_.restart();
     playing_ = true;
     paused_ = false;
-    if (device_.lost) return;
+    if (silent()) return;
     if (stream_) refill();
     // The refill may have set a paused stream going again already; playing a playing source
     // would start it over from its oldest queued buffer, a jump back of up to a buffer's length.
@@ -164,7 +173,7 @@ class OpenAlVoice : public engine::AudioVoice {
   // the game last heard it plus what it plays, unless it is there already.
   void beginFrame(double seconds, double played) {
     lead_ = 0.0;
-    if (!playing_ || !clockRunning_ || device_.lost || !clip_) return;
+    if (!playing_ || !clockRunning_ || silent() || !clip_) return;
     if (played < seconds) {
       double target = smoothed_ + played;
       const double length = clip_->length;
@@ -200,7 +209,7 @@ class OpenAlVoice : public engine::AudioVoice {
 
   // Under the device lock: the worker keeps the queue full and notices the end of the clip.
   void refill() {
-    if (!stream_ || device_.lost) return;
+    if (!stream_ || silent()) return;
     ALint processed = 0;
     alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
     for (; processed > 0 && !queued_.empty(); --processed) {
@@ -212,6 +221,18 @@ class OpenAlVoice : public engine::AudioVoice {
     }
     while (!free_.empty() && !ended_) {
       const std::int64_t got = stream_->read(kChunkFrames, loop_, pcm_);
+      if (got == 0 && endsEarly()) {
+        // Cut short or broken after it was loaded: the rest plays on the game's clock, from what
+        // was last heard, and the queued sound plays out.
+        const double readTo = static_cast<double>(stream_->frame()) / stream_->sampleRate();
+        silentPosition_ = playing_ && clockRunning_ ? reported() : heard();
+        unreadable_ = true;
+        char at[32];
+        std::snprintf(at, sizeof at, "%.1f", readTo);
+        device_.laterMessages.push_back("'" + clip_->path + "' cannot be read past " + at +
+                                        " s; it plays on without sound");
+        return;
+      }
       if (got == 0) {
         ended_ = true;
         break;
@@ -243,7 +264,7 @@ class OpenAlVoice : public engine::AudioVoice {
 
   // Main thread, once a frame, under the lock.
   void tick(double now, double unscaledSeconds) {
-    if (device_.lost) {
+    if (silent()) {
       if (playing_) advanceSilently(unscaledSeconds);
       smoothed_ = silentPosition_;
       return;
@@ -273,7 +294,7 @@ class OpenAlVoice : public engine::AudioVoice {
   // What the ear hears now: the source's offset in the stream less the output latency.
   double heard() const {
     if (!clip_) return 0.0;
-    if (device_.lost || !playing_) return silentPosition_;
+    if (silent() || !playing_) return silentPosition_;
     ALdouble values[2] = {0.0, 0.0};
     if (getSourcedv) {
       getSourcedv(source_, AL_SEC_OFFSET_LATENCY_SOFT, values);
@@ -315,7 +336,7 @@ class OpenAlVoice : public engine::AudioVoice {
       return;
     }
     if (!stream_) return;
-    const bool wasPlaying = playing_ && !device_.lost;
+    const bool wasPlaying = playing_ && !silent();
     // Rewound, not stopped: a stopped source counts every buffer queued on it as played, and the
     // refills would run the stream on silently until it plays again.
     alSourceRewind(source_);
@@ -357,6 +378,18 @@ class OpenAlVoice : public engine::AudioVoice {
     return processed >= static_cast<ALint>(queued_.size());
   }
 
+  // The voice plays on its silent position: the device is gone, or the clip cannot be read.
+  bool silent() const { return device_.lost || unreadable_; }
+
+  // Whether the stream stopped before the clip's length (a file cut short or broken since it was
+  // loaded); a stream a little short of it is not.
+  bool endsEarly() const {
+    if (loop_ || !clip_) return false;
+    constexpr double kShortfall = 0.05;
+    const double readTo = static_cast<double>(stream_->frame()) / stream_->sampleRate();
+    return readTo < clip_->length - kShortfall;
+  }
+
   void advanceSilently(double seconds) {
     silentPosition_ += seconds;
     const double length = clip_ ? clip_->length : 0.0;
@@ -389,6 +422,7 @@ class OpenAlVoice : public engine::AudioVoice {
   double smoothed_ = 0.0;
   bool clockRunning_ = false;
   double silentPosition_ = 0.0;
+  bool unreadable_ = false;
   double lead_ = 0.0;   // how far the sound is ahead of the game's steps through this frame
   double floor_ = 0.0;  // where the game last heard it before a pause
 
@@ -529,8 +563,13 @@ void OpenAlDevice::update(double unscaledSeconds) {
     if (!connected) declareLost("the sound device was disconnected");
   }
   const double now = state_->clock();
-  std::lock_guard<std::mutex> g(state_->lock);
-  for (OpenAlVoice* v : state_->voices) v->tick(now, unscaledSeconds);
+  std::vector<std::string> messages;
+  {
+    std::lock_guard<std::mutex> g(state_->lock);
+    for (OpenAlVoice* v : state_->voices) v->tick(now, unscaledSeconds);
+    messages.swap(state_->laterMessages);
+  }
+  for (const std::string& m : messages) state_->say(m);
 }
 
 void OpenAlDevice::renderLoopback(std::int16_t* out, int frames) {

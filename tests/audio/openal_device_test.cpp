@@ -179,7 +179,9 @@ TEST_F(OpenAlDeviceTest, ALostDevicePlaysOnSilentAndSaysSoOnce) {
                                                 "on without sound"));
 }
 
-TEST_F(OpenAlDeviceTest, AFileThatIsNotAudioIsReportedAndPlaysNothing) {
+// A song file broken or cut short after the catalogue read it: the song plays on without its
+// sound, on the game's clock, so the run it times neither stalls nor jumps back to 0.
+TEST_F(OpenAlDeviceTest, AFileThatIsNotAudioIsReportedAndPlaysOnSilent) {
   const fs::path bad = dir_ / "bad.ogg";
   std::ofstream(bad) << "not audio at all";
   auto clip = std::make_shared<engine::AudioClip>();
@@ -187,9 +189,32 @@ TEST_F(OpenAlDeviceTest, AFileThatIsNotAudioIsReportedAndPlaysNothing) {
   clip->length = 10.0;
   auto& voice = voiceFor(clip);
   voice->play();
-  EXPECT_FALSE(voice->playing());
+  EXPECT_THAT(render(1.0), ::testing::IsEmpty());
+  EXPECT_TRUE(voice->playing());
+  EXPECT_NEAR(voice->position(), 1.0, 0.03);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_THAT(messages_[0], ::testing::HasSubstr("cannot open '" + bad.string() + "' as audio"));
+  EXPECT_THAT(messages_[0], ::testing::HasSubstr("plays on without sound"));
+}
+
+TEST_F(OpenAlDeviceTest, AFileCutShortAfterLoadingPlaysOnSilentFromWhereItStopped) {
+  const fs::path song = dir_ / "song.wav";
+  engine::AudioClipRef clip = spikes(song, 4.0, kRate / 2);  // its length read whole: 4 s
+  // Cut to 1.5 s of sound (a 44-byte header, then 4 bytes a stereo frame).
+  fs::resize_file(song, 44 + static_cast<std::uintmax_t>(1.5 * kRate) * 4);
+  auto& voice = voiceFor(clip);
+  voice->play();
+  const std::vector<long> heard = render(3.0);
+  ASSERT_FALSE(heard.empty());
+  EXPECT_LT(heard.back(), 1.6 * kRate) << "what the file still holds is played";
+  EXPECT_TRUE(voice->playing());
+  EXPECT_NEAR(voice->position(), 3.0, 0.05) << "the position goes on with the game";
+  for (std::size_t i = 1; i < positions_.size(); ++i)
+    ASSERT_GE(positions_[i], positions_[i - 1] - 1e-6) << "never back, at block " << i;
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_THAT(messages_[0], ::testing::HasSubstr("cannot be read past 1.5 s"));
+  render(1.2);
+  EXPECT_FALSE(voice->playing()) << "it ends at its length";
 }
 
 }  // namespace
