@@ -258,6 +258,9 @@ CatalogueLoad parseCatalogue(std::string_view jsonText, const fs::path& folder,
   } catch (const json::parse_error& e) {
     load.error = jsonSyntaxErrorMessage(jsonText, e, sourceName);
     return load;
+  } catch (const json::out_of_range& e) {
+    load.error = jsonNumberOverflowMessage(e, sourceName);
+    return load;
   }
 
   const std::string source(sourceName);

@@ -82,3 +82,10 @@ std::string jsonSyntaxErrorMessage(std::string_view text, const nlohmann::json::
   out << source << ":" << line << ":" << (offset - lineStart + 1) << ": not valid JSON: " << reason;
   return out.str();
 }
+
+std::string jsonNumberOverflowMessage(const nlohmann::json::out_of_range& e,
+                                      std::string_view source) {
+  std::string reason = e.what();
+  if (const auto head = reason.find("] "); head != std::string::npos) reason.erase(0, head + 2);
+  return std::string(source) + ": not valid JSON: " + reason;
+}

@@ -28,3 +28,9 @@ std::string describeJsonValue(const nlohmann::json& value, std::size_t maxBytes)
 // without the library's own head ("[json.exception.parse_error.101] parse error at ...").
 std::string jsonSyntaxErrorMessage(std::string_view text, const nlohmann::json::parse_error& e,
                                    std::string_view source);
+
+// The parser's other refusal, a number too large for any number type ("1e999"), which it throws
+// as out_of_range rather than as a syntax error: "<source>: not valid JSON: number overflow
+// parsing '1e999'".
+std::string jsonNumberOverflowMessage(const nlohmann::json::out_of_range& e,
+                                      std::string_view source);

@@ -1,6 +1,7 @@
 #include "platform/input_script.h"
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace platform {
@@ -57,7 +58,9 @@ std::string readAction(const nlohmann::json& j, ScriptedAction& a, double previo
     if (!j["touch"].is_string() || !engine::parseTouchPhase(j["touch"].get<std::string>(), a.phase))
       return "\"touch\" must be one of began, moved, stationary, ended, cancelled";
     for (const char* axis : {"x", "y"}) {
-      if (!j.contains(axis) || !j[axis].is_number() || !std::isfinite(j[axis].get<double>()))
+      // The World keeps touch points as floats: a larger number would become infinite there.
+      if (!j.contains(axis) || !j[axis].is_number() ||
+          !(std::fabs(j[axis].get<double>()) <= std::numeric_limits<float>::max()))
         return std::string("a touch needs a number \"") + axis + "\" (pixels)";
     }
     a.position = {j["x"].get<float>(), j["y"].get<float>()};
@@ -68,7 +71,8 @@ std::string readAction(const nlohmann::json& j, ScriptedAction& a, double previo
       return "\"click\" must name a handler, e.g. \"CLickToPlay\"";
     a.handler = j["click"].get<std::string>();
     if (j.contains("row")) {
-      if (!j["row"].is_number_integer() || j["row"].get<long long>() < 0)
+      if (!j["row"].is_number_integer() || j["row"].get<long long>() < 0 ||
+          j["row"].get<long long>() > std::numeric_limits<int>::max())
         return "\"row\" must be a catalogue index, 0 or more";
       a.row = j["row"].get<int>();
     }
@@ -97,6 +101,13 @@ InputScript parseInputScript(std::istream& in) {
     } catch (const nlohmann::json::parse_error& e) {
       script.error = "line " + std::to_string(lineNo) + ": not JSON at column " +
                      std::to_string(e.byte) + ": " + parseErrorReason(e);
+      script.actions.clear();
+      return script;
+    } catch (const nlohmann::json::out_of_range& e) {
+      // A number too large for any number type ("1e999"): the parser's one other refusal.
+      std::string reason = e.what();
+      if (const auto head = reason.find("] "); head != std::string::npos) reason.erase(0, head + 2);
+      script.error = "line " + std::to_string(lineNo) + ": not JSON: " + reason;
       script.actions.clear();
       return script;
     }
