@@ -93,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CatalogueLoad player =
       parseCatalogue(playerText, folder / "songs", fakeClip, "songs/catalogue.json");
   checkLoad(player);
+  if (!shipped.ok) return 0;  // the game stops here, before it looks for the player's songs
   mergePlayerSongs(shipped, std::move(player));
   checkLoad(shipped);
   checkMessages(shipped);

@@ -78,7 +78,11 @@ void ReplayWriter::header(const std::vector<std::string>& args,
     else
       entries.push_back({e.key, std::get<std::string>(e.value)});
   }
-  out_ << json{{"replay", 1}, {"args", args}, {"store", entries}}.dump() << "\n";
+  // A stored text the game never wrote may hold bytes that are not UTF-8; recorded as U+FFFD
+  // (the game reads no such text differently) rather than stopping the recording.
+  out_ << json{{"replay", 1}, {"args", args}, {"store", entries}}.dump(
+              -1, ' ', false, json::error_handler_t::replace)
+       << "\n";
 }
 
 void ReplayWriter::flushAudio() {
@@ -111,7 +115,9 @@ std::optional<Replay> readReplay(std::istream& in, std::string& error) {
     try {
       const json j = json::parse(line);
       if (number == 1) {
-        if (j.value("replay", 0) != 1) throw std::invalid_argument("not a Pulse Run replay");
+        // Compared as JSON: reading a huge number into an int would be undefined.
+        if (const auto version = j.find("replay"); version == j.end() || *version != 1)
+          throw std::invalid_argument("not a Pulse Run replay");
         replay.args = j.at("args").get<std::vector<std::string>>();
         for (const json& e : j.at("store")) {
           if (e.at(1).is_number_integer())

@@ -37,10 +37,23 @@ TEST(ReplayFile, RefusesNumbersTheWriterCouldNotHaveWritten) {
     EXPECT_EQ(error.rfind(expected, 0), 0u) << error;
   }
 
-  std::istringstream header(R"({"replay":1,"args":[],"store":[["rank0",4294967296]]})");
+  for (const char* header : {R"({"replay":1,"args":[],"store":[["rank0",4294967296]]})",
+                             R"({"replay":1e300,"args":[],"store":[]})"}) {
+    std::istringstream in(header);
+    std::string error;
+    EXPECT_FALSE(readReplay(in, error).has_value()) << header;
+    EXPECT_EQ(error.rfind("line 1: ", 0), 0u) << error;
+  }
+}
+
+TEST(ReplayFile, RecordsAStoredTextThatIsNotUtf8WithAReplacementCharacter) {
+  std::ostringstream out;
+  pulserun::ReplayWriter(out).header({"play"}, {{"typeSong0", std::string("A\xC3")}});
+  std::istringstream in(out.str());
   std::string error;
-  EXPECT_FALSE(readReplay(header, error).has_value());
-  EXPECT_EQ(error.rfind("line 1: ", 0), 0u) << error;
+  const auto replay = readReplay(in, error);
+  ASSERT_TRUE(replay.has_value()) << error;
+  EXPECT_EQ(std::get<std::string>(replay->store.at(0).value), "A\xEF\xBF\xBD");
 }
 
 TEST(ReplayFile, ReadsBackTheLargestValuesTheWriterWrites) {
