@@ -183,6 +183,11 @@ int importCommand(const std::vector<std::string>& args, std::ostream& out, std::
           << "\"; choose another --name, or remove it first with 'pulserun songs remove'\n";
       return kRefused;
     }
+    if (!catalogue->nextProgressKey()) {
+      err << kCommand << ": " << o.catalogue.string() << " has no progress key left to give (a "
+          << "progressKey or nextProgressKey in it is 2147483647 or more); nothing was written\n";
+      return kRefused;
+    }
   }
 
   std::string detectorError;

@@ -29,6 +29,12 @@ const char* kUsage =
 
 constexpr int kCannotRead = 1;
 
+// A text the game never wrote (a hand edit, a damaged file) may hold bytes that are not UTF-8:
+// they show as U+FFFD rather than stopping the listing.
+std::string dumpAsJson(const nlohmann::ordered_json& value) {
+  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 void printText(std::ostream& out, const platform::StoredProgress& stored) {
   const auto& entries = stored.entries;
   std::size_t width = 3;
@@ -38,7 +44,7 @@ void printText(std::ostream& out, const platform::StoredProgress& stored) {
     if (auto* i = std::get_if<std::int32_t>(&e.value))
       out << std::setw(12) << *i << " integer\n";
     else
-      out << std::setw(12) << nlohmann::json(std::get<std::string>(e.value)).dump() << " text\n";
+      out << std::setw(12) << dumpAsJson(std::get<std::string>(e.value)) << " text\n";
   }
   if (stored.status == platform::StoredProgress::Status::NothingStored)
     out << "(no progress is stored in " << stored.databasePath.parent_path().string() << ")\n";
@@ -54,7 +60,7 @@ void printJson(std::ostream& out, const platform::StoredProgress& stored) {
     else
       obj[e.key] = std::get<std::string>(e.value);
   }
-  out << obj.dump() << "\n";
+  out << dumpAsJson(obj) << "\n";
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "app/replay_file.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace pulserun {
@@ -25,22 +28,40 @@ json stepJson(const platform::PlayerStep& s) {
   return step;
 }
 
+// Numbers the writer wrote from an int or a float: anything else is refused here, since
+// converting it (a fraction or a number past the type) would be undefined or wrap round.
+int wholeAt(const json& j) {
+  constexpr auto kMax = static_cast<std::int64_t>(std::numeric_limits<int>::max());
+  const bool fits = j.is_number_unsigned()
+                        ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax)
+                        : j.is_number_integer() && j.get<std::int64_t>() <= kMax &&
+                              j.get<std::int64_t>() >= std::numeric_limits<int>::min();
+  if (!fits) throw std::invalid_argument("a count or id that is not a whole number of an int");
+  return j.get<int>();
+}
+
+float floatAt(const json& j) {
+  if (!j.is_number() || !(std::fabs(j.get<double>()) <= std::numeric_limits<float>::max()))
+    throw std::invalid_argument("a position that is not a number of a float");
+  return j.get<float>();
+}
+
 platform::PlayerStep stepFrom(const json& j) {
   platform::PlayerStep s;
   for (const json& t : j.at("t")) {
     engine::Touch touch;
-    touch.fingerId = t.at(0).get<int>();
+    touch.fingerId = wholeAt(t.at(0));
     if (!engine::parseTouchPhase(t.at(1).get<std::string>(), touch.phase))
       throw std::invalid_argument("a touch phase that is not one");
-    touch.position = {t.at(2).get<float>(), t.at(3).get<float>()};
-    touch.deltaPosition = {t.at(4).get<float>(), t.at(5).get<float>()};
+    touch.position = {floatAt(t.at(2)), floatAt(t.at(3))};
+    touch.deltaPosition = {floatAt(t.at(4)), floatAt(t.at(5))};
     s.touches.push_back(touch);
   }
-  s.backPresses = j.at("b").get<int>();
-  s.confirmPresses = j.at("c").get<int>();
+  s.backPresses = wholeAt(j.at("b"));
+  s.confirmPresses = wholeAt(j.at("c"));
   // Recordings made before these keys existed have neither.
-  s.retryPresses = j.contains("r") ? j.at("r").get<int>() : 0;
-  s.resetPresses = j.contains("z") ? j.at("z").get<int>() : 0;
+  s.retryPresses = j.contains("r") ? wholeAt(j.at("r")) : 0;
+  s.resetPresses = j.contains("z") ? wholeAt(j.at("z")) : 0;
   return s;
 }
 
@@ -48,7 +69,7 @@ void readAudio(const json& a, std::deque<ReplayAudioRead>& out) {
   for (const json& r : a) {
     const std::string kind = r.at(1).get<std::string>();
     if (kind != "p" && kind != "r") throw std::invalid_argument("a sound reading of no kind");
-    out.push_back({r.at(0).get<int>(), kind == "r", r.at(2).get<double>()});
+    out.push_back({wholeAt(r.at(0)), kind == "r", r.at(2).get<double>()});
   }
 }
 
@@ -63,7 +84,11 @@ void ReplayWriter::header(const std::vector<std::string>& args,
     else
       entries.push_back({e.key, std::get<std::string>(e.value)});
   }
-  out_ << json{{"replay", 1}, {"args", args}, {"store", entries}}.dump() << "\n";
+  // A stored text the game never wrote may hold bytes that are not UTF-8; recorded as U+FFFD
+  // (the game reads no such text differently) rather than stopping the recording.
+  out_ << json{{"replay", 1}, {"args", args}, {"store", entries}}.dump(
+              -1, ' ', false, json::error_handler_t::replace)
+       << "\n";
 }
 
 void ReplayWriter::flushAudio() {
@@ -96,11 +121,13 @@ std::optional<Replay> readReplay(std::istream& in, std::string& error) {
     try {
       const json j = json::parse(line);
       if (number == 1) {
-        if (j.value("replay", 0) != 1) throw std::invalid_argument("not a Pulse Run replay");
+        // Compared as JSON: reading a huge number into an int would be undefined.
+        if (const auto version = j.find("replay"); version == j.end() || *version != 1)
+          throw std::invalid_argument("not a Pulse Run replay");
         replay.args = j.at("args").get<std::vector<std::string>>();
         for (const json& e : j.at("store")) {
           if (e.at(1).is_number_integer())
-            replay.store.push_back({e.at(0).get<std::string>(), e.at(1).get<std::int32_t>()});
+            replay.store.push_back({e.at(0).get<std::string>(), wholeAt(e.at(1))});
           else
             replay.store.push_back({e.at(0).get<std::string>(), e.at(1).get<std::string>()});
         }
@@ -110,7 +137,7 @@ std::optional<Replay> readReplay(std::istream& in, std::string& error) {
       if (!j.contains("s")) continue;
       ReplayFrame f;
       f.seconds = j.at("s").get<double>();
-      f.screen = {j.at("w").get<int>(), j.at("h").get<int>()};
+      f.screen = {wholeAt(j.at("w")), wholeAt(j.at("h"))};
       if (f.seconds < 0.0 || f.screen.width <= 0 || f.screen.height <= 0)
         throw std::invalid_argument("a frame of no time or no screen");
       for (const json& s : j.at("steps")) f.steps.push_back(stepFrom(s));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "app/atomic_file.h"
 #include "catalogue/catalogue_loader.h"
@@ -10,6 +11,20 @@
 namespace pulserun {
 
 using nlohmann::ordered_json;
+
+namespace {
+
+// A song's text field; empty when it is missing or, in a hand-edited file, not a text.
+std::optional<std::string> textField(const ordered_json& song, const char* field) {
+  const auto it = song.find(field);
+  if (it == song.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+// One past the last key an int carries: what a key at or past it counts as.
+constexpr std::int64_t kNoKeyLeft = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+
+}  // namespace
 
 std::optional<SongCatalogueFile> SongCatalogueFile::open(const std::filesystem::path& file,
                                                          std::string& error) {
@@ -39,44 +54,62 @@ std::optional<SongCatalogueFile> SongCatalogueFile::open(const std::filesystem::
 
 const ordered_json* SongCatalogueFile::find(const std::string& name) const {
   for (const ordered_json& song : root_["songs"])
-    if (song.is_object() && song.value("s_Name", std::string()) == name) return &song;
+    if (song.is_object() && textField(song, "s_Name") == name) return &song;
   return nullptr;
 }
 
 bool SongCatalogueFile::usesAudio(const std::string& relative) const {
   for (const ordered_json& song : root_["songs"])
-    if (song.is_object() && song.value("audio", std::string()) == relative) return true;
+    if (song.is_object() && textField(song, "audio") == relative) return true;
   return false;
 }
 
-std::int32_t SongCatalogueFile::nextProgressKey() const {
+std::int64_t SongCatalogueFile::nextKey() const {
+  // Counted in a wider number and capped, so a hand-edited key of any size cannot overflow it.
+  auto capped = [](const ordered_json& n) {
+    if (n.is_number_unsigned())
+      return n.get<std::uint64_t>() >= static_cast<std::uint64_t>(kNoKeyLeft)
+                 ? kNoKeyLeft
+                 : n.get<std::int64_t>();
+    return std::min(n.get<std::int64_t>(), kNoKeyLeft);
+  };
   std::int64_t next = kFirstImportedProgressKey;
   if (const auto it = root_.find(kNextProgressKeyField);
       it != root_.end() && it->is_number_integer())
-    next = std::max(next, it->get<std::int64_t>());
+    next = std::max(next, capped(*it));
   for (const ordered_json& song : root_["songs"]) {
     if (!song.is_object()) continue;
     if (const auto it = song.find("progressKey"); it != song.end() && it->is_number_integer())
-      next = std::max(next, it->get<std::int64_t>() + 1);
+      next = std::max(next, std::min(capped(*it), kNoKeyLeft - 1) + 1);
   }
+  return next;
+}
+
+std::optional<std::int32_t> SongCatalogueFile::nextProgressKey() const {
+  const std::int64_t next = nextKey();
+  if (next >= kNoKeyLeft) return std::nullopt;
   return static_cast<std::int32_t>(next);
 }
 
-void SongCatalogueFile::add(ordered_json record) {
-  const std::int32_t key = nextProgressKey();
-  record["progressKey"] = key;
+bool SongCatalogueFile::add(ordered_json record) {
+  const std::optional<std::int32_t> key = nextProgressKey();
+  if (!key) return false;
+  record["progressKey"] = *key;
   root_["songs"].push_back(std::move(record));
-  root_[kNextProgressKeyField] = key + 1;
+  root_[kNextProgressKeyField] = std::int64_t{*key} + 1;
+  return true;
 }
 
 std::optional<ordered_json> SongCatalogueFile::remove(const std::string& name) {
   ordered_json& songs = root_["songs"];
   for (auto it = songs.begin(); it != songs.end(); ++it) {
-    if (!it->is_object() || it->value("s_Name", std::string()) != name) continue;
+    if (!it->is_object() || textField(*it, "s_Name") != name) continue;
     ordered_json removed = *it;
-    // Keep the counter past the removed song's key, so no later song inherits its progress.
-    root_[kNextProgressKeyField] = nextProgressKey();
+    // Keep the counter past the removed song's key, so no later song inherits its progress. It
+    // is written after the erase: adding the field to the file's object can move `songs`.
+    const std::int64_t next = nextKey();
     songs.erase(it);
+    root_[kNextProgressKeyField] = next;
     return removed;
   }
   return std::nullopt;

@@ -27,10 +27,11 @@ class SongCatalogueFile {
   // Whether some song's "audio" is `relative`.
   bool usesAudio(const std::string& relative) const;
   // The progress key the next imported song gets: 1000 at first, then one more than any given
-  // before, even if that song has been removed since.
-  std::int32_t nextProgressKey() const;
-  // Appends `record`, which carries the key nextProgressKey() gave.
-  void add(nlohmann::ordered_json record);
+  // before, even if that song has been removed since. Empty when the file already holds the
+  // last one an int can carry (only a hand edit gets there): no song can be added.
+  std::optional<std::int32_t> nextProgressKey() const;
+  // Appends `record` with the key nextProgressKey() gives; false, adding nothing, without one.
+  bool add(nlohmann::ordered_json record);
   // Takes out the song named `name`; its record, or nothing when there is none.
   std::optional<nlohmann::ordered_json> remove(const std::string& name);
 
@@ -38,6 +39,9 @@ class SongCatalogueFile {
   std::string save() const;
 
  private:
+  // The next key as a wider number, past the last int when none is left.
+  std::int64_t nextKey() const;
+
   std::filesystem::path path_;
   nlohmann::ordered_json root_;
 };

@@ -90,3 +90,8 @@ std::string jsonErrorReason(const nlohmann::json::exception& e) {
   }
   return reason;
 }
+
+std::string jsonNumberOverflowMessage(const nlohmann::json::out_of_range& e,
+                                      std::string_view source) {
+  return std::string(source) + ": not valid JSON: " + jsonErrorReason(e);
+}

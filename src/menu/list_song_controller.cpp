@@ -70,7 +70,11 @@ void ListSongController::onFrame() {
 
 engine::Routine ListSongController::delayPlayMusic() {
   co_await engine::waitSeconds(0.3);
-  if (ItemSong* row = rowAt(PlayerPrefsController::MusicPlay() + 1)) btnPlayMusicClick(*row);
+  // A song's row comes after the fixed first child; a stored song outside the catalogue (any
+  // int, from a damaged store) has none.
+  const int chosen = PlayerPrefsController::MusicPlay();
+  if (ItemSong* row = chosen >= 0 && chosen < songCount() ? rowAt(chosen + 1) : nullptr)
+    btnPlayMusicClick(*row);
 }
 
 void ListSongController::loadSong() {

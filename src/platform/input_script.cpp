@@ -60,7 +60,9 @@ std::string readAction(const nlohmann::json& j, ScriptedAction& a, double previo
     if (!j["touch"].is_string() || !engine::parseTouchPhase(j["touch"].get<std::string>(), a.phase))
       return "\"touch\" must be one of began, moved, stationary, ended, cancelled";
     for (const char* axis : {"x", "y"}) {
-      if (!j.contains(axis) || !j[axis].is_number() || !std::isfinite(j[axis].get<double>()))
+      // The World keeps touch points as floats: a larger number would become infinite there.
+      if (!j.contains(axis) || !j[axis].is_number() ||
+          !(std::fabs(j[axis].get<double>()) <= std::numeric_limits<float>::max()))
         return std::string("a touch needs a number \"") + axis + "\" (pixels)";
       // Off the canvas is a real touch (a drag past the edge); past this it is no screen's.
       if (std::fabs(j[axis].get<double>()) > kFarthestTouch)

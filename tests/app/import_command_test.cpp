@@ -104,6 +104,19 @@ TEST_F(ImportCommand, TheSimulatorPlaysAnImportedSongAfterTheShippedOnes) {
   EXPECT_EQ(nlohmann::json::parse(out.str())["result"], "win");
 }
 
+TEST_F(ImportCommand, ACatalogueWithNoProgressKeyLeftIsRefusedBeforeTheAnalysis) {
+  // Only a hand edit gets a key this far; the next one would not fit an int.
+  fs::create_directories(catalogueFile().parent_path());
+  const std::string text = R"({"songs": [{"s_Name": "Last", "progressKey": 2147483647}]})";
+  std::ofstream(catalogueFile()) << text;
+  const Outcome refused =
+      import({(music / "loop.wav").string(), "--name", "Loop", "--data-dir", data.path().string()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_THAT(refused.err, HasSubstr("has no progress key left to give"));
+  EXPECT_EQ(readJson(catalogueFile()), nlohmann::json::parse(text));
+  EXPECT_EQ(filesIn(data.path()), (std::vector<std::string>{"songs", "songs/catalogue.json"}));
+}
+
 TEST_F(ImportCommand, ANameIsTakenOnceAndEachSongGetsItsOwnKeyAndCopy) {
   const std::string loop = (music / "loop.wav").string();
   const std::string dir = data.path().string();

@@ -84,6 +84,18 @@ TEST_F(PrefsListTest, ListsEveryKeySortedWithItsKind) {
   EXPECT_EQ(snapshot(folder.path()), before) << "listing created or changed a file";
 }
 
+TEST_F(PrefsListTest, ATextThatIsNotUtf8IsListedWithReplacementCharacters) {
+  // A hand edit or a damaged file can leave any bytes in a text; the game itself writes none.
+  open()->setString("name\xff", "A\xC3");
+  for (const bool json : {false, true}) {
+    std::vector<std::string> args = {"--data-dir", dir.string()};
+    if (json) args.push_back("--json");
+    ASSERT_EQ(run(args), 0) << err.str();
+    EXPECT_THAT(out.str(), HasSubstr("A\xEF\xBF\xBD"));  // "A" and U+FFFD
+  }
+  EXPECT_EQ(nlohmann::json::parse(out.str()).at("name\xEF\xBF\xBD"), "A\xEF\xBF\xBD");
+}
+
 TEST_F(PrefsListTest, ReadsTheStoreARunningGameHolds) {
   // The game is another process: it holds the folder's lock, and its last writes are still in
   // the write-ahead log, not yet in the database file.

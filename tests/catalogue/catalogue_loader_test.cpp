@@ -252,6 +252,9 @@ TEST(CatalogueLoader, RefusesAFileThatIsNotACatalogue) {
       {"{\"songs\": [}", "catalogue.json:1:12: not valid JSON: syntax error while parsing value"},
       {"{\n\"songs\": [\n", "catalogue.json:3:1: not valid JSON:"},
       {"", "catalogue.json:1:1: not valid JSON:"},
+      // A number past a double is no syntax error to the parser, but must not stop the game.
+      {"{\"songs\": [{\"distanceBeat\": 1e999}]}",
+       "catalogue.json: not valid JSON: number overflow parsing '1e999'"},
       {"[1, 2]", "catalogue.json: the top level is an array; it must be an object like"},
       {"{\"song\": []}", "catalogue.json has no \"songs\"; it must be an object like"},
       {"{\"songs\": {}}", "catalogue.json: \"songs\" is an object; it must be an array of songs"},

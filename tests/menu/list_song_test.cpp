@@ -1,6 +1,7 @@
 // The song list stepped headless: the rows it builds and their looks, the auto-preview, preview
 // switching, likes, playing a free song, unlocking a locked one by video, songs that cannot be
 // played, the privacy page and the back key.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,19 @@ TEST_F(ListSongTest, AStoredSongOutsideTheCatalogueSelectsNothingAndSaysSo) {
   tap("btnCenterClick");
   seconds(1.5);
   EXPECT_TRUE(sceneLoaded(scenes::kListSongScene));
+}
+
+TEST_F(ListSongTest, AStoredSongAtTheEndsOfTheIntRangeSelectsNothing) {
+  // A damaged or hand-edited store: the row after the stored song must not be counted past an int.
+  for (const int stored : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+    PlayerPrefsController::setMusicPlay(stored);
+    enter();
+    seconds(1.0);
+    EXPECT_FALSE(sound->music->isPlaying()) << stored;
+    EXPECT_TRUE(world.log().contains("ListSongController: the stored song to play, " +
+                                     std::to_string(stored) +
+                                     ", is not in the catalogue of 10 songs"));
+  }
 }
 
 // ---- locked songs and videos ------------------------------------------------------------------

@@ -42,8 +42,14 @@ TEST(InputScript, RefusesABadLineWithItsNumber) {
       {"{\"click\": \"a\", \"key\": \"back\"}", "line 2: each line needs exactly one"},
       {"{\"click\": \"a\", \"colour\": 1}", "line 2: unknown field \"colour\""},
       {"{\"click\": \"a\", \"row\": -2}", "line 2: \"row\" must be"},
+      // Past an int: it must not wrap round to another row (2^32 + 3 would click row 3).
+      {"{\"click\": \"a\", \"row\": 4294967299}", "line 2: \"row\" must be"},
+      // Past a float: the touch point would be infinite.
+      {"{\"t\": 1, \"touch\": \"began\", \"x\": 1e300, \"y\": 2}",
+       "line 2: a touch needs a number \"x\""},
       {"{\"key\": \"escape\"}", "line 2: \"key\" must be"},
       {"[1, 2]", "line 2: each line must be a JSON object"},
+      {"{\"t\": 1e999, \"click\": \"a\"}", "line 2: not JSON: number overflow parsing '1e999'"},
       // The column within the line, and none of the library's own "line 1".
       {"{\"t\": 1,",
        "line 2: not JSON at column 9: syntax error while parsing object key - unexpected end of "

@@ -85,6 +85,7 @@ TEST(DeploymentSettings, ABadFileIsToldWhichFieldIsWrongAndHow) {
       {"{\n  \"adsAppId\": \"x\",\n}",
        ":3:1: not valid JSON: syntax error while parsing "
        "object key - unexpected '}'; expected string literal"},
+      {"{\"adsAppId\": -1e400}", ": not valid JSON: number overflow parsing '-1e400'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -1,0 +1,91 @@
+// Reading a recorded session: numbers the writer could not have written are refused with their
+// line, never converted into some other value (or into undefined behaviour); the largest it can
+// write read back as they were.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <sstream>
+
+#include "app/replay_file.h"
+
+namespace {
+
+using pulserun::readReplay;
+
+constexpr const char* kHeader = R"({"replay":1,"args":["play"],"store":[["HigScore0",7]]})";
+
+std::string frameWith(const std::string& touch, const std::string& presses = "0") {
+  return R"({"s":0.5,"w":1080,"h":1920,"steps":[{"t":[)" + touch + R"(],"b":)" + presses +
+         R"(,"c":0}],"audio":[]})";
+}
+
+TEST(ReplayFile, RefusesNumbersTheWriterCouldNotHaveWritten) {
+  const std::pair<std::string, std::string> cases[] = {
+      {frameWith(R"([1e300,"began",1,2,0,0])"), "line 2: "},        // a finger past an int
+      {frameWith(R"([1.5,"began",1,2,0,0])"), "line 2: "},          // a finger with a fraction
+      {frameWith(R"([0,"began",1e39,2,0,0])"), "line 2: "},         // a point past a float
+      {frameWith(R"([0,"moved",1,2,0,-1e39])"), "line 2: "},        // a move past a float
+      {frameWith("", "4294967296"), "line 2: "},                    // presses wrapping to 0
+      {R"({"s":1,"w":4294967297,"h":10,"steps":[]})", "line 2: "},  // a width wrapping to 1
+      {R"({"audio":[[2147483648,"p",0.5]]})", "line 2: "},          // a voice past an int
+      {R"({"audio":[[-2147483649,"r",1]]})", "line 2: "},           // ... and below one
+  };
+  for (const auto& [line, expected] : cases) {
+    std::istringstream in(std::string(kHeader) + "\n" + line + "\n");
+    std::string error;
+    EXPECT_FALSE(readReplay(in, error).has_value()) << line;
+    EXPECT_EQ(error.rfind(expected, 0), 0u) << error;
+  }
+
+  for (const char* header : {R"({"replay":1,"args":[],"store":[["rank0",4294967296]]})",
+                             R"({"replay":1e300,"args":[],"store":[]})"}) {
+    std::istringstream in(header);
+    std::string error;
+    EXPECT_FALSE(readReplay(in, error).has_value()) << header;
+    EXPECT_EQ(error.rfind("line 1: ", 0), 0u) << error;
+  }
+}
+
+TEST(ReplayFile, RecordsAStoredTextThatIsNotUtf8WithAReplacementCharacter) {
+  std::ostringstream out;
+  pulserun::ReplayWriter(out).header({"play"}, {{"typeSong0", std::string("A\xC3")}});
+  std::istringstream in(out.str());
+  std::string error;
+  const auto replay = readReplay(in, error);
+  ASSERT_TRUE(replay.has_value()) << error;
+  EXPECT_EQ(std::get<std::string>(replay->store.at(0).value), "A\xEF\xBF\xBD");
+}
+
+TEST(ReplayFile, ReadsBackTheLargestValuesTheWriterWrites) {
+  std::ostringstream out;
+  pulserun::ReplayWriter writer(out);
+  const int most = std::numeric_limits<int>::max();
+  const float far = std::numeric_limits<float>::max();
+  writer.header({"play"}, {{"HigScore0", std::numeric_limits<std::int32_t>::min()}});
+  writer.audio({most, true, 1.0});
+  platform::PlayerStep step;
+  step.touches.push_back({most, {far, -far}, {-far, far}, engine::TouchPhase::Moved});
+  step.backPresses = most;
+  writer.step(step);
+  writer.endFrame(0.25, {most, 1});
+
+  std::istringstream in(out.str());
+  std::string error;
+  const auto replay = readReplay(in, error);
+  ASSERT_TRUE(replay.has_value()) << error;
+  ASSERT_EQ(replay->frames.size(), 1u);
+  ASSERT_EQ(replay->frames[0].steps.size(), 1u);
+  const engine::Touch& touch = replay->frames[0].steps[0].touches.at(0);
+  EXPECT_EQ(touch.fingerId, most);
+  EXPECT_EQ(touch.position, engine::vec2(far, -far));
+  EXPECT_EQ(touch.deltaPosition, engine::vec2(-far, far));
+  EXPECT_EQ(replay->frames[0].steps[0].backPresses, most);
+  EXPECT_EQ(replay->frames[0].screen.width, most);
+  ASSERT_EQ(replay->audio.size(), 1u);
+  EXPECT_EQ(replay->audio[0].voice, most);
+  ASSERT_EQ(replay->store.size(), 1u);
+  EXPECT_EQ(std::get<std::int32_t>(replay->store[0].value),
+            std::numeric_limits<std::int32_t>::min());
+}
+
+}  // namespace
