@@ -60,11 +60,10 @@ std::string readAction(const nlohmann::json& j, ScriptedAction& a, double previo
     if (!j["touch"].is_string() || !engine::parseTouchPhase(j["touch"].get<std::string>(), a.phase))
       return "\"touch\" must be one of began, moved, stationary, ended, cancelled";
     for (const char* axis : {"x", "y"}) {
-      // The World keeps touch points as floats: a larger number would become infinite there.
-      if (!j.contains(axis) || !j[axis].is_number() ||
-          !(std::fabs(j[axis].get<double>()) <= std::numeric_limits<float>::max()))
+      if (!j.contains(axis) || !j[axis].is_number() || !std::isfinite(j[axis].get<double>()))
         return std::string("a touch needs a number \"") + axis + "\" (pixels)";
-      // Off the canvas is a real touch (a drag past the edge); past this it is no screen's.
+      // Off the canvas is a real touch (a drag past the edge); past this it is no screen's, and
+      // the World, which keeps touch points as floats, is never given an infinite one.
       if (std::fabs(j[axis].get<double>()) > kFarthestTouch)
         return std::string("\"") + axis + "\" is " + j[axis].dump() +
                " pixels; a touch lies between -" + std::to_string(kFarthestTouch) + " and " +

@@ -46,7 +46,7 @@ TEST(InputScript, RefusesABadLineWithItsNumber) {
       {"{\"click\": \"a\", \"row\": 4294967299}", "line 2: \"row\" must be"},
       // Past a float: the touch point would be infinite.
       {"{\"t\": 1, \"touch\": \"began\", \"x\": 1e300, \"y\": 2}",
-       "line 2: a touch needs a number \"x\""},
+       "line 2: \"x\" is 1e+300 pixels; a touch lies between"},
       {"{\"key\": \"escape\"}", "line 2: \"key\" must be"},
       {"[1, 2]", "line 2: each line must be a JSON object"},
       {"{\"t\": 1e999, \"click\": \"a\"}", "line 2: not JSON: number overflow parsing '1e999'"},
