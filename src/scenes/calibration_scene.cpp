@@ -33,12 +33,13 @@ struct CalibrationArt {
   SpritePtr ring = art::arcRing("calibrationRing", Color::rgba8(255, 214, 64), 256, 0.16f, 360.0f);
   SpritePtr ringBack =
       art::arcRing("calibrationRingBack", Color::rgba8(255, 255, 255, 40), 256, 0.16f, 360.0f);
-  SpritePtr card = art::roundedRect("calibrationButton", Color::rgba8(70, 54, 140), 96, 96, 28.0f,
-                                    Color::rgba8(130, 110, 220), 3.0f);
+  // Half the buttons' size, in their shape, so the rounded ends stay round when drawn.
+  SpritePtr card = art::roundedRect("calibrationButton", Color::rgba8(70, 54, 140), 210, 72, 30.0f,
+                                    Color::rgba8(130, 110, 220), 2.0f);
   SpritePtr small = art::roundedRect("calibrationSmall", Color::rgba8(52, 40, 110), 420, 90, 30.0f,
                                      Color::rgba8(110, 92, 200), 3.0f);
   SpritePtr accent =
-      art::roundedRect("calibrationAccent", Color::rgba8(255, 72, 130), 96, 96, 28.0f);
+      art::roundedRect("calibrationAccent", Color::rgba8(255, 72, 130), 210, 72, 30.0f);
 };
 
 const CalibrationArt& calibrationArt() {

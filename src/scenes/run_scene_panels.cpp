@@ -191,11 +191,11 @@ void buildResult(World& w, SceneObject& canvas, UIGamePlayController& hud) {
   buildNextSong(w, card, hud);
   buildOptionToggle(w, card);
 
-  button(w, "btnHome", panel, {0.5f, 0.0f}, {-300, 200}, {200, 140}, look.plainButton, "HOME",
+  button(w, "btnHome", panel, {0.5f, 0.0f}, {-300, 200}, {240, 140}, look.plainButton, "HOME",
          "btnHomeClick", [&hud] { hud.btnHomeClick(); });
-  button(w, "btnShare", panel, {0.5f, 0.0f}, {0, 200}, {200, 140}, look.plainButton, "SHARE",
+  button(w, "btnShare", panel, {0.5f, 0.0f}, {0, 200}, {240, 140}, look.plainButton, "SHARE",
          "btnShareClick", [&hud] { hud.btnShareClick(); });
-  button(w, "btnReplay", panel, {0.5f, 0.0f}, {300, 200}, {200, 140}, look.replayButton, "REPLAY",
+  button(w, "btnReplay", panel, {0.5f, 0.0f}, {300, 200}, {240, 140}, look.replayButton, "REPLAY",
          "btnRePlayClick", [&hud] { hud.btnRePlayClick(); });
   hud.panelReplay = &panel;
   panel.setActive(false);

@@ -70,8 +70,11 @@ engine::Button& captionedButton(engine::World& w, const std::string& name,
   o.addComponent<engine::Image>(std::move(sprite));
   auto& b = o.addComponent<engine::Button>();
   o.addComponent<BtnClickPlaySound>();
+  // The caption keeps inside the face the sprite draws (its rounded ends and its shadow take
+  // the rest); a longer caption shrinks to fit.
   if (!caption.empty())
-    label(w, "caption", o, {0, 0}, size, caption, static_cast<int>(size.y * 0.4f));
+    label(w, "caption", o, {0, 0}, {size.x * 0.82f, size.y}, caption,
+          static_cast<int>(size.y * 0.4f));
   return b;
 }
 
