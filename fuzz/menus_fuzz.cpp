@@ -19,6 +19,7 @@
 #include "engine/ui_events.h"
 #include "engine/world.h"
 #include "fuzz_check.h"
+#include "progress_keys.h"
 #include "scenes/boot_scene.h"
 #include "scenes/calibration_scene.h"
 #include "scenes/exit_scene.h"
@@ -30,12 +31,8 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kMostFrames = 900;
 
-const char* const kFixedKeys[] = {prefs_key::kMusicPlay,   prefs_key::kFirtApp,
-                                  prefs_key::kMapGame,     prefs_key::kLandau,
-                                  prefs_key::kOption,      prefs_key::kAudioOffset,
-                                  prefs_key::kMusicVolume, prefs_key::kEffectsVolume};
-const char* const kSongPrefixes[] = {prefs_key::kHigScorePrefix, prefs_key::kRankPrefix,
-                                     prefs_key::kLikePrefix, prefs_key::kTypeSongPrefix};
+using fuzz::kFixedKeys;
+using fuzz::kSongPrefixes;
 const std::int32_t kEdgeInts[] = {0,
                                   1,
                                   2,

@@ -31,17 +31,14 @@
 #include "platform/progress_database.h"
 #include "platform/sqlite_settings_store.h"
 #include "platform/stored_progress.h"
+#include "progress_keys.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kFixedKeys[] = {prefs_key::kMusicPlay,   prefs_key::kFirtApp,
-                                  prefs_key::kMapGame,     prefs_key::kLandau,
-                                  prefs_key::kOption,      prefs_key::kAudioOffset,
-                                  prefs_key::kMusicVolume, prefs_key::kEffectsVolume};
-const char* const kSongPrefixes[] = {prefs_key::kHigScorePrefix, prefs_key::kRankPrefix,
-                                     prefs_key::kLikePrefix, prefs_key::kTypeSongPrefix};
+using fuzz::kFixedKeys;
+using fuzz::kSongPrefixes;
 const char* const kTypeNames[] = {"Ad", "Default", "Currency_Soft", ""};
 const int kSongNumbers[] = {
     0, 1, 2, 9, 10, kFirstImportedProgressKey, kFirstImportedProgressKey + 1};

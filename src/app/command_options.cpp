@@ -34,6 +34,13 @@ bool readSeconds(const std::string& v, double& into, bool zeroAllowed, double mo
   return true;
 }
 
+bool readTimeAndLength(const std::string& v, std::pair<double, double>& into) {
+  const auto colon = v.find(':');
+  return colon != std::string::npos &&
+         readSeconds(v.substr(0, colon), into.first, true, std::numeric_limits<double>::max()) &&
+         readSeconds(v.substr(colon + 1), into.second, false, std::numeric_limits<double>::max());
+}
+
 std::string givenDataDirProblem(const std::filesystem::path& dataDir) {
   if (dataDir.empty()) return {};
   std::error_code ec;

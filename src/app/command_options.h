@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/argument_error.h"
@@ -35,6 +36,8 @@ bool parseNumber(const std::string& text, double& out);
 bool parseInt(const std::string& text, long long& out);
 // Seconds at least 0 (more than 0 unless `zeroAllowed`) and at most `most`.
 bool readSeconds(const std::string& text, double& into, bool zeroAllowed, double most);
+// "T:D": a time at least 0 and a length more than 0, in seconds (a hitch, a stall).
+bool readTimeAndLength(const std::string& text, std::pair<double, double>& into);
 
 // Why a --data-dir the player gave cannot be their folder, or empty. The game makes the folder
 // itself when it is missing, but not a chain of them: a mistyped parent would otherwise become a

@@ -76,7 +76,6 @@ const char* kUsage =
     "the game headless.\n";
 
 constexpr int kMinSide = 64;
-constexpr double kNoMost = std::numeric_limits<double>::max();
 constexpr int kMaxSide = 8192;
 
 bool readSize(const std::string& v, PlayOptions& o) {
@@ -111,13 +110,9 @@ std::vector<ValueOption<PlayOptions>> playValueOptions() {
        }});
   options.push_back({"--stall", "T:D, a game time and a length in seconds (e.g. 20:5)",
                      [](const std::string& v, PlayOptions& o) {
-                       double t = 0, len = 0;
-                       const auto colon = v.find(':');
-                       if (colon == std::string::npos ||
-                           !readSeconds(v.substr(0, colon), t, true, kNoMost) ||
-                           !readSeconds(v.substr(colon + 1), len, false, kNoMost))
-                         return false;
-                       o.stalls.emplace_back(t, len);
+                       std::pair<double, double> at;
+                       if (!readTimeAndLength(v, at)) return false;
+                       o.stalls.push_back(at);
                        return true;
                      }});
   // For measuring, left out of the help: see the frame benchmark in bench/.

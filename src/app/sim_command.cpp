@@ -69,13 +69,9 @@ std::vector<ValueOption<SimOptions>> simValueOptions() {
        [](const std::string& v, SimOptions& o) { return readSeconds(v, o.step, false, 1.0); }});
   options.push_back({"--hitch", "T:D, a time and a frame length in seconds (e.g. 12.5:0.2)",
                      [](const std::string& v, SimOptions& o) {
-                       double t = 0, len = 0;
-                       const auto colon = v.find(':');
-                       if (colon == std::string::npos ||
-                           !readSeconds(v.substr(0, colon), t, true, kNoMost) ||
-                           !readSeconds(v.substr(colon + 1), len, false, kNoMost))
-                         return false;
-                       o.hitches.emplace_back(t, len);
+                       std::pair<double, double> at;
+                       if (!readTimeAndLength(v, at)) return false;
+                       o.hitches.push_back(at);
                        return true;
                      }});
   options.push_back({"--limit", "seconds, more than 0", [](const std::string& v, SimOptions& o) {
