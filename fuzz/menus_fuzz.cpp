@@ -22,7 +22,7 @@
 #include "progress_keys.h"
 #include "scenes/boot_scene.h"
 #include "scenes/calibration_scene.h"
-#include "scenes/exit_scene.h"
+#include "scenes/game_scenes.h"
 #include "scenes/list_song_scene.h"
 #include "scenes/run_scene.h"
 
@@ -118,13 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sound.buttonClick =
       &world.createObject("buttonClick", &player).addComponent<engine::AudioSource>();
   player.dontDestroyOnLoad();
-  world.scenes().registerScene({scenes::kBootScene, "Boot", scenes::buildBootScene});
-  world.scenes().registerScene(
-      {scenes::kListSongScene, scenes::kListSongSceneName, scenes::buildListSongScene});
-  world.scenes().registerScene({scenes::kRunScene, "Run", scenes::buildRunScene});
-  world.scenes().registerScene({scenes::kExitScene, "Exit", scenes::buildExitScene});
-  world.scenes().registerScene(
-      {scenes::kCalibrationScene, scenes::kCalibrationSceneName, scenes::buildCalibrationScene});
+  scenes::registerGameScenes(world);
 
   // The run scene plays the stored song: the game reaches it only with one in the catalogue.
   const int start = in.PickValueInArray(kScenes);

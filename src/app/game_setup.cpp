@@ -10,11 +10,7 @@
 #include "catalogue/player_prefs_controller.h"
 #include "catalogue/sound_manager.h"
 #include "engine/world.h"
-#include "scenes/boot_scene.h"
-#include "scenes/calibration_scene.h"
-#include "scenes/exit_scene.h"
-#include "scenes/list_song_scene.h"
-#include "scenes/run_scene.h"
+#include "scenes/game_scenes.h"
 #include "services/admod_controller.h"
 
 namespace pulserun {
@@ -149,13 +145,7 @@ void installPersistentObjects(engine::World& world, std::shared_ptr<DataSong> so
 }
 
 void registerScenes(engine::World& world) {
-  world.scenes().registerScene({scenes::kBootScene, "Boot", scenes::buildBootScene});
-  world.scenes().registerScene(
-      {scenes::kListSongScene, scenes::kListSongSceneName, scenes::buildListSongScene});
-  world.scenes().registerScene({scenes::kRunScene, "Run", scenes::buildRunScene});
-  world.scenes().registerScene({scenes::kExitScene, "Exit", scenes::buildExitScene});
-  world.scenes().registerScene(
-      {scenes::kCalibrationScene, scenes::kCalibrationSceneName, scenes::buildCalibrationScene});
+  scenes::registerGameScenes(world);
 }
 
 }  // namespace pulserun
