@@ -225,7 +225,7 @@ class OpenAlVoice : public engine::AudioVoice {
         // Cut short or broken after it was loaded: the rest plays on the game's clock, from what
         // was last heard, and the queued sound plays out.
         const double readTo = static_cast<double>(stream_->frame()) / stream_->sampleRate();
-        silentPosition_ = playing_ && clockRunning_ ? reported() : heard();
+        goSilent();
         unreadable_ = true;
         char at[32];
         std::snprintf(at, sizeof at, "%.1f", readTo);
@@ -288,7 +288,8 @@ class OpenAlVoice : public engine::AudioVoice {
     return heard();
   }
 
-  // The device is gone: remember where the game heard the sound, and go on without it.
+  // The device is gone, or the clip cannot be read on: remember where the game heard the sound,
+  // and go on without it.
   void goSilent() { silentPosition_ = playing_ && clockRunning_ ? reported() : heard(); }
 
   // What the ear hears now: the source's offset in the stream less the output latency.

@@ -349,7 +349,7 @@ CatalogueLoad parseCatalogue(std::string_view jsonText, const fs::path& folder,
     return load;
   } catch (const json::exception& e) {
     // A number too large for a double ("1e400") is read, then refused.
-    load.error = std::string(sourceName) + ": not valid JSON: " + jsonErrorReason(e);
+    load.error = jsonErrorMessage(e, sourceName);
     return load;
   }
 

@@ -83,15 +83,10 @@ std::string jsonSyntaxErrorMessage(std::string_view text, const nlohmann::json::
   return out.str();
 }
 
-std::string jsonErrorReason(const nlohmann::json::exception& e) {
+std::string jsonErrorMessage(const nlohmann::json::exception& e, std::string_view source) {
   std::string reason = e.what();
   if (reason.starts_with("[json.exception.")) {
     if (const auto end = reason.find("] "); end != std::string::npos) reason.erase(0, end + 2);
   }
-  return reason;
-}
-
-std::string jsonNumberOverflowMessage(const nlohmann::json::out_of_range& e,
-                                      std::string_view source) {
-  return std::string(source) + ": not valid JSON: " + jsonErrorReason(e);
+  return std::string(source) + ": not valid JSON: " + reason;
 }

@@ -29,13 +29,7 @@ std::string describeJsonValue(const nlohmann::json& value, std::size_t maxBytes)
 std::string jsonSyntaxErrorMessage(std::string_view text, const nlohmann::json::parse_error& e,
                                    std::string_view source);
 
-// Any other error of the JSON library, as its reason without the library's own tag
-// ("[json.exception.out_of_range.406] number overflow parsing '1e400'" gives the part after
-// the tag).
-std::string jsonErrorReason(const nlohmann::json::exception& e);
-
-// The parser's refusal of a number too large for any number type ("1e999"), which it throws as
-// out_of_range rather than as a syntax error: "<source>: not valid JSON: number overflow parsing
-// '1e999'".
-std::string jsonNumberOverflowMessage(const nlohmann::json::out_of_range& e,
-                                      std::string_view source);
+// Any other refusal of the JSON parser, such as a number too large for any number type, which
+// it throws as out_of_range rather than as a syntax error: "<source>: not valid JSON: number
+// overflow parsing '1e999'" (the library's own tag left out).
+std::string jsonErrorMessage(const nlohmann::json::exception& e, std::string_view source);

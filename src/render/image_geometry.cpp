@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace render {
 
@@ -9,7 +10,7 @@ namespace {
 
 using engine::vec2;
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kPi = std::numbers::pi_v<float>;
 
 // Points of the unit square of the rectangle (0..1 on both axes) to space and texture.
 struct Mapping {

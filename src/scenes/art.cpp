@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace art {
 
@@ -146,7 +147,7 @@ std::shared_ptr<engine::Material> material(const std::string& name, engine::Shad
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float kPi = std::numbers::pi_v<float>;
 
 // Points of the unit square mapped to [-1, 1] on both axes.
 vec2 centred(float u, float v) {

@@ -2,6 +2,7 @@
 #include "scenes/run_meshes.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "scenes/palette.h"
 #include "scenes/shapes.h"
@@ -14,7 +15,7 @@ using engine::vec3;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float kPi = std::numbers::pi_v<float>;
 constexpr Color kSilver = Color::rgba8(214, 226, 238);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "scenes/palette.h"
 #include "scenes/run_scene.h"
@@ -19,7 +20,7 @@ using engine::vec3;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float kPi = std::numbers::pi_v<float>;
 constexpr Color kPole = Color::rgba8(46, 40, 62);
 constexpr Color kBark = Color::rgba8(110, 74, 52);
 constexpr Color kCabinet = Color::rgba8(34, 30, 46);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <numbers>
 
 namespace art {
 
@@ -13,7 +14,7 @@ using engine::vec3;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float kPi = std::numbers::pi_v<float>;
 
 // The cross-section's point at `angle`: an ellipse, or a superellipse squared off toward a
 // rounded rectangle.

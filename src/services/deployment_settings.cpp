@@ -62,8 +62,8 @@ DeploymentLoad parseDeploymentSettings(std::string_view jsonText, std::string_vi
     root = json::parse(jsonText);
   } catch (const json::parse_error& e) {
     return failure(jsonSyntaxErrorMessage(jsonText, e, sourceName));
-  } catch (const json::out_of_range& e) {
-    return failure(jsonNumberOverflowMessage(e, sourceName));
+  } catch (const json::exception& e) {
+    return failure(jsonErrorMessage(e, sourceName));
   }
   if (!root.is_object())
     return failure(source + ": the settings must be a JSON object with the fields " +

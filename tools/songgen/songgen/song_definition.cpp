@@ -60,7 +60,8 @@ bool validFileStem(const std::string& s) {
 // Reads one song; returns an error text, empty when it is good.
 std::string readSong(const json& record, const SongError& error, SongDefinition& song) {
   if (!record.is_object()) return error("is " + shown(record) + ", not an object");
-  for (const auto& [key, value] : record.items()) {
+  for (const auto& item : record.items()) {
+    const std::string& key = item.key();  // (a structured binding cannot be captured by clang 14)
     if (std::find_if(std::begin(kFields), std::end(kFields),
                      [&](const char* f) { return key == f; }) == std::end(kFields)) {
       return error("unknown field \"" + key + "\"");
