@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/data_dir.h"
+
 namespace pulserun {
 
 namespace {
@@ -33,6 +35,9 @@ std::unique_ptr<GameWindow> openGameWindow(const platform::WindowOptions& option
       err << command << ": cannot open a window: " << error << "\n";
     return nullptr;
   }
+  // Linked shader programs are kept for the next launch: with them it starts sooner and smaller.
+  if (const std::filesystem::path cache = platform::defaultCacheDir(); !cache.empty())
+    game->renderer.keepProgramsIn(cache / "programs");
   if (!game->renderer.init(error)) {
     err << command << ": cannot draw with " << game->window->describe() << ": " << error << "\n";
     return nullptr;

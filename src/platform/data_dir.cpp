@@ -33,4 +33,10 @@ std::filesystem::path defaultDataDir() {
   return {};
 }
 
+std::filesystem::path defaultCacheDir() {
+  if (auto xdg = absoluteFromEnv("XDG_CACHE_HOME"); !xdg.empty()) return xdg / "pulserun";
+  if (auto home = homeDir(); !home.empty()) return home / ".cache" / "pulserun";
+  return {};
+}
+
 }  // namespace platform

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "render/mapped_file.h"
 
 namespace render {
 
@@ -14,23 +14,16 @@ namespace {
 constexpr int kPad = 1;  // empty pixels between glyphs, so filtering never bleeds
 constexpr int kMaxHeight = 4096;
 
-bool readFile(const std::string& path, std::vector<unsigned char>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !out.empty();
-}
-
 }  // namespace
 
 struct FontAtlas::Face {
-  std::vector<unsigned char> data;
+  MappedFile data;
   stbtt_fontinfo info{};
   float emScale = 1.0f;  // font units to ems
   Metrics metrics;
 
   bool open(const std::string& path) {
-    if (!readFile(path, data)) return false;
+    if (!data.open(path)) return false;
     const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset)) return false;
     emScale = stbtt_ScaleForMappingEmToPixels(&info, 1.0f);

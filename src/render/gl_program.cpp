@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "render/program_cache.h"
+
 namespace render {
 
 namespace {
@@ -45,15 +47,27 @@ GlProgram::~GlProgram() {
 }
 
 bool GlProgram::build(const std::string& name, const std::string& defines, const char* vertexSource,
-                      const char* fragmentSource, std::string& error) {
+                      const char* fragmentSource, std::string& error, const ProgramCache* cache) {
   const std::string head = glslPrologue() + defines;
+  const std::string vertex = head + vertexSource, fragment = head + fragmentSource;
+  if (cache && !ProgramCache::supported()) cache = nullptr;
+  const std::string key = cache ? ProgramCache::keyFor(vertex, fragment) : "";
+  if (cache) {
+    GLuint program = glCreateProgram();
+    if (cache->load(key, program)) {
+      if (id_) glDeleteProgram(id_);
+      id_ = program;
+      return true;
+    }
+    glDeleteProgram(program);
+  }
   std::string log;
-  GLuint vs = compile(GL_VERTEX_SHADER, head + vertexSource, log);
+  GLuint vs = compile(GL_VERTEX_SHADER, vertex, log);
   if (!vs) {
     error = "the " + name + " vertex shader does not compile: " + log;
     return false;
   }
-  GLuint fs = compile(GL_FRAGMENT_SHADER, head + fragmentSource, log);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, log);
   if (!fs) {
     glDeleteShader(vs);
     error = "the " + name + " fragment shader does not compile: " + log;
@@ -62,6 +76,7 @@ bool GlProgram::build(const std::string& name, const std::string& defines, const
   GLuint program = glCreateProgram();
   glAttachShader(program, vs);
   glAttachShader(program, fs);
+  if (cache) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
   glLinkProgram(program);
   // Detached as well as deleted, so the driver can free their compiled forms now, not with the
   // program.
@@ -76,6 +91,7 @@ bool GlProgram::build(const std::string& name, const std::string& defines, const
     glDeleteProgram(program);
     return false;
   }
+  if (cache) cache->store(key, program);
   if (id_) glDeleteProgram(id_);
   id_ = program;
   return true;

@@ -9,6 +9,8 @@
 
 namespace render {
 
+class ProgramCache;
+
 // The first lines every shader gets on this context: the version, and default precisions on GLES.
 std::string glslPrologue();
 
@@ -20,9 +22,10 @@ class GlProgram {
   GlProgram& operator=(const GlProgram&) = delete;
 
   // Compiles and links; `defines` go in after the prologue (e.g. "#define LIT\n"). On failure
-  // `error` names the program and carries the driver's log.
+  // `error` names the program and carries the driver's log. With a cache the program is loaded
+  // from it when it holds these sources for this driver, and stored in it when built.
   bool build(const std::string& name, const std::string& defines, const char* vertexSource,
-             const char* fragmentSource, std::string& error);
+             const char* fragmentSource, std::string& error, const ProgramCache* cache = nullptr);
 
   GLuint id() const { return id_; }
   // -1 when the program has no such uniform (the driver may drop unused ones).

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "render/mip_levels.h"
+
 namespace render {
 
 namespace {
@@ -173,7 +175,15 @@ GLuint GpuResources::upload(TextureEntry& e) {
                GL_UNSIGNED_BYTE, ok ? t.pixels.data() : kMagenta);
   const bool linear = t.filter == engine::TextureFilter::Linear;
   // Every texture gets its mipmaps, so that a sampler that asks for them finds it complete.
-  glGenerateMipmap(GL_TEXTURE_2D);
+  if (ok) {
+    const std::vector<MipLevel> levels = mipLevelsBelow(t.pixels.data(), t.width, t.height);
+    for (std::size_t i = 0; i < levels.size(); ++i)
+      glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_RGBA8, levels[i].width,
+                   levels[i].height, 0, GL_RGBA, GL_UNSIGNED_BYTE, levels[i].pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()));
+  } else {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                   linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);

@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <iostream>
+#include <optional>
 
 #include "engine/world.h"
 #include "render/ad_panel.h"
@@ -17,6 +18,7 @@
 #include "render/gl_program.h"
 #include "render/gpu_resources.h"
 #include "render/procedural_textures.h"
+#include "render/program_cache.h"
 #include "render/scene_collector.h"
 #include "render/shader_sources.h"
 #include "render/ui_atlas.h"
@@ -64,7 +66,8 @@ struct Renderer::State {
   bool ready = false;
   FrameStats stats;
   GpuResources resources;
-  GlProgram meshUnlit, meshFlat, meshRich, flatSky, texturedSky, billboard, uiImage, uiText, post;
+  GlProgram meshUnlit, meshFlat, meshRich, flatSky, texturedSky, billboard, uiImage, uiText,
+      aberration, vignette;
 
   GLuint instanceBuffer = 0;
   GLuint quadVao = 0, quadBuffer = 0, quadIndexBuffer = 0;
@@ -92,6 +95,8 @@ struct Renderer::State {
   FontAtlas font;
   bool fontReady = false;
   UiAtlas atlas;
+  std::optional<ProgramCache> programCache;
+  int sceneLoads = -1;  // the world's scene loads when the atlas last started over
   SceneLists scene;
   UiLists uiLists;
   std::vector<BillboardVertex> quadVertices;
@@ -113,7 +118,8 @@ struct Renderer::State {
   void drawMeshes(const std::vector<MeshBatch>& batches);
   void drawQuads(const std::vector<QuadBatch>& batches);
   void drawSky();
-  void drawPost(GLuint target, int width, int height);
+  void drawAberration(GLuint target, int width, int height);
+  void drawVignette(int width, int height);
   void drawUi(vec2 screen, int width, int height);
   void setMeshFrameUniforms(const GlProgram& p);
 };
@@ -144,6 +150,10 @@ void Renderer::State::release() {
 Renderer::Renderer() : state_(std::make_unique<State>()) {}
 Renderer::~Renderer() = default;
 
+void Renderer::keepProgramsIn(std::filesystem::path folder) {
+  state_->programCache.emplace(std::move(folder));
+}
+
 bool Renderer::init(std::string& error) {
   State& s = *state_;
   s.release();
@@ -169,10 +179,12 @@ bool Renderer::init(std::string& error) {
       {s.billboard, "billboard", "", shaders::kBillboardVertex, shaders::kBillboardFragment},
       {s.uiImage, "interface image", "", shaders::kUiVertex, shaders::kUiImageFragment},
       {s.uiText, "interface text", "", shaders::kUiVertex, shaders::kUiTextFragment},
-      {s.post, "screen effect", "", shaders::kPostVertex, shaders::kPostFragment},
+      {s.aberration, "colour fringe", "", shaders::kPostVertex, shaders::kAberrationFragment},
+      {s.vignette, "vignette", "", shaders::kPostVertex, shaders::kVignetteFragment},
   };
+  const ProgramCache* cache = s.programCache ? &*s.programCache : nullptr;
   for (const auto& p : programs)
-    if (!p.program.build(p.name, p.defines, p.vertex, p.fragment, error)) return false;
+    if (!p.program.build(p.name, p.defines, p.vertex, p.fragment, error, cache)) return false;
 
   glGenBuffers(1, &s.instanceBuffer);
   glGenVertexArrays(1, &s.emptyVao);
@@ -259,7 +271,11 @@ void Renderer::State::uploadFont() {
   fontRevision = font.revision();
 }
 
+// The fringe's copy of the frame is half its size each way: a quarter of the memory and of the
+// copying, and red and blue a little soft only where they are already moved apart.
 void Renderer::State::preparePost(int width, int height) {
+  width = (width + 1) / 2;
+  height = (height + 1) / 2;
   if (postFramebuffer && postWidth == width && postHeight == height) return;
   if (!postFramebuffer) {
     glGenFramebuffers(1, &postFramebuffer);
@@ -478,23 +494,41 @@ void Renderer::State::draw3D(int width, int height) {
   glDisable(GL_BLEND);
 }
 
-void Renderer::State::drawPost(GLuint target, int width, int height) {
+void Renderer::State::drawAberration(GLuint target, int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
-  glUseProgram(post.id());
+  glColorMask(GL_TRUE, GL_FALSE, GL_TRUE, GL_FALSE);
+  glUseProgram(aberration.id());
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, postColour);
-  sampler(post, "uScene", 0);
-  uniform(post, "uSize", vec2(static_cast<float>(width), static_cast<float>(height)));
+  sampler(aberration, "uScene", 0);
+  uniform(aberration, "uSize", vec2(static_cast<float>(width), static_cast<float>(height)));
   // At full strength the edges' fringes are about 2% of the screen wide.
-  uniform(post, "uAberration", scene.aberration * 0.08f);
-  uniform(post, "uVignette", vec2(scene.vignette, scene.vignetteSmoothness * 0.5f));
-  uniform(post, "uVignetteColor", scene.vignetteColour.toVec4());
+  uniform(aberration, "uAberration", scene.aberration * 0.08f);
   glBindVertexArray(emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  ++stats.drawCalls;
+  ++stats.triangles;
+}
+
+void Renderer::State::drawVignette(int width, int height) {
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  // The frame's alpha stays as it is.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glUseProgram(vignette.id());
+  uniform(vignette, "uSize", vec2(static_cast<float>(width), static_cast<float>(height)));
+  uniform(vignette, "uVignette", vec2(scene.vignette, scene.vignetteSmoothness * 0.5f));
+  uniform(vignette, "uVignetteColor", scene.vignetteColour.toVec4());
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
   ++stats.drawCalls;
   ++stats.triangles;
 }
@@ -525,6 +559,8 @@ void Renderer::State::drawUi(vec2 screen, int width, int height) {
   const GLuint atlasId = usesAtlas ? atlas.upload() : 0;
   Scissor scissor;
   const GlProgram* current = nullptr;
+  const vec2 atlasScale = atlas.uvScale(), noScale(1.0f);
+  vec2 uvScale(0.0f);
   for (const UiBatch& b : uiLists.batches) {
     if (!(b.scissor == scissor)) {
       if (b.scissor.on) {
@@ -539,6 +575,10 @@ void Renderer::State::drawUi(vec2 screen, int width, int height) {
     if (&p != current) {
       glUseProgram(p.id());
       current = &p;
+    }
+    if (!b.text && uvScale != (b.atlas ? atlasScale : noScale)) {
+      uvScale = b.atlas ? atlasScale : noScale;
+      uniform(uiImage, "uUvScale", uvScale);
     }
     if (b.atlas) {
       glBindTexture(GL_TEXTURE_2D, atlasId);
@@ -575,6 +615,10 @@ void Renderer::drawFrame(engine::World& world, int width, int height, const AdPa
                         static_cast<float>(std::max(1, screen.height)));
   const vec2 framebuffer(static_cast<float>(width), static_cast<float>(height));
   s.uiLists.clear();
+  if (world.scenes().loadCount() != s.sceneLoads) {
+    s.sceneLoads = world.scenes().loadCount();
+    s.atlas.startOver();
+  }
   s.atlas.beginFrame();
   UiBuilder ui(s.resources, s.atlas, s.fontReady ? &s.font : nullptr, {s.white, s.glow}, s.uiLists,
                screenSize, framebuffer);
@@ -606,18 +650,19 @@ void Renderer::drawFrame(engine::World& world, int width, int height, const AdPa
 
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-  const bool post = s.scene.camera.valid && s.scene.hasContent() &&
-                    (s.scene.aberration > 0.0f || s.scene.vignette > 0.0f);
+  const bool effects = s.scene.camera.valid && s.scene.hasContent();
   s.draw3D(width, height);
-  if (post) {
+  if (effects && s.scene.aberration > 0.0f) {
     // The scene is drawn where the frame goes, with that framebuffer's depth, and copied out for
-    // the effect: a framebuffer of its own would need a second depth buffer as big as the screen.
+    // the fringe: a framebuffer of its own would need a second depth buffer as big as the screen.
     s.preparePost(width, height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.postFramebuffer);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    s.drawPost(static_cast<GLuint>(target), width, height);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, s.postWidth, s.postHeight, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    s.drawAberration(static_cast<GLuint>(target), width, height);
   }
+  if (effects && s.scene.vignette > 0.0f) s.drawVignette(width, height);
   s.drawUi(screenSize, width, height);
   glUseProgram(0);
   s.resources.dropFreed();

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,8 @@ class Renderer {
   // Compiles the shaders and makes the shared GL objects; false with `error` set when the context
   // cannot do what the renderer needs.
   bool init(std::string& error);
+  // Where init() keeps the linked programs for the next run (see ProgramCache); none by default.
+  void keepProgramsIn(std::filesystem::path folder);
 
   // Draws the World's latest state into the current framebuffer of `width` x `height` pixels.
   void drawFrame(engine::World& world, int width, int height);

@@ -236,9 +236,10 @@ in vec2 vUv;
 in vec4 vColor;
 in vec3 vText;
 uniform sampler2D uImage;
+uniform vec2 uUvScale;  // the atlas's coordinates are shares of its largest size
 layout(location = 0) out vec4 oColor;
 void main() {
-  vec4 c = texture(uImage, vUv) * vColor;
+  vec4 c = texture(uImage, vUv * uUvScale) * vColor;
   // Additive quads add their light and cover nothing.
   oColor = vec4(c.rgb * c.a, vText.x > 2.5 ? 0.0 : c.a);
 }
@@ -270,26 +271,37 @@ void main() {
 }
 )";
 
-const char* const kPostFragment = R"(
+// The colour fringe: red and blue taken from a half-size copy of the frame, moved apart outwards;
+// green stays as drawn (only red and blue are written). Where the shift is under a pixel the frame
+// is left alone, so the middle of the screen keeps its full sharpness.
+const char* const kAberrationFragment = R"(
 uniform sampler2D uScene;
 uniform vec2 uSize;
 uniform float uAberration;
+layout(location = 0) out vec4 oColor;
+void main() {
+  vec2 fromCentre = gl_FragCoord.xy / uSize - 0.5;
+  ivec2 shift = ivec2(fromCentre * abs(fromCentre) * uAberration * uSize);
+  if (shift == ivec2(0)) discard;
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  ivec2 last = textureSize(uScene, 0) - 1;
+  // Nearest taps: bilinear ones cost the software rasteriser most of this pass.
+  float r = texelFetch(uScene, clamp((p + shift) / 2, ivec2(0), last), 0).r;
+  float b = texelFetch(uScene, clamp((p - shift) / 2, ivec2(0), last), 0).b;
+  oColor = vec4(r, 0.0, b, 1.0);
+}
+)";
+
+// The vignette's colour over the frame's edges, blended: it needs no copy of the frame.
+const char* const kVignetteFragment = R"(
+uniform vec2 uSize;
 uniform vec4 uVignetteColor;
 uniform vec2 uVignette;
 layout(location = 0) out vec4 oColor;
 void main() {
-  ivec2 size = ivec2(uSize);
-  ivec2 p = ivec2(gl_FragCoord.xy);
   vec2 fromCentre = gl_FragCoord.xy / uSize - 0.5;
-  // Nearest taps: bilinear ones cost the software rasteriser most of this pass.
-  ivec2 shift = ivec2(fromCentre * abs(fromCentre) * uAberration * uSize);
-  float r = texelFetch(uScene, clamp(p + shift, ivec2(0), size - 1), 0).r;
-  vec3 c = texelFetch(uScene, p, 0).rgb;
-  float b = texelFetch(uScene, clamp(p - shift, ivec2(0), size - 1), 0).b;
-  vec3 rgb = vec3(r, c.g, b);
   float edge = smoothstep(0.5 - uVignette.y, 0.5 + uVignette.y, length(fromCentre) * 1.3);
-  rgb = mix(rgb, uVignetteColor.rgb, edge * uVignette.x);
-  oColor = vec4(rgb, 1.0);
+  oColor = vec4(uVignetteColor.rgb, edge * uVignette.x);
 }
 )";
 

@@ -25,8 +25,9 @@ extern const char* const kUiVertex;
 extern const char* const kUiImageFragment;
 extern const char* const kUiTextFragment;
 
-// The full-screen pass: colour fringes toward the edges and an optional vignette.
+// The full-screen passes: colour fringes toward the edges, and a vignette.
 extern const char* const kPostVertex;
-extern const char* const kPostFragment;
+extern const char* const kAberrationFragment;
+extern const char* const kVignetteFragment;
 
 }  // namespace render::shaders

@@ -7,13 +7,19 @@ namespace render {
 UiAtlas::~UiAtlas() = default;
 
 void UiAtlas::beginFrame() {
-  if (restart_) {
+  if (restart_ || startSmall_) {
+    if (startSmall_) height_ = kFirstHeight;
+    startSmall_ = false;
     places_.clear();
     shelfX_ = shelfY_ = shelfHeight_ = 0;
     full_ = restart_ = false;
     return;
   }
   std::erase_if(places_, [](const auto& entry) { return entry.second.source.expired(); });
+}
+
+void UiAtlas::startOver() {
+  startSmall_ = true;
 }
 
 bool UiAtlas::allocate(int w, int h, int& x, int& y) {
@@ -23,6 +29,11 @@ bool UiAtlas::allocate(int w, int h, int& x, int& y) {
     shelfHeight_ = 0;
   }
   if (shelfY_ + h > kSize) return false;
+  if (shelfY_ + h > height_) {
+    while (shelfY_ + h > height_) height_ *= 2;
+    // The GL texture is made again at the new height, so everything is copied again.
+    for (auto& [key, p] : places_) p.copied = false;
+  }
   x = shelfX_;
   y = shelfY_;
   shelfX_ += w;
@@ -71,10 +82,12 @@ std::optional<engine::vec4> UiAtlas::place(const std::shared_ptr<engine::Texture
 }
 
 GLuint UiAtlas::upload() {
-  if (!id_) {
-    glGenTextures(1, &id_);
+  if (!id_ || idHeight_ != height_) {
+    if (!id_) glGenTextures(1, &id_);
     glBindTexture(GL_TEXTURE_2D, id_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    idHeight_ = height_;
+    for (auto& [key, p] : places_) p.copied = false;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -108,6 +121,7 @@ GLuint UiAtlas::upload() {
 void UiAtlas::release() {
   if (id_) glDeleteTextures(1, &id_);
   id_ = 0;
+  idHeight_ = 0;
   for (auto& [key, p] : places_) p.copied = false;
 }
 

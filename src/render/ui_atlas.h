@@ -2,8 +2,11 @@
 // One big texture holding the interface's small sprite textures side by side, so that images
 // from many sprites draw in one call. A texture gets its place when an image first shows it and
 // keeps it while it lives; a change of its pixels is copied again. Places are packed in shelves
-// with a margin of repeated edge pixels, so filtering never reaches a neighbour. When the atlas
-// is full it starts over at the next frame; until then textures that did not fit draw alone.
+// with a margin of repeated edge pixels, so filtering never reaches a neighbour. The atlas starts
+// a few shelves high, as most screens need little of it, and grows upwards when a texture needs
+// room (the shelves already placed stay where they are). A new scene starts it small again. When
+// it is full at its largest it starts over at the next frame; until then textures that did not
+// fit draw alone.
 
 #include <epoxy/gl.h>
 
@@ -19,7 +22,8 @@ namespace render {
 
 class UiAtlas {
  public:
-  static constexpr int kSize = 1024;
+  static constexpr int kSize = 1024;  // the width, and the height at the largest
+  static constexpr int kFirstHeight = 128;
   static constexpr int kLargest = 256;  // textures up to this size on each side go in
   static constexpr int kMargin = 2;
 
@@ -30,8 +34,11 @@ class UiAtlas {
 
   // Call once a frame before placing: drops what a full atlas or freed textures left behind.
   void beginFrame();
-  // Where `texture`'s pixels are in the atlas (x, y, w, h as shares of the atlas), or nothing when
-  // it does not go in (too big, nearest-filtered, or no room left this frame). No GL call.
+  // Starts over at the first height at the next frame (a new scene is showing).
+  void startOver();
+  // Where `texture`'s pixels are in the atlas (x, y, w, h as shares of the atlas at its largest:
+  // scale them by uvScale() to sample it), or nothing when it does not go in (too big,
+  // nearest-filtered, or no room left this frame). No GL call.
   std::optional<engine::vec4> place(const std::shared_ptr<engine::Texture>& texture);
 
   // Copies what changed into the GL texture and returns it; needs a current context.
@@ -40,6 +47,11 @@ class UiAtlas {
   void release();
 
   std::size_t placed() const { return places_.size(); }
+  int height() const { return height_; }
+  // From place()'s shares to the texture's coordinates at its present height.
+  engine::vec2 uvScale() const {
+    return {1.0f, static_cast<float>(kSize) / static_cast<float>(height_)};
+  }
 
  private:
   struct Place {
@@ -52,9 +64,12 @@ class UiAtlas {
 
   std::unordered_map<const engine::Texture*, Place> places_;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+  int height_ = kFirstHeight;
   bool full_ = false;
   bool restart_ = false;
+  bool startSmall_ = false;
   GLuint id_ = 0;
+  int idHeight_ = 0;  // the height the GL texture has
   std::vector<std::uint8_t> scratch_;
 };
 

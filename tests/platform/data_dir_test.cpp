@@ -1,4 +1,5 @@
-// The default data folder: XDG_DATA_HOME when it is absolute, else the home folder's share.
+// The default data and cache folders: the XDG variable when it is absolute, else under the home
+// folder.
 #include "platform/data_dir.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,23 @@ TEST(DefaultDataDir, FollowsTheXdgRules) {
     ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
     ScopedEnv home("HOME", c.home);
     EXPECT_EQ(platform::defaultDataDir(), std::filesystem::path(c.expected));
+  }
+}
+
+TEST(DefaultCacheDir, FollowsTheXdgRules) {
+  const struct {
+    const char* xdg;
+    const char* expected;
+  } cases[] = {
+      {"/cache/xdg", "/cache/xdg/pulserun"},
+      {"relative/xdg", "/home/ann/.cache/pulserun"},
+      {nullptr, "/home/ann/.cache/pulserun"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
+    ScopedEnv xdg("XDG_CACHE_HOME", c.xdg);
+    ScopedEnv home("HOME", "/home/ann");
+    EXPECT_EQ(platform::defaultCacheDir(), std::filesystem::path(c.expected));
   }
 }
 

@@ -1,8 +1,12 @@
 // The 3D part of a frame, with small worlds: meshes lit where the camera puts them, what does not
 // draw, blob shadows, glows, the backdrop as the sky, blending, particles, the colour-fringe
-// pass, and frames that repeat exactly.
+// pass, and frames that repeat exactly, also with programs loaded from the disk.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "engine/camera.h"
@@ -12,6 +16,7 @@
 #include "engine/world.h"
 #include "gl_fixture.h"
 #include "render/gpu_resources.h"
+#include "render/program_cache.h"
 #include "scenes/art.h"
 
 namespace {
@@ -204,10 +209,13 @@ TEST_F(SceneRender, TheColourFringePassRunsOnlyWhileItShows) {
   const Image fringed = draw(world);
   fringed.saveIfAsked("fringe");
   EXPECT_EQ(renderer_.lastFrame().drawCalls, calls + 1);
-  int changed = 0;
-  for (std::size_t i = 0; i < plain.pixels.size(); ++i)
+  int changed = 0, greenChanged = 0;
+  for (std::size_t i = 0; i < plain.pixels.size(); ++i) {
     changed += plain.pixels[i] != fringed.pixels[i];
+    greenChanged += i % 4 == 1 && plain.pixels[i] != fringed.pixels[i];
+  }
   EXPECT_GT(changed, 100);
+  EXPECT_EQ(greenChanged, 0) << "only red and blue move apart";
   // The centre does not move.
   const engine::vec2 centre{static_cast<float>(width_) / 2, static_cast<float>(height_) / 2};
   EXPECT_LT(difference(plain.at(centre), fringed.at(centre)), 0.02f);
@@ -254,6 +262,64 @@ TEST_F(SceneRender, RepeatedMeshesShareADrawCall) {
   draw(world);
   EXPECT_EQ(renderer_.lastFrame().drawCalls, one);
   EXPECT_GE(renderer_.lastFrame().triangles, 40 * 12);
+}
+
+TEST_F(SceneRender, ProgramsKeptOnDiskDrawTheSameAndADamagedOneIsBuiltAgain) {
+  if (!render::ProgramCache::supported())
+    GTEST_SKIP() << "the driver hands out no program binaries";
+  namespace fs = std::filesystem;
+  const fs::path folder =
+      fs::temp_directory_path() / ("pulserun-programs-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  floor(Color::rgba8(90, 80, 140));
+  box({0.0f, 0.5f, 0.0f}, Color::rgba8(230, 40, 40));
+  const Image compiled = draw(world);
+  auto files = [&] {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder)) found.push_back(entry.path());
+    return found;
+  };
+  std::string error;
+  renderer_.keepProgramsIn(folder);
+  ASSERT_TRUE(renderer_.init(error)) << error;
+  ASSERT_FALSE(files().empty());
+  std::vector<fs::file_time_type> stored;
+  for (const fs::path& f : files()) stored.push_back(fs::last_write_time(f));
+
+  ASSERT_TRUE(renderer_.init(error)) << error;
+  EXPECT_EQ(draw(world).pixels, compiled.pixels) << "drawn with the programs loaded";
+  std::vector<fs::file_time_type> after;
+  for (const fs::path& f : files()) after.push_back(fs::last_write_time(f));
+  EXPECT_EQ(after, stored) << "loaded, not built and stored again";
+
+  // Damaged two ways: a header of no known format, and a known format with its body changed.
+  bool flip = false;
+  for (const fs::path& f : files()) {
+    if ((flip = !flip)) {
+      std::fstream bytes(f, std::ios::binary | std::ios::in | std::ios::out);
+      for (std::streamoff at = 16; at < 48; ++at) bytes.seekp(at).put('\x5a');
+    } else {
+      std::ofstream(f, std::ios::trunc) << "PRPB garbage";
+    }
+  }
+  auto contents = [&] {
+    std::vector<std::string> all;
+    for (const fs::path& f : files()) {
+      std::ifstream in(f, std::ios::binary);
+      all.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return all;
+  };
+  const std::vector<std::string> damaged = contents();
+  ASSERT_TRUE(renderer_.init(error)) << error;
+  EXPECT_EQ(draw(world).pixels, compiled.pixels);
+  const std::vector<std::string> rebuilt = contents();
+  ASSERT_EQ(rebuilt.size(), damaged.size());
+  for (std::size_t i = 0; i < rebuilt.size(); ++i) {
+    EXPECT_NE(rebuilt[i], damaged[i]) << "file " << i << " is built and written again";
+    EXPECT_EQ(rebuilt[i].substr(0, 4), "PRPB");
+  }
+  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -27,6 +27,29 @@ TEST(UiAtlas, ATextureKeepsItsPlaceWhileItLives) {
   EXPECT_EQ(atlas.placed(), 1u);
 }
 
+TEST(UiAtlas, GrowsUpwardsKeepingItsPlacesAndStartsSmallAgainOnRequest) {
+  render::UiAtlas atlas;
+  atlas.beginFrame();
+  EXPECT_EQ(atlas.height(), render::UiAtlas::kFirstHeight);
+  auto low = texture(200, 100);
+  const auto lowPlace = atlas.place(low);
+  ASSERT_TRUE(lowPlace);
+  std::vector<std::shared_ptr<engine::Texture>> kept;
+  for (int i = 0; i < 12; ++i) {
+    kept.push_back(texture(250, 250));
+    ASSERT_TRUE(atlas.place(kept.back())) << "texture " << i << " fits as the atlas grows";
+  }
+  EXPECT_EQ(atlas.height(), render::UiAtlas::kSize);
+  EXPECT_EQ(atlas.place(low), lowPlace) << "growing moves nothing already placed";
+  EXPECT_FLOAT_EQ(atlas.uvScale().y, 1.0f);
+  atlas.startOver();
+  atlas.beginFrame();
+  EXPECT_EQ(atlas.placed(), 0u);
+  EXPECT_EQ(atlas.height(), render::UiAtlas::kFirstHeight);
+  EXPECT_FLOAT_EQ(atlas.uvScale().y,
+                  static_cast<float>(render::UiAtlas::kSize) / render::UiAtlas::kFirstHeight);
+}
+
 TEST(UiAtlas, SomeTexturesDrawAlone) {
   render::UiAtlas atlas;
   atlas.beginFrame();
