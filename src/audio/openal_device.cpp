@@ -468,8 +468,9 @@ bool loadExtensions(ALCdevice* device) {
   return true;
 }
 
-// The game plays a song, a menu loop and a few clicks at a time, with no effects: the default
-// context keeps mixing room for 256 voices and two effect sends each (8.5 MB).
+// The game plays a song, a menu loop and a few clicks at a time, with no effects. Without effect
+// sends the context's mixing room for its voices is 7.7 MB instead of 8.5 (OpenAL Soft 1.19 makes
+// room for 256 voices from the start, whatever number of sources is asked for).
 constexpr ALCint kContextAttributes[] = {
     ALC_MONO_SOURCES, 48, ALC_STEREO_SOURCES, 16, ALC_MAX_AUXILIARY_SENDS, 0, 0};
 

@@ -8,6 +8,7 @@
 
 #include "app/game_frame.h"
 #include "app/game_setup.h"
+#include "catalogue/player_prefs_controller.h"
 #include "run/control_main.h"
 #include "scenes/run_scene.h"
 #include "services/deployment_settings.h"
@@ -18,52 +19,83 @@ namespace faults {
 
 namespace fs = std::filesystem;
 
-std::shared_ptr<DataSong> shortSong() {
-  static test_support::TempFolder folder("pulserun-faults");
-  static std::shared_ptr<DataSong> songs = [] {
-    // A quiet hum long enough for the beats and the win after them.
-    const fs::path path = folder / "short.wav";
-    const double seconds = 30.0;
-    const auto frames = static_cast<sf_count_t>(seconds * WindowGame::kRate);
-    std::vector<short> samples(static_cast<std::size_t>(frames * 2));
-    for (sf_count_t f = 0; f < frames; ++f)
-      samples[static_cast<std::size_t>(f * 2)] = samples[static_cast<std::size_t>(f * 2 + 1)] =
-          static_cast<short>(300.0 * std::sin(f * 0.05));
-    SF_INFO info{};
-    info.samplerate = WindowGame::kRate;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    EXPECT_TRUE(file) << sf_strerror(nullptr);
-    sf_writef_short(file, samples.data(), frames);
-    sf_close(file);
-    auto clip = std::make_shared<engine::AudioClip>();
-    clip->name = "short";
-    clip->path = path.string();
-    clip->sampleRate = WindowGame::kRate;
-    clip->channels = 2;
-    clip->frames = frames;
-    clip->length = seconds;
-
-    Song song;
-    song.s_Name = "Short";
-    song.distanceBeat = 0.3f;
-    song.distanceBeatNew = 0.3f;
-    // 40 beats, the gaps varying a little as a song's do.
-    double t = 2.0;
-    for (int i = 0; i < 40; ++i) {
-      song.s_TimeBeat += (i ? "#" : "") + std::to_string(t);
-      t += i % 4 == 3 ? 0.8 : 0.55;
-    }
-    song.audio = clip;
-    auto data = std::make_shared<DataSong>();
-    data->songs.push_back(song);
-    return data;
-  }();
-  return songs;
+std::vector<double> shortSongBeats() {
+  // 40 beats, the gaps varying a little as a song's do.
+  std::vector<double> beats;
+  double t = 2.0;
+  for (int i = 0; i < 40; ++i) {
+    beats.push_back(t);
+    t += i % 4 == 3 ? 0.8 : 0.55;
+  }
+  return beats;
 }
 
-WindowGame::WindowGame(platform::Window& window) {
+namespace {
+
+std::shared_ptr<DataSong> makeShortSong(bool clicks) {
+  static test_support::TempFolder folder("pulserun-faults");
+  const double seconds = 30.0;
+  const auto frames = static_cast<sf_count_t>(seconds * WindowGame::kRate);
+  std::vector<short> samples(static_cast<std::size_t>(frames * 2));
+  const std::vector<double> beats = shortSongBeats();
+  auto beatStarts = [&](sf_count_t f) {
+    for (double b : beats) {
+      const auto start = static_cast<sf_count_t>(std::llround(b * WindowGame::kRate));
+      if (f >= start && f < start + WindowGame::kRate / 50) return start;
+    }
+    return sf_count_t{-1};
+  };
+  for (sf_count_t f = 0; f < frames; ++f) {
+    double v = 0.0;
+    if (!clicks) {
+      v = 300.0 * std::sin(static_cast<double>(f) * 0.05);  // a quiet hum
+    } else if (const sf_count_t start = beatStarts(f); start >= 0) {
+      // 20 ms of a loud tone whose first sample is already at its peak.
+      v = 20000.0 *
+          std::cos(static_cast<double>(f - start) * 2.0 * 3.14159265 * 1000.0 / WindowGame::kRate);
+    }
+    samples[static_cast<std::size_t>(f * 2)] = samples[static_cast<std::size_t>(f * 2 + 1)] =
+        static_cast<short>(v);
+  }
+  const fs::path path = folder / (clicks ? "clicks.wav" : "short.wav");
+  SF_INFO info{};
+  info.samplerate = WindowGame::kRate;
+  info.channels = 2;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  EXPECT_TRUE(file) << sf_strerror(nullptr);
+  sf_writef_short(file, samples.data(), frames);
+  sf_close(file);
+  auto clip = std::make_shared<engine::AudioClip>();
+  clip->name = clicks ? "clicks" : "short";
+  clip->path = path.string();
+  clip->sampleRate = WindowGame::kRate;
+  clip->channels = 2;
+  clip->frames = frames;
+  clip->length = seconds;
+
+  Song song;
+  song.s_Name = "Short";
+  song.distanceBeat = 0.3f;
+  song.distanceBeatNew = 0.3f;
+  for (std::size_t i = 0; i < beats.size(); ++i)
+    song.s_TimeBeat += (i ? "#" : "") + std::to_string(beats[i]);
+  song.audio = clip;
+  auto data = std::make_shared<DataSong>();
+  data->songs.push_back(song);
+  return data;
+}
+
+}  // namespace
+
+std::shared_ptr<DataSong> shortSong(bool clicks) {
+  static const std::shared_ptr<DataSong> hum = makeShortSong(false);
+  static const std::shared_ptr<DataSong> beats = makeShortSong(true);
+  return clicks ? beats : hum;
+}
+
+WindowGame::WindowGame(platform::Window& window, WindowGameOptions options)
+    : keepSound_(options.keepSound) {
   options_.scene = scenes::kRunScene;
   options_.song = 0;
   options_.autoplay = pulserun::Autoplay::Perfect;
@@ -87,7 +119,8 @@ WindowGame::WindowGame(platform::Window& window) {
   world().screen() = window.drawableSize();
   DeploymentLoad deployment = loadDeploymentSettings(pulserun::defaultDeploymentPath());
   EXPECT_TRUE(deployment.ok) << deployment.error;
-  session_->start(shortSong(), nullptr, {}, deployment.settings);
+  PlayerPrefsController::setAudioOffsetMs(options.audioOffsetMs);
+  session_->start(shortSong(options.clicks), nullptr, {}, deployment.settings);
   game_ = pulserun::loopGame(world(), pausable_);
   soundFrom_ = now_;
 }
@@ -105,6 +138,8 @@ void WindowGame::renderSound() {
     const int n = static_cast<int>(std::min<std::int64_t>(1024, due - rendered_));
     openAl_->renderLoopback(block.data(), n);
     rendered_ += n;
+    if (keepSound_)
+      for (int i = 0; i < n; ++i) heard_.push_back(block[static_cast<std::size_t>(i) * 2]);
   }
 }
 
@@ -115,6 +150,7 @@ void WindowGame::frame(double seconds, bool mixerStops) {
   else
     renderSound();
   loop_->frame(game_);
+  if (keepSound_) frameSound_.emplace_back(world().time().frameCount(), rendered_);
   if (ControlMain::ins && ControlMain::ins->startPos && !ControlMain::ins->win) {
     const double t = songTime();
     if (lastSongTime_ >= 0.0) stepBack_ = std::max(stepBack_, lastSongTime_ - t);
@@ -147,6 +183,12 @@ Events WindowGame::events() const {
   std::istringstream in(events_.str());
   for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
   return out;
+}
+
+std::int64_t WindowGame::heardAtFrame(std::int64_t frameCount) const {
+  for (const auto& [frame, mixed] : frameSound_)
+    if (frame == frameCount) return mixed;
+  return -1;
 }
 
 double WindowGame::songTime() const {

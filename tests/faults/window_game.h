@@ -24,14 +24,23 @@
 namespace faults {
 
 // A song of 40 beats over half a minute of quiet sound: two fevers, the first with its freeze.
-std::shared_ptr<DataSong> shortSong();
+// With `clicks` the sound is silence but for a short loud burst starting on each beat.
+std::shared_ptr<DataSong> shortSong(bool clicks = false);
+// Its beats' times in the song, seconds.
+std::vector<double> shortSongBeats();
+
+struct WindowGameOptions {
+  bool clicks = false;     // the song with a burst on each beat
+  int audioOffsetMs = 0;   // the calibrated offset in the progress store when the run starts
+  bool keepSound = false;  // keep what the mixer renders (sound())
+};
 
 class WindowGame {
  public:
   static constexpr double kFrame = 1.0 / 60.0;
   static constexpr int kRate = 44100;
 
-  explicit WindowGame(platform::Window& window);
+  explicit WindowGame(platform::Window& window, WindowGameOptions options = {});
   ~WindowGame();
   WindowGame(const WindowGame&) = delete;
   WindowGame& operator=(const WindowGame&) = delete;
@@ -55,6 +64,11 @@ class WindowGame {
   audio::OpenAlDevice& sound() { return *openAl_; }
   platform::PausableAudioDevice& pausable() { return *pausable_; }
   const std::vector<std::string>& messages() const { return messages_; }
+  // With keepSound: the mixer's output so far, left channel, one sample per output frame.
+  const std::vector<std::int16_t>& heard() const { return heard_; }
+  // With keepSound: how many output frames had been mixed when the game's frame `frameCount`
+  // (as the event stream counts them) was drawn; -1 when that frame was not seen.
+  std::int64_t heardAtFrame(std::int64_t frameCount) const;
   nlohmann::json summary() const { return summary_; }
 
  private:
@@ -73,6 +87,9 @@ class WindowGame {
   double soundFrom_ = 0.0;  // the steady time the mixer has rendered up to
   double skipped_ = 0.0;    // steady time the mixer did not run (stopped with the game)
   std::int64_t rendered_ = 0;
+  bool keepSound_ = false;
+  std::vector<std::int16_t> heard_;
+  std::vector<std::pair<std::int64_t, std::int64_t>> frameSound_;  // frame count, frames mixed
   double lastSongTime_ = -1.0;
   double stepBack_ = 0.0;
 };
