@@ -11,7 +11,7 @@ void UiAtlas::beginFrame() {
     if (startSmall_) height_ = kFirstHeight;
     startSmall_ = false;
     places_.clear();
-    shelfX_ = shelfY_ = shelfHeight_ = 0;
+    skyline_ = {{0, 0, kSize}};
     full_ = restart_ = false;
     return;
   }
@@ -22,22 +22,55 @@ void UiAtlas::startOver() {
   startSmall_ = true;
 }
 
+// The lowest place along the skyline (the top edge of what is placed, as flat runs from left to
+// right) where a w×h rectangle fits, its left edge at the start of a run; ties go left.
 bool UiAtlas::allocate(int w, int h, int& x, int& y) {
-  if (shelfX_ + w > kSize) {
-    shelfY_ += shelfHeight_;
-    shelfX_ = 0;
-    shelfHeight_ = 0;
+  if (w > kSize) return false;
+  int bestTop = kSize + 1;
+  for (std::size_t i = 0; i < skyline_.size() && skyline_[i].x + w <= kSize; ++i) {
+    int rest = 0;
+    for (std::size_t j = i; j < skyline_.size() && skyline_[j].x < skyline_[i].x + w; ++j)
+      rest = std::max(rest, skyline_[j].y);
+    if (rest + h < bestTop) {
+      bestTop = rest + h;
+      x = skyline_[i].x;
+      y = rest;
+    }
   }
-  if (shelfY_ + h > kSize) return false;
-  if (shelfY_ + h > height_) {
-    while (shelfY_ + h > height_) height_ *= 2;
+  if (bestTop > kSize) return false;
+  if (bestTop > height_) {
+    while (bestTop > height_) height_ *= 2;
     // The GL texture is made again at the new height, so everything is copied again.
     for (auto& [key, p] : places_) p.copied = false;
   }
-  x = shelfX_;
-  y = shelfY_;
-  shelfX_ += w;
-  shelfHeight_ = std::max(shelfHeight_, h);
+  // The runs under the new rectangle give way to its top.
+  std::vector<Run> next;
+  next.reserve(skyline_.size() + 2);
+  bool added = false;
+  for (const Run& r : skyline_) {
+    const int end = r.x + r.width;
+    if (end <= x || r.x >= x + w) {
+      if (r.x >= x + w && !added) {
+        next.push_back({x, bestTop, w});
+        added = true;
+      }
+      next.push_back(r);
+      continue;
+    }
+    if (r.x < x) next.push_back({r.x, r.y, x - r.x});
+    if (!added) {
+      next.push_back({x, bestTop, w});
+      added = true;
+    }
+    if (end > x + w) next.push_back({x + w, r.y, end - (x + w)});
+  }
+  skyline_.clear();
+  for (const Run& r : next) {
+    if (!skyline_.empty() && skyline_.back().y == r.y)
+      skyline_.back().width += r.width;
+    else
+      skyline_.push_back(r);
+  }
   return true;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 // One big texture holding the interface's small sprite textures side by side, so that images
 // from many sprites draw in one call. A texture gets its place when an image first shows it and
-// keeps it while it lives; a change of its pixels is copied again. Places are packed in shelves
-// with a margin of repeated edge pixels, so filtering never reaches a neighbour. The atlas starts
-// a few shelves high, as most screens need little of it, and grows upwards when a texture needs
-// room (the shelves already placed stay where they are). A new scene starts it small again. When
-// it is full at its largest it starts over at the next frame; until then textures that did not
-// fit draw alone.
+// keeps it while it lives; a change of its pixels is copied again. Places are packed bottom-up,
+// each at the lowest spot where it fits, with a margin of repeated edge pixels so that filtering
+// never reaches a neighbour. The atlas starts low, as most screens need little of it, and grows
+// upwards when a texture needs room (what is placed stays where it is). A new scene starts it low
+// again. When it is full at its largest it starts over at the next frame; until then textures
+// that did not fit draw alone.
 
 #include <epoxy/gl.h>
 
@@ -63,7 +63,10 @@ class UiAtlas {
   bool allocate(int w, int h, int& x, int& y);
 
   std::unordered_map<const engine::Texture*, Place> places_;
-  int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+  struct Run {
+    int x = 0, y = 0, width = 0;
+  };
+  std::vector<Run> skyline_{{0, 0, kSize}};
   int height_ = kFirstHeight;
   bool full_ = false;
   bool restart_ = false;

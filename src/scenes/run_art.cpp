@@ -5,7 +5,6 @@
 #include "scenes/palette.h"
 #include "scenes/run_meshes.h"
 #include "scenes/run_scene.h"
-#include "scenes/scenery_props.h"
 #include "scenes/shapes.h"
 #include "track/reset_enemy.h"
 
@@ -108,7 +107,6 @@ std::shared_ptr<RunArt> make() {
   a->vergeMesh = art::ground(40.0f, kGroundTileLength);
   a->groundMat = lit("ground", Color::white());
   a->propsMat = lit("scenery", Color::white());
-  sceneryProps(0, 0);  // every variant's props, built now rather than as the first run starts
   a->propLightsMat = unlit("sceneryLights", Color::white(), BlendMode::Opaque);
 
   for (int i = 0; i < art::kShirtCount; ++i) a->shirts.push_back(art::shirtTexture(i));

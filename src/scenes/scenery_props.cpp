@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
 #include <numbers>
+#include <optional>
 
 #include "scenes/palette.h"
 #include "scenes/run_scene.h"
@@ -212,16 +214,16 @@ SceneryProps build(int variant, int layout) {
 }  // namespace
 
 const SceneryProps& sceneryProps(int variant, int layout) {
-  static const std::array<SceneryProps, art::kSceneryCount* kSceneryLayouts> all = [] {
-    std::array<SceneryProps, art::kSceneryCount * kSceneryLayouts> built;
-    for (int v = 0; v < art::kSceneryCount; ++v)
-      for (int l = 0; l < kSceneryLayouts; ++l)
-        built[static_cast<std::size_t>(v * kSceneryLayouts + l)] = build(v, l);
-    return built;
-  }();
+  // A variant's props are built the first time a run shows it: a session that plays one scenery
+  // holds only its meshes.
+  static std::mutex building;
+  static std::array<std::optional<SceneryProps>, art::kSceneryCount * kSceneryLayouts> built;
   const int v = std::clamp(variant, 0, art::kSceneryCount - 1);
   const int l = std::clamp(layout, 0, kSceneryLayouts - 1);
-  return all[static_cast<std::size_t>(v * kSceneryLayouts + l)];
+  std::lock_guard<std::mutex> lock(building);
+  std::optional<SceneryProps>& props = built[static_cast<std::size_t>(v * kSceneryLayouts + l)];
+  if (!props) props = build(v, l);
+  return *props;
 }
 
 }  // namespace scenes

@@ -3,7 +3,8 @@
 // flower beds and garden lamps in the park; street lamps, speaker stacks and planters on the
 // boulevard; palms, sunshades and speakers on the beach. Each set is two meshes, the props
 // themselves (lit, painted by vertex colour) and their lights (drawn unlit, so they glow), in
-// the tile's space (x across, z from 0 to the tile's length). Built once per process.
+// the tile's space (x across, z from 0 to the tile's length). Built once per process, when first
+// asked for.
 
 #include <memory>
 

@@ -50,6 +50,32 @@ TEST(UiAtlas, GrowsUpwardsKeepingItsPlacesAndStartsSmallAgainOnRequest) {
                   static_cast<float>(render::UiAtlas::kSize) / render::UiAtlas::kFirstHeight);
 }
 
+TEST(UiAtlas, TheRunsAndTheResultPanelsSpritesPackIntoHalfTheAtlas) {
+  // The sizes the run scene shows, in the order it first shows them, up to its result panel.
+  const std::pair<int, int> sizes[] = {
+      {154, 16}, {96, 96},  {4, 4},    {240, 46},  {147, 9},   {80, 80},  {64, 64},  {128, 128},
+      {4, 4},    {176, 16}, {225, 50}, {150, 150}, {90, 65},   {160, 45}, {100, 70}, {100, 70},
+      {2, 64},   {64, 64},  {64, 64},  {128, 128}, {256, 256}, {96, 96},  {171, 10}, {150, 150}};
+  render::UiAtlas atlas;
+  atlas.beginFrame();
+  std::vector<std::shared_ptr<engine::Texture>> kept;
+  std::vector<engine::vec4> places;
+  for (auto [w, h] : sizes) {
+    kept.push_back(texture(w, h));
+    const auto place = atlas.place(kept.back());
+    ASSERT_TRUE(place) << w << "x" << h;
+    places.push_back(*place);
+  }
+  EXPECT_LE(atlas.height(), render::UiAtlas::kSize / 2);
+  for (std::size_t a = 0; a < places.size(); ++a)
+    for (std::size_t b = a + 1; b < places.size(); ++b) {
+      const engine::vec4 p = places[a], q = places[b];
+      const bool apart =
+          p.x + p.z <= q.x || q.x + q.z <= p.x || p.y + p.w <= q.y || q.y + q.w <= p.y;
+      EXPECT_TRUE(apart) << "places " << a << " and " << b << " overlap";
+    }
+}
+
 TEST(UiAtlas, SomeTexturesDrawAlone) {
   render::UiAtlas atlas;
   atlas.beginFrame();
