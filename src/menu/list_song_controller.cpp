@@ -121,7 +121,13 @@ void ListSongController::loadSong() {
 
 void ListSongController::setUpRow(ItemSong& item, bool bind) {
   const int s = item.idsong;
-  if (PlayerPrefsController::getTypeMusic(s) == TypeSong::Ad) {
+  const bool ad = PlayerPrefsController::getTypeMusic(s) == TypeSong::Ad;
+  if (item.btnPlayMusic)
+    if (auto* disc = item.btnPlayMusic->object().getComponent<engine::Image>())
+      disc->setColor(ad || discTints.empty()
+                         ? engine::Color::white()
+                         : discTints[static_cast<std::size_t>(s) % discTints.size()]);
+  if (ad) {
     setSprite(item.btnPlayMusic, spCdRewars);
     setSprite(item.btnPlayGame, spBtnRewars);
     setShown(item.groupStar, false);

@@ -15,6 +15,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/prefab.h"
@@ -43,6 +44,9 @@ class ListSongController : public engine::Component {
   std::array<engine::Image*, 3> rankUiTop{};
   std::shared_ptr<engine::Sprite> spBtnPlay, spBtnRewars;
   std::shared_ptr<engine::Sprite> spCD, spCdRewars;
+  // The labels' colours for the free songs' discs, song by song in turn (a white-labelled spCD
+  // takes them); none leaves the disc as painted. A video song's disc keeps its own colours.
+  std::vector<engine::Color> discTints;
   std::shared_ptr<engine::Sprite> spHeartLike, spHeartNolike;
   std::shared_ptr<engine::Sprite> spBgSongChose, spBgSongVideo;
   std::shared_ptr<engine::Sprite> star;

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/prefab.h"
 #include "menu/list_song_controller.h"
@@ -77,7 +78,11 @@ struct ListArt {
                                   art::IconMark::Close);
   SpritePtr videoMark =
       art::roundIcon("videoMark", kListGold, palette::kGoldInk, 56, art::IconMark::Video);
-  SpritePtr discFree = art::vinylDisc("spCD", kListPink, 160);
+  // White-labelled: each free song's row tints it with a colour of its own (discTints).
+  SpritePtr discFree = art::vinylDisc("spCD", Color::white(), 160);
+  std::vector<Color> discTints = {kListPink,     Color::rgba8(110, 170, 255),
+                                  kListGold,     Color::rgba8(80, 200, 190),
+                                  kListLavender, Color::rgba8(255, 140, 70)};
   SpritePtr discVideo = art::vinylDisc("spCdRewars", kListGold, 160);
   SpritePtr heartLike = art::heartIcon("spHeartLike", palette::kLike, 100, true);
   SpritePtr heartNoLike =

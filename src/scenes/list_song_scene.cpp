@@ -114,6 +114,7 @@ void buildController(World& w, const ListScreen& screen, const ListArt& look) {
   list.spBtnRewars = look.btnRewards;
   list.spCD = look.discFree;
   list.spCdRewars = look.discVideo;
+  list.discTints = look.discTints;
   list.spHeartLike = look.heartLike;
   list.spHeartNolike = look.heartNoLike;
   list.spBgSongChose = look.cardFree;

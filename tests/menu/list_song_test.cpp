@@ -43,6 +43,7 @@ class ListSongTest : public MenuTest {
   bool looksLocked(int song) {
     ItemSong& r = row(song);
     return imageOf(r.btnPlayMusic).sprite == list->spCdRewars &&
+           imageOf(r.btnPlayMusic).color() == engine::Color::white() &&
            imageOf(r.btnPlayGame).sprite == list->spBtnRewars &&
            imageOf(r.btnBgSong).sprite == list->spBgSongVideo && !r.groupStar->activeSelf() &&
            r.txtViewVideo->activeSelf();
@@ -75,7 +76,9 @@ TEST_F(ListSongTest, BuildsOneRowPerSongBetweenTheFixedFirstChildAndThePrivacyRo
     EXPECT_EQ(r.txtScore->text, i == 3 ? "120" : "0");
     EXPECT_EQ(imageOf(r.btnLike).sprite, i == 6 ? list->spHeartLike : list->spHeartNolike);
     EXPECT_TRUE(looksFree(i)) << i;
+    EXPECT_EQ(imageOf(r.btnPlayMusic).color(), list->discTints[i % list->discTints.size()]) << i;
   }
+  EXPECT_NE(imageOf(row(0).btnPlayMusic).color(), imageOf(row(1).btnPlayMusic).color());
   // Song 4's first two stars are earned, sized to the star sprite.
   for (int k = 0; k < 3; ++k) {
     engine::Image& star = *row(4).rank[static_cast<std::size_t>(k)];
