@@ -16,7 +16,14 @@ void ControlMain::onCreate() {
   if (engine::SceneObject* model = object().child(0))
     anim = model->getComponent<engine::AnimationPlayer>();
   DistanceScale = MaxDistance / sensitivity;
-  ScreenSwipeScale = static_cast<float>(world().screen().width / 3) / DistanceScale;
+  followScreenWidth();
+}
+
+// A drag across a third of the screen is the runner's whole reach, on the window's width now: it
+// may have been resized since the run began.
+void ControlMain::followScreenWidth() {
+  if (const int third = world().screen().width / 3; third > 0)
+    ScreenSwipeScale = static_cast<float>(third) / DistanceScale;
 }
 
 void ControlMain::onDestroy() {
@@ -179,6 +186,8 @@ void ControlMain::TouchMovePlayer() {
 }
 
 void ControlMain::Move(float distance) {
+  followScreenWidth();
+  if (ScreenSwipeScale <= 0.0f) return;  // no screen to steer on yet
   MainPosX = MainPosX + sensitivity * (distance / ScreenSwipeScale);
   if (MainPosX > MaxDistance)
     MainPosX = MaxDistance;

@@ -99,6 +99,7 @@ class ControlMain : public engine::Component {
   void EnemyRun();
   void TouchMovePlayer();
   void Move(float distance);
+  void followScreenWidth();
   void OnAnimationFinished(const std::string& animator);
   // Judging.
   void AddObjectInCheckCollision();

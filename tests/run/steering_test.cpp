@@ -1,7 +1,7 @@
-// Steering and forward motion: a drag across a third of the screen moves the character from the
-// centre line to the edge of its range, where it stops; a single step of more than 0.2 units
-// rolls; and the forward speed is nudged by a unit per second only outside a timing error of 0.05
-// s.
+// Steering and forward motion: a drag across a third of the screen (as wide as it is at the time)
+// moves the character from the centre line to the edge of its range, where it stops; a single step
+// of more than 0.2 units rolls; and the forward speed is nudged by a unit per second only outside a
+// timing error of 0.05 s.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -107,6 +107,16 @@ TEST_F(SteeringTest, ARollPlaysItsClipThenRunsOn) {
   EXPECT_FALSE(m.check);
   EXPECT_FALSE(rollShown(7));
   EXPECT_EQ(m.anim->currentClipName(), "MainRun");
+}
+
+TEST_F(SteeringTest, AResizedWindowSteersByItsNewWidthAtOnce) {
+  ControlMain& m = main();
+  drag(540.0f, 20.0f);
+  ASSERT_NEAR(m.MainPosX, unitsFor(20.0f), 1e-5);
+  touch(TouchPhase::Ended, 560.0f);
+  world.screen() = {540, 960};  // half as wide: half the pixels make the same move
+  drag(270.0f, 10.0f);
+  EXPECT_NEAR(m.MainPosX, unitsFor(40.0f), 1e-5);
 }
 
 TEST_F(SteeringTest, ACancelledTouchKeepsTheDragArmedAndTheNextTouchReAnchors) {
