@@ -1,7 +1,11 @@
 // The same renderer on an OpenGL ES 3.0 context, as a phone would give it: its shaders compile
-// as GLSL ES 3.00 and it draws.
+// as GLSL ES 3.00 and it draws, also with its programs loaded back from the disk.
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "engine/camera.h"
 #include "engine/renderer.h"
@@ -9,6 +13,7 @@
 #include "engine/ui_text.h"
 #include "engine/world.h"
 #include "gl_fixture.h"
+#include "render/program_cache.h"
 #include "scenes/art.h"
 #include "scenes/ui_parts.h"
 
@@ -54,6 +59,19 @@ TEST(Gles, TheRendererCompilesAndDrawsOnOpenGlEs) {
     const std::size_t centre = (32 * 64 + 32) * 4;
     EXPECT_GT(pixels[centre], 2 * pixels[centre + 1]) << "the red box in the middle";
     EXPECT_GT(renderer.lastFrame().drawCalls, 2);
+
+    // The programs kept on disk and loaded back, as a phone's second launch would.
+    const std::filesystem::path kept = std::filesystem::temp_directory_path() /
+                                       ("pulserun-gles-programs-" + std::to_string(getpid()));
+    renderer.keepProgramsIn(kept);
+    for (int launch = 0; launch < 2; ++launch) {
+      ASSERT_TRUE(renderer.init(error)) << error;
+      renderer.drawFrame(world, 64, 64);
+      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+      EXPECT_EQ(renderer.readPixels(64, 64), pixels) << "launch " << launch;
+    }
+    if (render::ProgramCache::supported()) EXPECT_FALSE(std::filesystem::is_empty(kept));
+    std::filesystem::remove_all(kept);
     glDeleteFramebuffers(1, &fbo);
     glDeleteRenderbuffers(1, &colour);
     glDeleteRenderbuffers(1, &depth);
