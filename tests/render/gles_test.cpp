@@ -70,7 +70,9 @@ TEST(Gles, TheRendererCompilesAndDrawsOnOpenGlEs) {
       EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
       EXPECT_EQ(renderer.readPixels(64, 64), pixels) << "launch " << launch;
     }
-    if (render::ProgramCache::supported()) EXPECT_FALSE(std::filesystem::is_empty(kept));
+    if (render::ProgramCache::supported()) {
+      EXPECT_FALSE(std::filesystem::is_empty(kept));
+    }
     std::filesystem::remove_all(kept);
     glDeleteFramebuffers(1, &fbo);
     glDeleteRenderbuffers(1, &colour);
