@@ -4,59 +4,55 @@
 
 #include <stdlib.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <random>
+#include <optional>
 #include <string>
 
 #include "reliability/crash_harness.h"
+#include "reliability/tool_options.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void usage(const std::string& why) {
-  std::cerr << "pulserun_crash_test: " << why
-            << "\nusage: pulserun_crash_test [--kills N] [--seed S] [--dir DIR]\n"
-               "  --kills N   how many times to kill the writer (default 50)\n"
-               "  --seed S    the seed of the kill moments and of the writes (default: random)\n"
-               "  --dir DIR   the data folder (default: a new temporary folder, removed when\n"
-               "              every check passed)\n";
-  std::exit(2);
-}
+struct Args {
+  reliability::CrashOptions crash;
+  std::optional<std::uint64_t> seed;
+};
+
+constexpr const char* kUsage =
+    "usage: pulserun_crash_test [--kills N] [--seed S] [--dir DIR]\n"
+    "  --kills N   how many times to kill the writer (default 50)\n"
+    "  --seed S    the seed of the kill moments and of the writes (default: random)\n"
+    "  --dir DIR   the data folder (default: a new temporary folder, removed when\n"
+    "              every check passed)\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  reliability::CrashOptions o;
-  bool seedGiven = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--help") usage("the crash test of the progress store");
-    if (i + 1 >= argc) usage("missing a value after " + a);
-    const std::string v = argv[++i];
-    char* end = nullptr;
-    if (a == "--kills") {
-      const long n = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end || n < 1 || n > 100000000) usage("--kills takes a count of at least 1");
-      o.kills = static_cast<int>(n);
-    } else if (a == "--seed") {
-      o.seed = std::strtoull(v.c_str(), &end, 10);
-      if (v.empty() || *end) usage("--seed takes a whole number");
-      seedGiven = true;
-    } else if (a == "--dir") {
-      o.dataDir = v;
-    } else {
-      usage("unknown option " + a);
-    }
-  }
-  if (!seedGiven) o.seed = std::random_device{}() | std::uint64_t{std::random_device{}()} << 32;
+  Args args;
+  reliability::readToolOptions<Args>(
+      argc, argv, "pulserun_crash_test", "the crash test of the progress store", kUsage,
+      {{"--kills", "a count of at least 1",
+        [](const std::string& v, Args& a) { return reliability::readCount(v, a.crash.kills); }},
+       {"--seed", "a whole number, 0 or more",
+        [](const std::string& v, Args& a) { return reliability::readSeed(v, a.seed); }},
+       {"--dir", "a folder",
+        [](const std::string& v, Args& a) {
+          a.crash.dataDir = v;
+          return true;
+        }}},
+      args);
+  reliability::CrashOptions& o = args.crash;
+  o.seed = args.seed ? *args.seed : reliability::randomSeed();
   const bool madeDir = o.dataDir.empty();
   if (madeDir) {
     std::string pattern = (fs::temp_directory_path() / "pulserun-crash-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) usage("cannot make a temporary folder in " + pattern);
+    if (!::mkdtemp(pattern.data())) {
+      std::cerr << "pulserun_crash_test: cannot make a temporary folder in " << pattern << "\n";
+      return 2;
+    }
     o.dataDir = pattern;
   } else {
     std::error_code ec;
