@@ -11,32 +11,20 @@
 #include <thread>
 #include <vector>
 
-#include "engine/world.h"
-#include "services/admod_controller.h"
-#include "services/local_ad_network.h"
+#include "ads_on_threads.h"
 
 namespace {
 
 TEST(AdNetworkStress, ManyAdsRaisedFromTheNetworksThreadWhileTheMainThreadPumps) {
-  engine::World world;
-  auto network = std::make_shared<LocalAdNetwork>(
+  AdsOnThreads service(std::make_shared<LocalAdNetwork>(
       LocalAdNetwork::steadyClock(), LocalAdNetwork::Options{.loadSeconds = 0.0005,
                                                              .interstitialSeconds = 0.001,
                                                              .rewardedSeconds = 0.002,
                                                              .noRewardCloseSeconds = 0.001,
-                                                             .freeRunning = true});
-  world.scenes().registerScene(
-      {0, "boot", [&](engine::World& w) {
-         auto& ads = w.createObject("AdmodController").addComponent<AdmodController>();
-         ads.sdk = network;
-       }});
-  const std::thread::id mainThread = std::this_thread::get_id();
-  std::atomic<int> offMain{0};
-  world.log().addObserver([&](const std::string&) {
-    if (std::this_thread::get_id() != mainThread) ++offMain;
-  });
-  world.loadSceneNow(0);
-  AdmodController& controller = *AdmodController::instance;
+                                                             .freeRunning = true}));
+  const std::shared_ptr<LocalAdNetwork>& network = service.network;
+  engine::World& world = service.world;
+  AdmodController& controller = service.controller();
 
   // Ads of the test's own, subscribed directly: their handlers run on the network's thread.
   std::atomic<int> loaded{0}, failed{0}, opened{0}, closed{0}, rewarded{0}, failedToShow{0};
@@ -109,7 +97,8 @@ TEST(AdNetworkStress, ManyAdsRaisedFromTheNetworksThreadWhileTheMainThreadPumps)
       "controller callbacks %d\n",
       loaded.load(), failed.load(), opened.load(), closed.load(), rewarded.load(),
       failedToShow.load(), completes + fails);
-  EXPECT_EQ(offMain.load(), 0) << "the controller's handlers must run on the main thread";
+  EXPECT_EQ(service.linesOffMain.load(), 0)
+      << "the controller's handlers must run on the main thread";
   EXPECT_GT(loaded.load(), 100);
   EXPECT_GT(failed.load(), 10);
   EXPECT_GT(opened.load(), 50);

@@ -9,9 +9,7 @@
 #include <functional>
 #include <thread>
 
-#include "engine/world.h"
-#include "services/admod_controller.h"
-#include "services/local_ad_network.h"
+#include "ads_on_threads.h"
 
 namespace {
 
@@ -22,25 +20,16 @@ class FrameLogger : public engine::Component {
 };
 
 TEST(AdmodControllerThreads, EveryHandlerAndCallbackRunsOnTheMainThread) {
-  engine::World world;
-  auto network = std::make_shared<LocalAdNetwork>(
-      LocalAdNetwork::steadyClock(), LocalAdNetwork::Options{.loadSeconds = 0.002,
-                                                             .interstitialSeconds = 0.01,
-                                                             .rewardedSeconds = 0.02,
-                                                             .freeRunning = true});
-  world.scenes().registerScene({0, "boot", [&](engine::World& w) {
-                                  auto& o = w.createObject("AdmodController");
-                                  auto& ads = o.addComponent<AdmodController>();
-                                  ads.sdk = network;
-                                  o.addComponent<FrameLogger>();
-                                }});
-  const std::thread::id mainThread = std::this_thread::get_id();
-  std::atomic<int> linesOffMain{0};
-  world.log().addObserver([&](const std::string&) {
-    if (std::this_thread::get_id() != mainThread) ++linesOffMain;
-  });
-  world.loadSceneNow(0);
-  AdmodController& ads = *AdmodController::instance;
+  AdsOnThreads onThreads(
+      std::make_shared<LocalAdNetwork>(LocalAdNetwork::steadyClock(),
+                                       LocalAdNetwork::Options{.loadSeconds = 0.002,
+                                                               .interstitialSeconds = 0.01,
+                                                               .rewardedSeconds = 0.02,
+                                                               .freeRunning = true}),
+      [](engine::SceneObject& o) { o.addComponent<FrameLogger>(); });
+  engine::World& world = onThreads.world;
+  const std::thread::id mainThread = onThreads.mainThread;
+  AdmodController& ads = onThreads.controller();
 
   // Steps frames until `done`; the deadline only stops a hung run.
   const auto stepUntil = [&](const std::function<bool()>& done) {
@@ -62,7 +51,7 @@ TEST(AdmodControllerThreads, EveryHandlerAndCallbackRunsOnTheMainThread) {
 
   EXPECT_EQ(completeThread, mainThread);
   EXPECT_EQ(failThread, mainThread);
-  EXPECT_EQ(linesOffMain.load(), 0);
+  EXPECT_EQ(onThreads.linesOffMain.load(), 0);
   for (const char* line :
        {"HandleAdLoaded event received", "HandleRewardedAdLoaded event received",
         "HandleAdOpened event received", "HandleRewardedAdOpening event received",
