@@ -50,7 +50,6 @@ bool GlProgram::build(const std::string& name, const std::string& defines, const
                       const char* fragmentSource, std::string& error, const ProgramCache* cache) {
   const std::string head = glslPrologue() + defines;
   const std::string vertex = head + vertexSource, fragment = head + fragmentSource;
-  if (cache && !ProgramCache::supported()) cache = nullptr;
   const std::string key = cache ? ProgramCache::keyFor(vertex, fragment) : "";
   if (cache) {
     GLuint program = glCreateProgram();

@@ -22,8 +22,9 @@ class GlProgram {
   GlProgram& operator=(const GlProgram&) = delete;
 
   // Compiles and links; `defines` go in after the prologue (e.g. "#define LIT\n"). On failure
-  // `error` names the program and carries the driver's log. With a cache the program is loaded
-  // from it when it holds these sources for this driver, and stored in it when built.
+  // `error` names the program and carries the driver's log. With a cache (which the context
+  // must support: ProgramCache::supported) the program is loaded from it when it holds these
+  // sources for this driver, and stored in it when built.
   bool build(const std::string& name, const std::string& defines, const char* vertexSource,
              const char* fragmentSource, std::string& error, const ProgramCache* cache = nullptr);
 

@@ -182,7 +182,8 @@ bool Renderer::init(std::string& error) {
       {s.aberration, "colour fringe", "", shaders::kPostVertex, shaders::kAberrationFragment},
       {s.vignette, "vignette", "", shaders::kPostVertex, shaders::kVignetteFragment},
   };
-  const ProgramCache* cache = s.programCache ? &*s.programCache : nullptr;
+  const ProgramCache* cache =
+      s.programCache && ProgramCache::supported() ? &*s.programCache : nullptr;
   for (const auto& p : programs)
     if (!p.program.build(p.name, p.defines, p.vertex, p.fragment, error, cache)) return false;
 
