@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 
 #include "app/game_frame.h"
 #include "app/game_setup.h"
@@ -38,24 +39,21 @@ std::shared_ptr<DataSong> makeShortSong(bool clicks) {
   const auto frames = static_cast<sf_count_t>(seconds * WindowGame::kRate);
   std::vector<short> samples(static_cast<std::size_t>(frames * 2));
   const std::vector<double> beats = shortSongBeats();
-  auto beatStarts = [&](sf_count_t f) {
-    for (double b : beats) {
-      const auto start = static_cast<sf_count_t>(std::llround(b * WindowGame::kRate));
-      if (f >= start && f < start + WindowGame::kRate / 50) return start;
-    }
-    return sf_count_t{-1};
-  };
-  for (sf_count_t f = 0; f < frames; ++f) {
-    double v = 0.0;
-    if (!clicks) {
-      v = 300.0 * std::sin(static_cast<double>(f) * 0.05);  // a quiet hum
-    } else if (const sf_count_t start = beatStarts(f); start >= 0) {
-      // 20 ms of a loud tone whose first sample is already at its peak.
-      v = 20000.0 *
-          std::cos(static_cast<double>(f - start) * 2.0 * 3.14159265 * 1000.0 / WindowGame::kRate);
-    }
+  auto put = [&](sf_count_t f, double v) {
     samples[static_cast<std::size_t>(f * 2)] = samples[static_cast<std::size_t>(f * 2 + 1)] =
         static_cast<short>(v);
+  };
+  if (!clicks) {
+    for (sf_count_t f = 0; f < frames; ++f)
+      put(f, 300.0 * std::sin(static_cast<double>(f) * 0.05));  // a quiet hum
+  } else {
+    // Silence, and on each beat 20 ms of a loud tone whose first sample is already at its peak.
+    for (double b : beats) {
+      const auto start = static_cast<sf_count_t>(std::llround(b * WindowGame::kRate));
+      for (sf_count_t f = start; f < std::min(frames, start + WindowGame::kRate / 50); ++f)
+        put(f, 20000.0 * std::cos(static_cast<double>(f - start) * 2.0 * std::numbers::pi * 1000.0 /
+                                  WindowGame::kRate));
+    }
   }
   const fs::path path = folder / (clicks ? "clicks.wav" : "short.wav");
   SF_INFO info{};
