@@ -120,6 +120,7 @@ struct Renderer::State {
   void drawSky();
   void drawAberration(GLuint target, int width, int height);
   void drawVignette(int width, int height);
+  void drawScreenTriangle();
   void drawUi(vec2 screen, int width, int height);
   void setMeshFrameUniforms(const GlProgram& p);
 };
@@ -508,12 +509,8 @@ void Renderer::State::drawAberration(GLuint target, int width, int height) {
   uniform(aberration, "uSize", vec2(static_cast<float>(width), static_cast<float>(height)));
   // At full strength the edges' fringes are about 2% of the screen wide.
   uniform(aberration, "uAberration", scene.aberration * 0.08f);
-  glBindVertexArray(emptyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glBindVertexArray(0);
+  drawScreenTriangle();
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  ++stats.drawCalls;
-  ++stats.triangles;
 }
 
 void Renderer::State::drawVignette(int width, int height) {
@@ -526,10 +523,15 @@ void Renderer::State::drawVignette(int width, int height) {
   uniform(vignette, "uSize", vec2(static_cast<float>(width), static_cast<float>(height)));
   uniform(vignette, "uVignette", vec2(scene.vignette, scene.vignetteSmoothness * 0.5f));
   uniform(vignette, "uVignetteColor", scene.vignetteColour.toVec4());
+  drawScreenTriangle();
+  glDisable(GL_BLEND);
+}
+
+// One triangle over the whole screen, its corners made by the vertex shader.
+void Renderer::State::drawScreenTriangle() {
   glBindVertexArray(emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
-  glDisable(GL_BLEND);
   ++stats.drawCalls;
   ++stats.triangles;
 }
