@@ -9,7 +9,7 @@
 namespace engine {
 
 namespace {
-World* g_current = nullptr;
+World* g_current = nullptr;  // the newest live World
 // Ids are unique across every World of the process, so a stale id never finds a new object.
 std::atomic<ObjectId> g_nextId{1};
 }  // namespace
@@ -23,7 +23,8 @@ World::World()
       tweens_(*this),
       pools_(*this),
       scenes_(*this) {
-  previousCurrent_ = g_current;
+  older_ = g_current;
+  if (older_) older_->newer_ = this;
   g_current = this;
 }
 
@@ -33,7 +34,9 @@ World::~World() {
   for (SceneObject* r : roots)
     if (find(r->id())) destroyNow(*r);
   objects_.clear();
-  if (g_current == this) g_current = previousCurrent_;
+  if (older_) older_->newer_ = newer_;
+  if (newer_) newer_->older_ = older_;
+  if (g_current == this) g_current = older_;
 }
 
 void World::setAudioDevice(std::unique_ptr<AudioDevice> device) {

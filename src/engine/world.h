@@ -163,7 +163,10 @@ class World {
   std::vector<Component*> frameList_;
   bool frameListDirty_ = false;
   std::vector<ObjectId> destroyQueue_;
-  World* previousCurrent_ = nullptr;
+  // The live Worlds in the order they were made, as a list through each of them: a World that
+  // goes takes itself out wherever it stands, so current() never names one already destroyed.
+  World* older_ = nullptr;
+  World* newer_ = nullptr;
 };
 
 }  // namespace engine

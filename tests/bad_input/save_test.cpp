@@ -209,6 +209,9 @@ TEST_F(BadSave, AFullDiskDuringPlayIsSaidOnceAndTheEarlierStoreIsIntact) {
 }
 
 TEST_F(BadSave, AnOutputFileThatCannotBeWrittenWholeIsNoSuccess) {
+  // Where /dev is an ordinary folder (a chroot without it mounted), /dev/full would be a new file.
+  if (!fs::is_character_file("/dev/full"))
+    GTEST_SKIP() << "this test needs the device /dev/full, which refuses every write";
   for (const char* option : {"--events", "--analytics-log"}) {
     SCOPED_TRACE(option);
     const Outcome o = run({"sim", "--catalogue", songs.string(), "--scene", "2", "--song", "0",

@@ -275,4 +275,23 @@ TEST(WorldCurrent, TheNewestLiveWorldIsCurrent) {
   EXPECT_EQ(World::current(), &outer);
 }
 
+TEST(WorldCurrent, WorldsDestroyedOutOfOrderLeaveNoneDeadCurrent) {
+  auto a = std::make_unique<World>();
+  auto b = std::make_unique<World>();
+  auto c = std::make_unique<World>();
+  a.reset();  // the oldest goes first
+  EXPECT_EQ(World::current(), c.get());
+  c.reset();  // the newest
+  EXPECT_EQ(World::current(), b.get());
+  b.reset();
+  EXPECT_EQ(World::current(), nullptr);
+
+  auto d = std::make_unique<World>();
+  auto e = std::make_unique<World>();
+  auto f = std::make_unique<World>();
+  e.reset();  // one in the middle
+  f.reset();
+  EXPECT_EQ(World::current(), d.get());
+}
+
 }  // namespace

@@ -400,14 +400,49 @@ TEST_F(SqliteStoreTest, AFolderThatCannotBeUsedGivesAClearError) {
 }
 
 TEST_F(SqliteStoreTest, AReadOnlyFolderGivesAClearError) {
-  // A folder that exists but takes no new file, from anyone: the kernel's /sys refuses to create
-  // files even for root (who ignores permission bits), and needs no mount or privilege to set up.
-  const fs::path readOnly = "/sys";
-  ASSERT_TRUE(fs::is_directory(readOnly)) << "this test needs /sys, as every Linux system has";
-  std::string error = refusal(readOnly);
-  EXPECT_THAT(error, HasSubstr("cannot write in the data folder \"/sys\" ("));
+  // A folder of the test's own that takes no new file. Root ignores permission bits, so as root
+  // the open is tried in a child that has given root up first; nothing is ever written outside
+  // the test's folder.
+  const fs::path readOnly = root / "read-only";
+  fs::create_directories(readOnly);
+  const auto readAndEnter = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(readOnly, readAndEnter);
+  std::string error;
+  if (geteuid() != 0) {
+    error = refusal(readOnly);
+  } else {
+    fs::permissions(root, readAndEnter | fs::perms::owner_write);
+    constexpr int kCannotDropRoot = 3;
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeFds[0]);
+      constexpr uid_t kNobody = 65534;
+      if (setgid(kNobody) != 0 || setuid(kNobody) != 0 || access(readOnly.c_str(), X_OK) != 0)
+        _exit(kCannotDropRoot);
+      std::string childError;
+      const bool opened = SqliteSettingsStore::open(readOnly, nullptr, childError) != nullptr;
+      const bool told = write(pipeFds[1], childError.data(), childError.size()) ==
+                        static_cast<ssize_t>(childError.size());
+      _exit(opened || !told ? 1 : 0);
+    }
+    close(pipeFds[1]);
+    char buffer[512];
+    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+      error.append(buffer, got);
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotDropRoot)
+      GTEST_SKIP() << "running as root, and no unprivileged user could reach " << readOnly;
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the store opened: " << error;
+  }
+  EXPECT_THAT(error, HasSubstr("cannot write in the data folder \"" + readOnly.string() + "\" ("));
   EXPECT_THAT(error, HasSubstr("make it writable, or pass --data-dir"));
-  EXPECT_FALSE(fs::exists(readOnly / "progress.lock"));
+  EXPECT_TRUE(fs::is_empty(readOnly));
 }
 
 // ---- the progress store on top ---------------------------------------------------------------
