@@ -6,7 +6,8 @@
 // even the largest share would not, it also pulls the camera back along its view until it does.
 // So a landscape window keeps the camera on the centre line, a portrait one follows a little, and
 // a very narrow one follows further and steps back. The sideways follow is damped but never lets
-// the character out of the view, however fast it steers.
+// the character out of the view, however fast it steers. While the camera follows, its x is the
+// framing's, measured from the centre line (the character's parent), not the follow offset's.
 
 #include "engine/follow_camera.h"
 
