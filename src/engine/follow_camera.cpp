@@ -8,16 +8,10 @@
 
 namespace engine {
 
-namespace {
-
-// The share of the remaining distance covered in `dt` with damping time `damping`: after
-// `damping` seconds about 1 % of the distance is left.
-float catchUp(float damping, float dt) {
+float catchUpShare(float damping, float deltaTime) {
   if (damping <= 0.0f) return 1.0f;
-  return 1.0f - std::exp(-4.6f * dt / damping);
+  return 1.0f - std::exp(-4.6f * deltaTime / damping);
 }
-
-}  // namespace
 
 void FollowCamera::setFollow(const SceneObject* target) {
   follow_ = target ? target->id() : kNoObject;
@@ -100,7 +94,7 @@ void FollowCamera::updateCamera(float dt) {
       vec3 from = state_.rawPosition;
       for (int axis = 0; axis < 3; ++axis)
         next.rawPosition[axis] =
-            from[axis] + (desired[axis] - from[axis]) * catchUp(damping[axis], dt);
+            from[axis] + (desired[axis] - from[axis]) * catchUpShare(damping[axis], dt);
     }
   } else {
     next.rawPosition = currentRaw;
@@ -113,7 +107,7 @@ void FollowCamera::updateCamera(float dt) {
     vec3 dir = target->position() + aimOffset - state_.rawPosition;
     if (glm::length(dir) > 1e-6f) {
       quat wanted = lookRotation(dir, kUp);
-      float share = (!hasPrevious_ || snap_) ? 1.0f : catchUp(aimDamping, dt);
+      float share = (!hasPrevious_ || snap_) ? 1.0f : catchUpShare(aimDamping, dt);
       state_.rawOrientation = glm::normalize(glm::slerp(currentOrientation, wanted, share));
     }
   }

@@ -33,6 +33,10 @@ class FollowCamera;
 
 enum class CameraStage { Body, Aim, Noise, Finalize };
 
+// The share of the remaining distance a damped follower covers in `deltaTime` with damping time
+// `damping`: after `damping` seconds about 1 % of the distance is left; 0 catches up at once.
+float catchUpShare(float damping, float deltaTime);
+
 struct CameraState {
   vec3 rawPosition{0.0f};
   quat rawOrientation = identityRotation();

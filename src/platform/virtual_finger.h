@@ -17,8 +17,9 @@ class VirtualFinger {
   // Its own finger id, clear of the mouse's and the touch screen's.
   static constexpr int kFingerId = 100;
   // Screen widths a second: a third of the screen carries the character from the centre line to
-  // its edge, so this takes it there in about a fifth of a second.
-  static constexpr float kWidthsPerSecond = 1.5f;
+  // the edge of its reach, so this takes it there in a third of a second, and a quick tap of a key
+  // (about a tenth of a second) moves it about a unit, the width of a "Perfect!".
+  static constexpr float kWidthsPerSecond = 1.0f;
   // Where it comes down, as a share of the screen's height from the bottom.
   static constexpr float kHeight = 0.2f;
   static constexpr float kEdgeMargin = 20.0f;

@@ -278,39 +278,65 @@ Table fall2() {
 
 // ---- The runner's tricks ---------------------------------------------------------------------
 
-// A barrel roll toward the figure's right, tucked, over a small hop; it ends standing.
-Table rollRight() {
-  Pose crouch;
-  crouch.spine = {20.0f, 0.0f, 0.0f};
-  crouch.legL = crouch.legR = {-45.0f, 0.0f, 0.0f};
-  crouch.kneeL = crouch.kneeR = {70.0f, 0.0f, 0.0f};
-  crouch.armL = {-50.0f, 0.0f, -20.0f};
-  crouch.armR = {-50.0f, 0.0f, 20.0f};
-  crouch.elbowL = crouch.elbowR = {-90.0f, 0.0f, 0.0f};
-  crouch.lift = {0.0f, -0.12f, 0.0f};
-  auto tucked = [&](float turn, float up) {
-    Pose p = crouch;
-    p.pelvis = {0.0f, 0.0f, -turn};
-    p.spine = {35.0f, 0.0f, 0.0f};
-    p.legL = p.legR = {-80.0f, 0.0f, 0.0f};
-    p.kneeL = p.kneeR = {120.0f, 0.0f, 0.0f};
-    p.lift = {0.0f, up, 0.0f};
-    p.tail = {60.0f, 0.0f, turn * 0.1f};
-    return p;
-  };
-  Pose stand;
-  stand.pelvis = {0.0f, 0.0f, -360.0f};
-  return {{0.0f, crouch},
-          {0.2f, tucked(90.0f, 0.25f)},
-          {0.45f, tucked(200.0f, 0.32f)},
-          {0.7f, tucked(300.0f, 0.12f)},
-          {1.0f, stand}};
+// The run as the runner plays it.
+Table mainRun() {
+  return run(8.0f, 34.0f, 85.0f, 0.05f, 55.0f);
 }
 
-Table rollLeft() {
-  Table table = rollRight();
-  for (Beat& b : table) b.pose = mirrored(b.pose);
-  return table;
+// Steering: a side-step the way the character moves, played as its "roll". It leans into the move
+// over a low skip, the leading leg reaching out, the arms out for balance, the head kept level;
+// the feet stay over the character's ground ring, so the runner reads as running aside. By four
+// fifths of the clip it is back in the run's first pose, where the run takes over (the steering
+// plays the run again 0.1 s before the clip ends).
+Table sideStep(bool toTheLeft) {
+  Pose push;  // off the trailing foot, starting to lean
+  push.pelvis = {2.4f, 3.0f, -6.0f};
+  push.spine = {5.6f, 0.0f, -4.0f};
+  push.head = {-4.8f, 0.0f, 6.0f};
+  push.legL = {-10.0f, 0.0f, -12.0f};
+  push.kneeL = {25.0f, 0.0f, 0.0f};
+  push.legR = {-20.0f, 0.0f, 10.0f};
+  push.kneeR = {45.0f, 0.0f, 0.0f};
+  push.armL = {0.0f, 0.0f, -25.0f};
+  push.elbowL = {-60.0f, 0.0f, 0.0f};
+  push.armR = {0.0f, 0.0f, 18.0f};
+  push.elbowR = {-60.0f, 0.0f, 0.0f};
+  push.tail = {60.0f, 0.0f, -10.0f};
+  Pose reach;  // in the air, the leading leg reaching out
+  reach.pelvis = {2.4f, 6.0f, -14.0f};
+  reach.spine = {6.0f, 0.0f, -8.0f};
+  reach.head = {-4.0f, 0.0f, 16.0f};
+  reach.legR = {-18.0f, 0.0f, 30.0f};
+  reach.kneeR = {20.0f, 0.0f, 0.0f};
+  reach.legL = {12.0f, 0.0f, -16.0f};
+  reach.kneeL = {40.0f, 0.0f, 0.0f};
+  reach.armL = {-15.0f, 0.0f, -60.0f};
+  reach.elbowL = {-30.0f, 0.0f, 0.0f};
+  reach.armR = {15.0f, 0.0f, 35.0f};
+  reach.elbowR = {-45.0f, 0.0f, 0.0f};
+  reach.lift = {0.0f, 0.08f, 0.0f};
+  reach.tail = {65.0f, 0.0f, -30.0f};
+  Pose land;  // the leading foot down, the trailing leg crossing in
+  land.pelvis = {2.4f, 3.0f, -9.0f};
+  land.spine = {5.6f, 0.0f, -5.0f};
+  land.head = {-4.8f, 0.0f, 10.0f};
+  land.legR = {-10.0f, 0.0f, 12.0f};
+  land.kneeR = {22.0f, 0.0f, 0.0f};
+  land.legL = {-20.0f, 0.0f, 8.0f};
+  land.kneeL = {55.0f, 0.0f, 0.0f};
+  land.armL = {10.0f, 0.0f, -35.0f};
+  land.elbowL = {-45.0f, 0.0f, 0.0f};
+  land.armR = {-10.0f, 0.0f, 22.0f};
+  land.elbowR = {-60.0f, 0.0f, 0.0f};
+  land.lift = {0.0f, -0.04f, 0.0f};
+  land.tail = {60.0f, 0.0f, -18.0f};
+  auto toward = [toTheLeft](const Pose& p) { return toTheLeft ? mirrored(p) : p; };
+  const Pose stride = mainRun().front().pose;
+  return {{0.0f, toward(push)},
+          {0.3f, toward(reach)},
+          {0.55f, toward(land)},
+          {0.8f, stride},
+          {1.0f, stride}};
 }
 
 Table jump() {
@@ -372,12 +398,12 @@ const std::map<std::string, Table>& tables() {
       {"idle", idle()},
       {"Dance", dance()},
       {"victory", victory()},
-      {"MainRun", run(8.0f, 34.0f, 85.0f, 0.05f, 55.0f)},
+      {"MainRun", mainRun()},
       {"FastRun", run(24.0f, 52.0f, 110.0f, 0.08f, 78.0f)},
       {"Fall", fall()},
       {"Fall2", fall2()},
-      {"Roll_right", rollRight()},
-      {"Roll_left", rollLeft()},
+      {"Roll_right", sideStep(false)},
+      {"Roll_left", sideStep(true)},
       {"Jump", jump()},
       {"Spin", spin()},
   };

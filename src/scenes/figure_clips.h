@@ -35,7 +35,8 @@ enum FigureJoint : int {
 
 // The crowd dancers' clips: by number 0 idle, 1 Dance, 2 MainRun, 3 Fall, 4 Fall2.
 const std::vector<engine::AnimationClip>& dancerClips();
-// The runner's clips; by number 1 is played when fever ends, 7 and 10 are the rolls.
+// The runner's clips; by number 1 is played when fever ends, 7 and 10 are the rolls that steering
+// plays ("Roll_right" and "Roll_left": side-steps to the right and to the left).
 const std::vector<engine::AnimationClip>& runnerClips();
 
 // Keyframe tables for `clips`, at their lengths, for a figure `scale` times full size (the

@@ -73,8 +73,9 @@ std::shared_ptr<RunArt> make() {
   a->feverRing = art::groundRing(0.75f * kUnderRunner, 0.12f * kUnderRunner);
   a->homeRing = art::groundRing(0.55f * kUnderRunner, 0.08f * kUnderRunner);
   a->startPad = art::groundRing(1.0f, 0.5f);
-  // The goal object stands at (-1.73, -0.5) beside the centre line; its arch spans the track.
-  a->goalArch = art::goalArch({1.73f, 0.5f, 0.0f});
+  // The goal object stands at (-1.73, -0.5) beside the centre line; its arch spans the track,
+  // its feet just beyond the edges.
+  a->goalArch = art::goalArch({1.73f, 0.5f, 0.0f}, kTrackWidth + 0.6f);
 
   a->starMat = lit("star", palette::kStar, dimmed(palette::kStar, 0.55f));
   a->canMat = lit("soda", Color::white(), dimmed(palette::kSoda, 0.22f));
@@ -103,7 +104,7 @@ std::shared_ptr<RunArt> make() {
   a->sparkleMat = particles("sparkle", BlendMode::Additive, art::sparkleTexture());
   a->confettiMat = particles("confetti", BlendMode::Transparent, art::confettiTexture());
 
-  a->trackMesh = art::ground(8.0f, kGroundTileLength);
+  a->trackMesh = art::ground(kTrackWidth, kGroundTileLength);
   a->vergeMesh = art::ground(40.0f, kGroundTileLength);
   a->groundMat = lit("ground", Color::white());
   a->propsMat = lit("scenery", Color::white());

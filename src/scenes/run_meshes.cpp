@@ -113,11 +113,11 @@ std::shared_ptr<engine::Mesh> trailRibbon(float width, float length) {
   return m;
 }
 
-std::shared_ptr<engine::Mesh> goalArch(vec3 middle) {
+std::shared_ptr<engine::Mesh> goalArch(vec3 middle, float span) {
   MeshBuilder b("goalArch");
   const float postHeight = 5.2f;
   for (float side : {-1.0f, 1.0f}) {
-    const float x = middle.x + side * 4.3f;
+    const float x = middle.x + side * span * 0.5f;
     b.box({0.9f, 0.3f, 0.9f}, placed({x, middle.y + 0.15f, middle.z}), palette::kHeroDeep);
     const int stripes = 8;
     for (int i = 0; i < stripes; ++i) {
@@ -138,7 +138,7 @@ std::shared_ptr<engine::Mesh> goalArch(vec3 middle) {
   }
   // The chequered beam across the top.
   const int columns = 14, rows = 2;
-  const float width = 9.4f, cell = width / columns, beamY = middle.y + postHeight + 0.3f;
+  const float width = span + 0.8f, cell = width / columns, beamY = middle.y + postHeight + 0.3f;
   for (int c = 0; c < columns; ++c)
     for (int r = 0; r < rows; ++r) {
       const float x = middle.x - width * 0.5f + cell * (static_cast<float>(c) + 0.5f);

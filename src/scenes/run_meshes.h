@@ -25,8 +25,8 @@ std::shared_ptr<engine::Mesh> groundRing(float radius, float width, float drop =
 // A streak lying just over the ground behind the runner, `width` across at its head and
 // narrowing over `length` toward -z; v runs from its head (0) to its tail (1).
 std::shared_ptr<engine::Mesh> trailRibbon(float width, float length);
-// The finish arch over the whole track, its feet at x = ±4.3 around `middle`: striped posts,
+// The finish arch over the whole track, its feet `span` apart around `middle`: striped posts,
 // a chequered beam and balloons.
-std::shared_ptr<engine::Mesh> goalArch(engine::vec3 middle);
+std::shared_ptr<engine::Mesh> goalArch(engine::vec3 middle, float span);
 
 }  // namespace art

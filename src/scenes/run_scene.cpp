@@ -13,6 +13,7 @@
 #include "scenes/run_scene_parts.h"
 #include "track/control_music.h"
 #include "ui/lock_camera_y.h"
+#include "ui/runner_framing.h"
 
 namespace scenes {
 
@@ -30,11 +31,13 @@ RunCamera buildCamera(World& w) {
   auto& vcam = cameraObject.addComponent<engine::FollowCamera>();
   vcam.offset = {0.0f, 6.0f, -9.0f};
   vcam.damping = {0.3f, 0.5f, 0.0f};
-  // The camera keeps its height over the character's rolls and jumps.
+  // The camera keeps its height over the character's rolls and jumps; then, from that height,
+  // it frames the character's whole reach for the window's shape.
   cameraObject.addComponent<LockCameraY>().m_YPosition = 7.0f;
+  auto& framing = cameraObject.addComponent<RunnerFraming>();
   auto& volume = w.createObject("Volume").addComponent<engine::ScreenEffectsVolume>();
   volume.profile->add<engine::ChromaticAberration>();
-  return {cameraObject, vcam, volume};
+  return {cameraObject, vcam, volume, framing};
 }
 
 // Made before everything else that reads touches, so that taps reach controls before the frame

@@ -18,6 +18,9 @@ inline constexpr int kRunScene = 2;
 // a dancer's end can still be taken from the side away from the dancer.
 inline constexpr float kDancerWalkScale = 7.0f;
 inline constexpr float kMaxDistance = 3.5f;
+// The road holds the character's whole reach with its ground ring inside the edge lines, even at
+// its fever size, and the crowd's starting places; the scenery stands beyond its edges.
+inline constexpr float kTrackWidth = 9.6f;
 inline constexpr int kGroundTiles = 6;
 inline constexpr float kGroundTileLength = 30.0f;
 

@@ -1,7 +1,8 @@
 #pragma once
 // The run scene (build index 2) is made of these parts, built in this order by buildRunScene:
 //
-//   1. camera that follows the runner, and the screen effects volume    run_scene.cpp
+//   1. camera that follows the runner and frames its reach, and the
+//      screen effects volume                                           run_scene.cpp
 //   2. canvas, its pointer input first                                  run_scene.cpp
 //   3. beat track (ControlMusic) with the song's audio source           run_scene.cpp
 //   4. runner: the character with its decorations and shirt, the
@@ -34,6 +35,7 @@ class ScreenEffectsVolume;
 }  // namespace engine
 class UIGamePlayController;
 class SpawnObject;
+class RunnerFraming;
 
 namespace scenes {
 
@@ -41,6 +43,7 @@ struct RunCamera {
   engine::SceneObject& object;
   engine::FollowCamera& vcam;
   engine::ScreenEffectsVolume& volume;
+  RunnerFraming& framing;  // told what to frame when the runner is built
 };
 
 // What the head-up display hands to the track builder, which flies stars and popups over it.

@@ -16,6 +16,7 @@
 #include "scenes/run_scene.h"
 #include "scenes/run_scene_parts.h"
 #include "ui/change_mau_ao.h"
+#include "ui/runner_framing.h"
 
 namespace scenes {
 
@@ -25,6 +26,9 @@ using engine::vec3;
 using engine::World;
 
 namespace {
+
+// The character model is authored at 1/49 of its shown size.
+constexpr float kCharacterScale = 49.0f;
 
 // A looping effect that plays while its decoration shows.
 engine::ParticleEffect& ongoing(SceneObject& o, Color colour, float rate) {
@@ -90,7 +94,7 @@ void buildDecorations(World& w, SceneObject& character, const RunArt& look) {
 
 SceneObject& buildCharacter(World& w, SceneObject& runner, const RunArt& look) {
   SceneObject& character = meshObject(w, "Player", &runner, look.runnerBody, look.shirtMat);
-  character.setLocalScale(vec3(49.0f));
+  character.setLocalScale(vec3(kCharacterScale));
   character.addComponent<engine::AnimationPlayer>(runnerClips()).defaultClip = "idle";
   character.addComponent<engine::Figure>(look.runnerRig);
   buildDecorations(w, character, look);
@@ -160,6 +164,13 @@ SceneObject& buildRunner(World& w, const RunArt& look, const RunCamera& camera) 
   main.bongLanOver = &fallen;
   main.cotgon = &goal;
   main.obEndGame = &w.createObject("obEndGame");
+
+  // The camera keeps the character whole on screen across its reach: its ground ring (its widest
+  // part as it runs) and the top of its cap, in the model's units.
+  camera.framing.character = &character;
+  camera.framing.reach = kMaxDistance;
+  camera.framing.halfWidth = 0.6f / kCharacterScale;
+  camera.framing.height = 1.65f / kCharacterScale;
   return character;
 }
 

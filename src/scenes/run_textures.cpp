@@ -10,6 +10,7 @@
 
 #include "scenes/art.h"
 #include "scenes/palette.h"
+#include "scenes/run_scene.h"
 
 namespace art {
 
@@ -217,23 +218,28 @@ Color skyColour(int variant, bool night, float u, float v, float row) {
 
 // ---- Track and verge --------------------------------------------------------------------------
 
-// v across the 8-unit track to the distance from its middle in units.
+constexpr float kTrackHalfWidth = scenes::kTrackWidth * 0.5f;
+// Where a verge's kerb ends, beyond the track's edge.
+constexpr float kKerbEnd = kTrackHalfWidth + 0.6f;
+
+// v across the track to the distance from its middle in units.
 float acrossTrack(float v) {
-  return (v - 0.5f) * 8.0f;
+  return (v - 0.5f) * scenes::kTrackWidth;
 }
 
 Color trackColour(int variant, float u, float v) {
   const palette::Scenery& s = palette::kScenery[static_cast<std::size_t>(variant)];
   const float x = acrossTrack(v);
-  Color c = scaled(s.track, 1.0f - 0.12f * smooth(2.5f, 4.0f, std::abs(x)));
+  Color c =
+      scaled(s.track, 1.0f - 0.12f * smooth(kTrackHalfWidth - 1.5f, kTrackHalfWidth, std::abs(x)));
   // Faint tiles down the track, so that its speed shows.
   float tile = std::fmod(u * 8.0f, 1.0f);
   if (tile < 0.04f) c = scaled(c, 0.9f);
   // The edges.
-  float edge = std::abs(std::abs(x) - 3.8f);
+  float edge = std::abs(std::abs(x) - (kTrackHalfWidth - 0.2f));
   c = lerp(c, s.trackLine, 1.0f - smooth(0.06f, 0.1f, edge));
   // Dashed lane marks between three lanes.
-  float lane = std::abs(std::abs(x) - 1.3f);
+  float lane = std::abs(std::abs(x) - scenes::kTrackWidth / 6.0f);
   bool dash = std::fmod(u * 4.0f, 1.0f) < 0.5f;
   if (dash) c = lerp(c, s.trackLine.withAlpha(1.0f), 0.75f * (1.0f - smooth(0.035f, 0.06f, lane)));
   return c;
@@ -247,7 +253,7 @@ Color vergeColour(int variant, float u, float v) {
     case 0: {  // mown grass in stripes, with flowers in it
       if (static_cast<int>(std::floor(std::abs(x) / 2.0f)) % 2 == 0) c = s.vergeDetail;
       int cx = static_cast<int>(std::floor(x * 1.6f)), cz = static_cast<int>(std::floor(z * 1.6f));
-      if (hash(cx, cz, 1) > 0.94f && std::abs(x) > 4.6f) {
+      if (hash(cx, cz, 1) > 0.94f && std::abs(x) > kKerbEnd) {
         const Color flowers[] = {s.propSecond, s.propLight, Color::white()};
         c = flowers[static_cast<int>(hash(cx, cz, 2) * 3.0f) % 3];
       }
@@ -259,7 +265,7 @@ Color vergeColour(int variant, float u, float v) {
         c = scaled(s.verge, 0.8f);
       else if (hash(static_cast<int>(std::abs(x) / 1.25f), static_cast<int>(z / 1.25f), 4) > 0.7f)
         c = s.vergeDetail;
-      if (std::abs(x) < 4.6f) c = s.vergeDetail;
+      if (std::abs(x) < kKerbEnd) c = s.vergeDetail;
       break;
     }
     default: {  // rippled sand, shells, and the sea at the far edges

@@ -152,6 +152,9 @@ void tikiTorch(Props& p, const glm::mat4& at) {
 
 // ---- Layouts ----------------------------------------------------------------------------------
 
+// Where the track's edge is: each row stands its own distance beyond it.
+constexpr float kBeyondEdge = kTrackWidth * 0.5f;
+
 SceneryProps build(int variant, int layout) {
   const palette::Scenery& s = palette::kScenery[static_cast<std::size_t>(variant)];
   Props p;
@@ -162,7 +165,7 @@ SceneryProps build(int variant, int layout) {
     for (int i = 0; i < 4; ++i, ++prop) {
       const float z =
           length * (static_cast<float>(i) + 0.5f) / 4.0f + 1.5f * jitter(layout, prop, 3);
-      const float x = side * (5.3f + 0.4f * jitter(layout, prop, 4));
+      const float x = side * (kBeyondEdge + 1.3f + 0.4f * jitter(layout, prop, 4));
       const glm::mat4 at = standing(x, z);
       const bool first = (i + layout) % 2 == 0;
       switch (variant) {
@@ -190,7 +193,7 @@ SceneryProps build(int variant, int layout) {
     for (int i = 0; i < 3; ++i, ++prop) {
       const float z = length * (static_cast<float>(i) + 0.25f + 0.25f * layout) / 3.0f +
                       2.0f * jitter(layout, prop, 5);
-      const float x = side * (8.6f + 1.6f * std::abs(jitter(layout, prop, 6)));
+      const float x = side * (kBeyondEdge + 4.6f + 1.6f * std::abs(jitter(layout, prop, 6)));
       const float size = 1.0f + 0.25f * jitter(layout, prop, 7);
       const glm::mat4 at = standing(x, z, size);
       switch (variant) {
@@ -198,7 +201,7 @@ SceneryProps build(int variant, int layout) {
           tree(p, at, s, 1.0f + 0.1f * jitter(layout, prop, 8));
           break;
         case 1:
-          streetLamp(p, standing(side * 6.4f, z));
+          streetLamp(p, standing(side * (kBeyondEdge + 2.4f), z));
           break;
         default:
           if ((i + layout) % 3 == 1)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "engine/figure.h"
 #include "scenes/figure_clips.h"
@@ -132,6 +133,60 @@ TEST(Figures, PosesKeepTheFeetOnTheGroundAndFallsEndLyingOnIt) {
         EXPECT_LT(lowest, 0.12f) << "never touches the ground";
       }
     }
+  }
+}
+
+// Steering plays "Roll_right" and "Roll_left" (clips 7 and 10) and takes the run back 0.1 s
+// before they end: all through, the runner stands leaning into the move with its feet over its
+// ground ring (never lying flat or drifting off the ring), and where the run takes over it is
+// already in the run's first pose.
+TEST(Figures, TheSteeringClipsSideStepUprightOverTheRingAndHandBackToTheRun) {
+  const RigCase runner = rigs().back();
+  const FigureRig& rig = *runner.rig;
+  const auto& clips = scenes::runnerClips();
+  const engine::AnimationClip& run = clips[1];
+  ASSERT_EQ(run.name, "MainRun");
+  const engine::FigurePose runStart =
+      engine::samplePose(rig, rig.clip("MainRun"), 0.0f, run.length, true);
+  auto at = [&](const engine::FigurePose& pose, int part, vec3 where = vec3(0.0f)) {
+    return vec3(pose.parts[static_cast<std::size_t>(part)] * glm::vec4(where, 1.0f)) / runner.size;
+  };
+  struct Steer {
+    int number;
+    const char* name;
+    float toward;  // +1 the figure's right (+x), -1 its left
+  };
+  for (const Steer& steer : {Steer{7, "Roll_right", 1.0f}, Steer{10, "Roll_left", -1.0f}}) {
+    SCOPED_TRACE(steer.name);
+    const engine::AnimationClip& played = clips[static_cast<std::size_t>(steer.number)];
+    ASSERT_EQ(played.name, steer.name);
+    const engine::FigureClip* clip = rig.clip(played.name);
+    ASSERT_NE(clip, nullptr);
+    float mostLean = 0.0f;
+    for (int i = 0; i <= 24; ++i) {
+      const float t = played.length * static_cast<float>(i) / 24.0f;
+      SCOPED_TRACE("at " + std::to_string(t));
+      const engine::FigurePose pose = engine::samplePose(rig, clip, t, played.length, false);
+      const vec3 hips = at(pose, scenes::kPelvis), head = at(pose, scenes::kHead);
+      const vec3 up = glm::normalize(head - hips);
+      EXPECT_GT(up.y, std::cos(glm::radians(30.0f))) << "lies over";
+      EXPECT_LT(glm::length(glm::vec2(hips.x, hips.z)), 0.25f) << "off its ring";
+      for (int foot : {scenes::kFootLeft, scenes::kFootRight})
+        EXPECT_LT(glm::length(glm::vec2(at(pose, foot).x, at(pose, foot).z)), 0.5f)
+            << "a foot off its ring";
+      auto [low, high] = heightSpan(runner, pose);
+      EXPECT_LT(low, 0.2f) << "floats";
+      EXPECT_GT(high, 1.35f) << "not standing tall";
+      mostLean = std::max(mostLean, steer.toward * (head.x - hips.x));
+    }
+    EXPECT_GT(mostLean, 0.1f) << "never leans into the move";
+
+    const engine::FigurePose handover =
+        engine::samplePose(rig, clip, played.length - 0.1f, played.length, false);
+    for (std::size_t p = 0; p < rig.parts.size(); ++p)
+      EXPECT_LT(glm::distance(at(handover, static_cast<int>(p)), at(runStart, static_cast<int>(p))),
+                0.02f)
+          << rig.parts[p].name << " jumps where the run takes over";
   }
 }
 
