@@ -1,7 +1,7 @@
 #pragma once
-// A frame-rate overlay: once a second of scaled time it shows the frames drawn since its last
-// count divided by the real seconds they took, as "FPS: " and the rate, in black, bold, at size
-// 19, in the screen's top-left corner.
+// A frame-rate overlay: once a second of scaled time it shows the frames (world steps) since its
+// last count divided by the real seconds they took, as "FPS: " and the rate, in black, bold, at
+// size 19, in the screen's top-left corner.
 //
 // A count needs half a second behind it: the first one, just after the overlay starts, and any
 // that follows a moment of almost no length (a scene load) waits for the next, so a frame that
