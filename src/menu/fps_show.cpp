@@ -1,5 +1,6 @@
 #include "menu/fps_show.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/frame_time.h"
@@ -22,19 +23,29 @@ void FPSShow::onStart() {
   label_->fontSize = 19;
   label_->bold = true;
   label_->alignment = engine::TextAlignment::TopLeft;
-  label_->text = labelText();
+  label_->text = labelText(fps);
+  previousFrame = static_cast<std::int32_t>(time().frameCount());
+  previousCountTime_ = time().unscaledTime();
   invokeRepeating("UpdateFPS", 0.0001f, 1.0f, [this] { UpdateFPS(); });
 }
 
 void FPSShow::UpdateFPS() {
   const auto frames = static_cast<std::int32_t>(time().frameCount());
-  char text[32];
-  std::snprintf(text, sizeof text, "%05.2f", static_cast<double>(frames - previousFrame));
-  fps = text;
+  const double now = time().unscaledTime();
+  const double span = now - previousCountTime_;
+  if (span < kShortestCount) return;
+  fps = figure(static_cast<double>(frames - previousFrame) / span);
   previousFrame = frames;
-  if (label_) label_->text = labelText();
+  previousCountTime_ = now;
+  if (label_) label_->text = labelText(fps);
 }
 
-std::string FPSShow::labelText() const {
-  return "<color=black><size=19><b>FPS: " + fps + "</b></size></color>";
+std::string FPSShow::figure(double rate) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%05.2f", std::clamp(rate, 0.0, kHighestRate));
+  return text;
+}
+
+std::string FPSShow::labelText(const std::string& figure) {
+  return "<color=black><size=19><b>FPS: " + figure + "</b></size></color>";
 }

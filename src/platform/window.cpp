@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/driver_allocations.h"
+#include "platform/unmanaged_x11_window.h"
 
 namespace platform {
 
@@ -108,8 +109,12 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, Failure& failure, s
     // Offscreen swaps return at once, so they never wait for a display either.
     const bool vsync =
         SDL_GL_SetSwapInterval(1) == 0 && !(videoDriver && drawsNowhere(videoDriver));
-    return std::unique_ptr<Window>(
+    auto opened = std::unique_ptr<Window>(
         new Window(window, context, vsync, a.profile == SDL_GL_CONTEXT_PROFILE_ES));
+    opened->askedWidth_ = o.width;
+    opened->askedHeight_ = o.height;
+    if (o.fullscreen && unmanagedX11Window(window)) opened->placeByHand(true);
+    return opened;
   }
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -180,7 +185,29 @@ bool Window::fullscreen() const {
 }
 
 void Window::toggleFullscreen() {
-  SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const bool entering = !fullscreen();
+  const bool byHand = unmanagedX11Window(window_);
+  if (byHand && entering) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  }
+  SDL_SetWindowFullscreen(window_, entering ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (byHand) placeByHand(entering);
+}
+
+// Without a window manager nobody resizes the window for a switch, though SDL takes it for
+// resized at once: it is placed by hand on the whole screen, or back where it stood (a window
+// that started fullscreen comes back at the size asked for, in the screen's middle).
+void Window::placeByHand(bool fullscreen) {
+  SDL_Rect screen;
+  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) != 0) return;
+  SDL_Rect place = windowed_;
+  if (fullscreen)
+    place = screen;
+  else if (place.w <= 0 || place.h <= 0)
+    place = {screen.x + (screen.w - askedWidth_) / 2, screen.y + (screen.h - askedHeight_) / 2,
+             askedWidth_, askedHeight_};
+  placeX11Window(window_, place);
 }
 
 std::string Window::describe() const {

@@ -55,6 +55,8 @@ class Window {
   void clear(float red, float green, float blue);
   // The swap waits for the display: nothing else needs to pace the frames.
   bool vsync() const { return vsync_; }
+  // Fullscreen on or off; on a display with no window manager the window is resized by hand,
+  // so its drawable always has the size the game draws at.
   void toggleFullscreen();
   bool fullscreen() const;
 
@@ -63,10 +65,13 @@ class Window {
 
  private:
   Window(SDL_Window* window, SDL_GLContext context, bool vsync, bool es);
+  void placeByHand(bool fullscreen);
   SDL_Window* window_;
   SDL_GLContext context_;
   bool vsync_;
   bool es_;
+  int askedWidth_ = 0, askedHeight_ = 0;  // points
+  SDL_Rect windowed_{};  // where the window stood before fullscreen, when placed by hand
   static constexpr std::size_t kFramesInFlight = 2;
   std::deque<void*> framesInFlight_;  // the GL's fences (GLsync), oldest first
 };

@@ -4,6 +4,7 @@
 #include "engine/ui_animator.h"
 #include "engine/ui_button.h"
 #include "engine/ui_image.h"
+#include "engine/ui_rect.h"
 #include "engine/ui_text.h"
 #include "engine/world.h"
 #include "scenes/art.h"
@@ -80,13 +81,18 @@ StarMeter buildStarMeter(World& w, SceneObject& hudRoot) {
   return {fillImage, meterStar, feverShown};
 }
 
-// "Perfect!", "Good!" and combo counts float up where they happen; the text is on child 0.
+// "Perfect!", "Good!" and combo counts float up where they happen, fade and are gone: nothing
+// of them is left to show under a panel that opens later. The text is on child 0.
 SceneObject& buildPointPopup(World& w, SceneObject& canvas) {
   SceneObject& popup = uiElement(w, "txtDiem", canvas, {0, 0}, {0, 0}, {400, 100});
-  animatorWith(popup, "thongbao", 0.6f);
-  uiElement(w, "label", popup, {0.5f, 0.5f}, {0, 0}, {400, 100})
-      .addComponent<engine::Text>("", 64)
-      .bold = true;
+  SceneObject& label = uiElement(w, "label", popup, {0.5f, 0.5f}, {0, 0}, {400, 100});
+  auto& text = label.addComponent<engine::Text>("", 64);
+  text.bold = true;
+  animatorWith(popup, "thongbao", 0.6f, [&popup, &label, &text](float t) {
+    label.getComponent<engine::UiRect>()->setAnchoredPosition({0.0f, 90.0f * t});
+    text.setColor(text.color().withAlpha(t < 0.6f ? 1.0f : (1.0f - t) / 0.4f));
+    if (t >= 1.0f) popup.setActive(false);
+  });
   popup.setActive(false);
   return popup;
 }
@@ -105,7 +111,9 @@ SceneObject& buildFeverCaption(World& w, SceneObject& hudRoot) {
 }  // namespace
 
 RunHud buildHud(World& w, SceneObject& canvas) {
+  // The whole screen, so the score and the meter keep to its top whatever its shape.
   SceneObject& hudRoot = uiElement(w, "HUD", canvas, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+  hudRoot.getComponent<engine::UiRect>()->stretchToParent();
   engine::Text& score = buildScore(w, hudRoot);
   StarMeter meter = buildStarMeter(w, hudRoot);
   SceneObject& popup = buildPointPopup(w, canvas);
@@ -116,12 +124,15 @@ RunHud buildHud(World& w, SceneObject& canvas) {
   hud.txtScore1 = &score;
   hud.imgFill = &meter.fill;
   hud.starFever = &meter.feverShown;
+  hud.hudRoot = &hudRoot;
   return {hud, popup, meter.star, flyingStars, feverCaption};
 }
 
 // The intro flight shows it when the character lands; the tap starts the run and hides it.
 SceneObject& buildTapToPlay(World& w, SceneObject& canvas, UIGamePlayController& hud) {
+  // The dim shade and the tap cover the whole screen, landscape too.
   SceneObject& panelClick = uiElement(w, "PanelClick", canvas, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+  panelClick.getComponent<engine::UiRect>()->stretchToParent();
   panelClick.addComponent<engine::Image>(hudArt().tapShade);
   auto& tap = panelClick.addComponent<engine::Button>();
   tap.onClick.add("CLickToPlay", [&hud] { hud.CLickToPlay(); });

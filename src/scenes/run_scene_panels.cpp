@@ -7,6 +7,7 @@
 #include "engine/scene_object.h"
 #include "engine/ui_button.h"
 #include "engine/ui_image.h"
+#include "engine/ui_rect.h"
 #include "engine/ui_text.h"
 #include "engine/world.h"
 #include "scenes/art.h"
@@ -54,6 +55,8 @@ struct PanelArt {
   SpritePtr ringLit = art::disc("ringLit", palette::kGold, 48);
   SpritePtr ringUnlit = art::disc("ringUnlit", palette::kPanelEdge.withAlpha(0.45f), 32);
   SpritePtr resultStar = art::starIcon("resultStar", palette::kGold, 150, palette::kGoldLight);
+  SpritePtr starSlot = art::starIcon("resultStarSlot", palette::kPanelDeep, 150,
+                                     palette::kPanelEdge.withAlpha(0.55f));
   SpritePtr barFrame = art::shadowedPanel("barFrame", palette::kNight, 176, 16, 6.0f,
                                           palette::kPanelEdge.withAlpha(0.7f), 1.0f, 1.5f);
   SpritePtr barFill = art::roundedRect("barFill", palette::kAccent, 171, 10, 5.0f);
@@ -67,8 +70,11 @@ const PanelArt& panelArt() {
   return look;
 }
 
+// A modal panel's shade covers the whole screen, whatever its shape, and catches every tap under
+// it.
 SceneObject& fullScreen(World& w, const std::string& name, SceneObject& canvas, SpritePtr shade) {
   SceneObject& o = uiElement(w, name, canvas, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+  o.getComponent<engine::UiRect>()->stretchToParent();
   o.addComponent<engine::Image>(std::move(shade));
   return o;
 }
@@ -110,6 +116,7 @@ void buildOffer(World& w, SceneObject& canvas, UIGamePlayController& hud) {
   SceneObject& again = fullScreen(w, "panelContinue2", canvas, look.lightShade);
   engine::Button& tap = button(w, "btnClickContinue", again, {0.5f, 0.5f}, {0, 0}, {1080, 1920},
                                look.clear, "", "ClickContinue", [&hud] { hud.ClickContinue(); });
+  tap.object().getComponent<engine::UiRect>()->stretchToParent();
   tap.onClick.add("hidePanel", [&again] { again.setActive(false); });
   SceneObject& plate = uiElement(w, "tapText", again, {0.5f, 0.5f}, {0, -600}, {1000, 170});
   plate.addComponent<engine::Image>(look.tapPlate).setRaycastTarget(false);
@@ -118,16 +125,25 @@ void buildOffer(World& w, SceneObject& canvas, UIGamePlayController& hud) {
   again.setActive(false);
 }
 
-// The completion bar with its percentage and the three stars it reveals.
+// Where the card's three stars stand: a row, the middle one raised.
+vec2 starPlace(int index) {
+  return {-190.0f + 190.0f * static_cast<float>(index), index == 1 ? 30.0f : 0.0f};
+}
+
+// The completion bar with its percentage and the three stars it reveals, each over a place of
+// its own that shows all along, so a one-star result reads as one of three.
 void buildCompletion(World& w, SceneObject& card) {
   const PanelArt& look = panelArt();
+  SceneObject& slots = uiElement(w, "starSlots", card, {0.5f, 0.5f}, {0, 185}, {600, 180});
+  for (int i = 0; i < 3; ++i)
+    picture(w, "starSlot" + std::to_string(i), slots, {0.5f, 0.5f}, starPlace(i), {150, 150},
+            look.starSlot);
   SceneObject& stars = uiElement(w, "starEff", card, {0.5f, 0.5f}, {0, 185}, {600, 180});
   auto& reveal = stars.addComponent<starFxController>();
   reveal.delay = 0.35f;
   for (int i = 0; i < 3; ++i) {
     SceneObject& star =
-        uiElement(w, "star" + std::to_string(i), stars, {0.5f, 0.5f},
-                  {-190.0f + 190.0f * static_cast<float>(i), i == 1 ? 30.0f : 0.0f}, {150, 150});
+        uiElement(w, "star" + std::to_string(i), stars, {0.5f, 0.5f}, starPlace(i), {150, 150});
     star.addComponent<engine::Image>(look.resultStar);
     reveal.starFX[static_cast<std::size_t>(i)] = &star;
   }

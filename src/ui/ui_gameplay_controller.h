@@ -27,6 +27,9 @@ class UIGamePlayController : public engine::Component {
   int beatOnGod = 0;
   float timeGod = 0.0f;
   engine::SceneObject* starFever = nullptr;
+  // The score, the meter and the captions: hidden while the continue offer or the result panel
+  // covers the screen, so none of their text shows through the panel's shade.
+  engine::SceneObject* hudRoot = nullptr;
 
   // Result flow.
   float fillPersent = 0.0f;

@@ -48,6 +48,7 @@ void UIGamePlayController::PreGameOver() {
 }
 
 engine::Routine UIGamePlayController::continueCountDown() {
+  if (hudRoot) hudRoot->setActive(false);
   if (panelContinue) panelContinue->setActive(true);
   if (btnNothank) btnNothank->setActive(false);
   events().report("offer");
@@ -64,6 +65,7 @@ void UIGamePlayController::GameOver() {
   const bool newBest = PlayerPrefsController::getHigScoreMusic(song) < score;
   if (newBest) PlayerPrefsController::setHigScoreMusic(song, score);
   if (panelContinue) panelContinue->setActive(false);
+  if (hudRoot) hudRoot->setActive(false);
   const Song* played = catalogueSong(song);
   if (txtNameSong) txtNameSong->text = played ? played->s_Name : "";
   if (txtScore) txtScore->text = std::to_string(score);
@@ -88,6 +90,7 @@ void UIGamePlayController::GameContinue() {
   log().write("GameOver");
   if (panelContinue) panelContinue->setActive(false);
   if (panelContinue2) panelContinue2->setActive(true);
+  if (hudRoot) hudRoot->setActive(true);  // the run comes back
   events().report("continue");
   ControlMain::ins->ReadyRevival();
 }

@@ -4,10 +4,14 @@
 
 #include <string>
 
+#include "engine/ui_rect.h"
+#include "game_world.h"
+#include "menu/fps_show.h"
 #include "render/font_atlas.h"
 #include "render/rich_text.h"
 #include "render/text_layout.h"
 #include "render/utf8.h"
+#include "scenes/list_song_scene.h"
 
 namespace {
 
@@ -129,6 +133,35 @@ TEST_F(Layout, ATextTooBigForItsRectangleShrinksToFit) {
   const render::TextLayout caption = render::layoutText(font, "REPLAY", box);
   EXPECT_EQ(caption.lines, 1);
   EXPECT_LT(caption.scale, 1.0f);
+}
+
+// The song list's frame-rate label, with the widest figure it can show (and the count a moment of
+// almost no length once made of a stay elsewhere), stays inside its plate at its own size.
+TEST_F(Layout, TheFrameRateLabelStaysInsideItsPlate) {
+  test_support::GameWorld game(scenes::kListSongScene, 540, 960);
+  engine::SceneObject* label = nullptr;
+  for (engine::SceneObject* root : game.world.roots())
+    if (auto* overlay = root->getComponentInChildren<FPSShow>()) label = &overlay->object();
+  ASSERT_NE(label, nullptr);
+  ASSERT_NE(label->parent(), nullptr);
+  const engine::Rect plate = label->parent()->getComponent<engine::UiRect>()->screenRect();
+  const engine::UiRect& rect = *label->getComponent<engine::UiRect>();
+  const float toScreen = rect.screenRect().width / rect.localRect().width;
+  for (double rate : {9999.99, 79803.0, 1e12}) {
+    render::TextBox box;
+    box.rect = rect.localRect();
+    box.fontSize = 19;
+    box.bold = true;
+    box.alignment = engine::TextAlignment::TopLeft;
+    const render::TextLayout t =
+        render::layoutText(font, FPSShow::labelText(FPSShow::figure(rate)), box);
+    EXPECT_EQ(t.lines, 1) << rate;
+    EXPECT_EQ(t.scale, 1.0f) << rate;
+    // The inked box includes the distance field's margin, which draws nothing.
+    const float inkedRight =
+        rect.screenRect().center().x + (t.inked.x + t.inked.width - margin(19)) * toScreen;
+    EXPECT_LE(inkedRight, plate.x + plate.width) << rate;
+  }
 }
 
 TEST(FontAtlas, AMissingFontSaysWhereItLookedAndWhatToInstall) {

@@ -3,14 +3,18 @@
 // score, completion stars and next-song offer, and a replay.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/input.h"
 #include "engine/ui_rect.h"
 #include "engine/ui_text.h"
+#include "scenes/run_scene.h"
 #include "scenes/run_scene_fixture.h"
 #include "services/admod_controller.h"
 #include "services/local_ad_network.h"
 #include "ui/auto_round.h"
 #include "ui/load_persent.h"
+#include "ui/star_fx_controller.h"
 
 namespace {
 
@@ -219,6 +223,68 @@ TEST_F(ResultFlowTest, TheOptionToggleOnTheResultCardTakesATapAndFlipsTheStoredO
   world.input().clearTouches();
   EXPECT_EQ(world.settings().getInt("option"), 2);
   EXPECT_EQ(toggle.child(0)->getComponent<engine::Text>()->text, "Option 2");
+}
+
+// The card shows three places for stars all along and lights as many as the completion earns,
+// each in its own place.
+TEST_F(ResultFlowTest, TheResultCardShowsThreeStarPlacesAndLightsTheEarnedOnes) {
+  const std::pair<float, int> cases[] = {{0.0f, 0}, {0.3f, 1}, {0.6f, 2}, {1.0f, 3}};
+  for (const auto& [completion, earned] : cases) {
+    world.loadSceneNow(scenes::kRunScene);
+    world.step(1.0 / 60);
+    hud().fillPersent = completion;
+    hud().GameOver();
+    seconds(2.0);  // the bar fills and the stars pop in
+    engine::SceneObject* card = hud().panelReplay->findChild("card");
+    ASSERT_NE(card, nullptr);
+    engine::SceneObject* slots = card->findChild("starSlots");
+    auto* reveal = card->getComponentInChildren<starFxController>(true);
+    ASSERT_TRUE(slots && reveal);
+    ASSERT_EQ(slots->childCount(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+      engine::SceneObject* slot = slots->child(i);
+      engine::SceneObject* star = reveal->starFX[i];
+      EXPECT_TRUE(shown(slot)) << completion << ": place " << i;
+      EXPECT_EQ(shown(star), static_cast<int>(i) < earned) << completion << ": star " << i;
+      EXPECT_EQ(slot->getComponent<engine::UiRect>()->screenRect(),
+                star->getComponent<engine::UiRect>()->screenRect())
+          << "star " << i << " lights its own place";
+    }
+  }
+}
+
+// However the window is shaped, the tap-to-play shade, the continue offer, the tap to continue
+// and the result panel each cover all of it; under the offer and the result the head-up display
+// hides, so no score or caption shows through, and it comes back with the run.
+TEST_F(ResultFlowTest, EveryModalShadeCoversAWholeLandscapeScreenAndTheHudHidesUnderPanels) {
+  world.screen() = {1280, 720};
+  const engine::Rect whole{0, 0, 1280, 720};
+  auto covers = [&](const char* name) {
+    engine::SceneObject* o = world.findByName(name);
+    ASSERT_TRUE(shown(o)) << name;
+    EXPECT_EQ(o->getComponent<engine::UiRect>()->screenRect(), whole) << name;
+  };
+  engine::SceneObject* hudRoot = world.findByName("HUD");
+  ASSERT_NE(hudRoot, nullptr);
+  seconds(2.1);  // the intro flight lands
+  covers("PanelClick");
+  tapToPlay();
+  seconds(1.0);
+  die();
+  seconds(3.1);
+  covers("panelContinue");
+  EXPECT_FALSE(shown(hudRoot));
+  ASSERT_TRUE(tap("btnContinueClick"));
+  seconds(3.2);
+  covers("panelContinue2");
+  covers("btnClickContinue");
+  EXPECT_TRUE(shown(hudRoot));
+  ASSERT_TRUE(tap("ClickContinue"));
+  seconds(1.0);
+  die();
+  seconds(3.1);
+  covers("panelReplay");
+  EXPECT_FALSE(shown(hudRoot));
 }
 
 class NoFillResultFlowTest : public ResultFlowTest {

@@ -12,6 +12,7 @@
 #include "engine/ui_button.h"
 #include "engine/ui_events.h"
 #include "engine/ui_image.h"
+#include "engine/ui_text.h"
 #include "engine/world.h"
 #include "run/control_main.h"
 #include "scenes/run_scene.h"
@@ -245,6 +246,28 @@ TEST_F(RunSceneTest, TheIntroFlightBringsTheCharacterInAndThenOffersTheTap) {
 namespace {
 
 using test_support::RunSceneTest;
+
+// "Perfect!" and "Good!" float up where they happen and fade; then they are gone, so nothing of
+// them is left on screen when the continue offer opens after a death.
+TEST_F(RunSceneTest, APointPopupFloatsUpFadesAndIsGone) {
+  SpawnObject::ins->PointFly("Good!", {1.0f, 1.0f, 12.0f}, 1);
+  engine::SceneObject* popup = SpawnObject::ins->txtDiem;
+  ASSERT_NE(popup, nullptr);
+  engine::SceneObject* label = popup->child(0);
+  auto* text = label->getComponent<engine::Text>();
+  EXPECT_TRUE(popup->activeSelf());
+  EXPECT_EQ(text->text, "Good!");
+  const float startY = label->position().y;
+  seconds(0.45);
+  EXPECT_TRUE(popup->activeSelf());
+  EXPECT_GT(label->position().y, startY);
+  EXPECT_LT(text->color().a, 1.0f);
+  seconds(0.2);
+  EXPECT_FALSE(popup->activeSelf());
+  SpawnObject::ins->PointFly("Perfect!", {0.0f, 1.0f, 20.0f}, 0);
+  EXPECT_TRUE(popup->activeSelf());
+  EXPECT_EQ(text->color().a, 1.0f) << "each popup starts whole";
+}
 
 // A star flies to the meter at every collection; the copies share one sprite, in this run and in
 // the next, instead of each painting a disc of its own.
