@@ -10,8 +10,10 @@
 #include "engine/ui_events.h"
 #include "run/control_main.h"
 #include "scenes/list_song_scene.h"
+#include "scenes/notice_overlay.h"
 #include "services/analytics_json.h"
 #include "services/send_event_firebase.h"
+#include "ui/screen_notice.h"
 #include "ui/ui_gameplay_controller.h"
 
 namespace pulserun {
@@ -119,6 +121,7 @@ void GameSession::start(std::shared_ptr<DataSong> songs, engine::SettingsStore* 
   }
 
   installPersistentObjects(world_, std::move(songs), {ads_, std::move(deployment)});
+  notice_ = &scenes::buildNoticeOverlay(world_);
   registerScenes(world_);
   if (o_.song) PlayerPrefsController::setMusicPlay(*o_.song);
   world_.loadSceneNow(o_.scene);
@@ -136,9 +139,16 @@ std::optional<int> GameSession::unplayedLine() const {
   return script_.front().line;
 }
 
+void GameSession::showNotice(const std::string& text) {
+  // Not in the event stream: what the notice answers (the window's mute key) is no part of a
+  // replay, which must write the same stream as the session it was recorded from.
+  notice_->show(text);
+}
+
 void GameSession::feedInput() {
   const double now = world_.time().time();
   world_.input().setKey(engine::Key::Back, false);
+  world_.input().setWheel({});
   // A full-screen ad covers every control.
   const bool adOnScreen = ads_->shownAd().has_value();
   std::optional<engine::Touch> scripted = playScript(now, adOnScreen);
@@ -235,6 +245,7 @@ std::vector<engine::Touch> GameSession::playerTouches(bool adOnScreen) {
       closeAdAt(step.touches);
     return {};
   }
+  world_.input().setWheel(step.wheel);
   for (int i = 0; i < step.backPresses; ++i) {
     stream_.write("key", nlohmann::ordered_json{{"key", "back"}, {"player", true}});
     world_.input().setKey(engine::Key::Back, true);

@@ -34,6 +34,7 @@
 namespace engine {
 class PointerDispatcher;
 }
+class ScreenNotice;
 
 namespace pulserun {
 
@@ -95,6 +96,9 @@ class GameSession {
   std::optional<double> resultSettledAt() const { return resultSettledAt_; }
   // The first script line still waiting.
   std::optional<int> unplayedLine() const;
+  // A short notice over whatever scene is on screen (a window's "Sound off"); after start().
+  void showNotice(const std::string& text);
+  const ScreenNotice& notice() const { return *notice_; }
 
   // song, seed, frames, seconds, score, result, fillPersent, arrivals, deaths
   nlohmann::ordered_json summary();
@@ -123,6 +127,7 @@ class GameSession {
   AdCloseButton adCloseButton_;
   bool playerTookOver_ = false;                   // the player touched: the bot steers no more
   engine::PointerDispatcher* pointer_ = nullptr;  // the active scene's, found at its load
+  ScreenNotice* notice_ = nullptr;                // on the overlay the session keeps
   bool botTapped_ = false;                        // the bot has tapped to play in this scene
   bool scriptFinger_ = false;
   engine::Touch lastScripted_;

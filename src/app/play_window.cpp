@@ -13,6 +13,7 @@
 #include "app/game_window.h"
 #include "app/replay_audio.h"
 #include "app/replay_file.h"
+#include "app/sound_switch.h"
 #include "audio/openal_device.h"
 #include "platform/main_loop.h"
 #include "platform/pausable_audio_device.h"
@@ -92,9 +93,8 @@ int playInWindow(const PlayOptions& o, GameRequest& r, std::string_view command,
   game.draw = [&](engine::Screen drawable) {
     drawGameFrame(view->renderer, world, drawable, session.ads());
   };
-  game.toggleMute = [sound] {
-    auto* openAl = sound ? dynamic_cast<audio::OpenAlDevice*>(&sound->device()) : nullptr;
-    if (openAl) openAl->setMuted(!openAl->muted());
+  game.toggleMute = [sound, &session] {
+    switchSound(sound ? dynamic_cast<audio::OpenAlDevice*>(&sound->device()) : nullptr, session);
   };
   auto stalls = o.stalls;
   std::sort(stalls.begin(), stalls.end());

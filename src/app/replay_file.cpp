@@ -25,6 +25,8 @@ json stepJson(const platform::PlayerStep& s) {
   json step = {{"t", touches}, {"b", s.backPresses}, {"c", s.confirmPresses}};
   if (s.retryPresses) step["r"] = s.retryPresses;
   if (s.resetPresses) step["z"] = s.resetPresses;
+  if (s.wheel.turned())
+    step["wheel"] = {s.wheel.notches.x, s.wheel.notches.y, s.wheel.position.x, s.wheel.position.y};
   return step;
 }
 
@@ -42,7 +44,7 @@ int wholeAt(const json& j) {
 
 float floatAt(const json& j) {
   if (!j.is_number() || !(std::fabs(j.get<double>()) <= std::numeric_limits<float>::max()))
-    throw std::invalid_argument("a position that is not a number of a float");
+    throw std::invalid_argument("a position or a wheel turn that is not a number of a float");
   return j.get<float>();
 }
 
@@ -62,6 +64,11 @@ platform::PlayerStep stepFrom(const json& j) {
   // Recordings made before these keys existed have neither.
   s.retryPresses = j.contains("r") ? wholeAt(j.at("r")) : 0;
   s.resetPresses = j.contains("z") ? wholeAt(j.at("z")) : 0;
+  if (j.contains("wheel")) {
+    const json& w = j.at("wheel");
+    s.wheel.notches = {floatAt(w.at(0)), floatAt(w.at(1))};
+    s.wheel.position = {floatAt(w.at(2)), floatAt(w.at(3))};
+  }
   return s;
 }
 

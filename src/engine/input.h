@@ -1,7 +1,7 @@
 #pragma once
 // The input model game code reads: touches (count, phase, position in pixels from the bottom-left
-// corner of the screen), mouse buttons, held keys. A driver (window or headless) writes the state
-// for each frame before the World steps it; game code only reads.
+// corner of the screen), mouse buttons, held keys and the mouse wheel. A driver (window or
+// headless) writes the state for each frame before the World steps it; game code only reads.
 
 #include <string>
 #include <unordered_set>
@@ -26,6 +26,14 @@ struct Touch {
 
 enum class Key { Back, Space, Enter, Left, Right, F12 };
 
+// How far a mouse wheel (or a trackpad's two-finger scroll) turned during a frame, and over where.
+// A notch of a wheel is 1; trackpads give fractions of one.
+struct Wheel {
+  vec2 position{0.0f};  // the pointer, in pixels from the bottom-left corner of the screen
+  vec2 notches{0.0f};   // x to the right, y away from the player (up)
+  bool turned() const { return notches.x != 0.0f || notches.y != 0.0f; }
+};
+
 // The screen the game is shown on, in pixels.
 struct Screen {
   int width = 1080;
@@ -41,17 +49,20 @@ class Input {
 
   bool mouseButton(int button) const;
   bool keyHeld(Key key) const { return keys_.count(key) != 0; }
+  const Wheel& wheel() const { return wheel_; }
 
   // Driver side: the state of the coming frame.
   void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
   void clearTouches() { touches_.clear(); }
   void setMouseButton(int button, bool down);
   void setKey(Key key, bool held);
+  void setWheel(Wheel wheel) { wheel_ = wheel; }
 
  private:
   std::vector<Touch> touches_;
   std::unordered_set<int> mouse_;
   std::unordered_set<Key> keys_;
+  Wheel wheel_;
 };
 
 }  // namespace engine

@@ -88,6 +88,15 @@ SceneObject* listenerAtOrAbove(SceneObject* element) {
       if (listens(*c)) return o;
   return nullptr;
 }
+
+// The nearest object at or above `element` with an enabled listener that `wants` (drags, wheels).
+SceneObject* wantingAtOrAbove(SceneObject* element, bool (PointerListener::*wants)() const) {
+  for (SceneObject* o = element; o; o = o->parent())
+    for (const auto& c : o->components())
+      if (auto* l = dynamic_cast<PointerListener*>(c.get()); l && listens(*c) && (l->*wants)())
+        return o;
+  return nullptr;
+}
 }  // namespace
 
 SceneObject* PointerDispatcher::targetAt(vec2 p) const {
@@ -102,12 +111,8 @@ void PointerDispatcher::pointerDown(vec2 p, int pointerId) {
   Press press;
   press.target = target ? target->id() : kNoObject;
   press.start = press.last = p;
-  for (SceneObject* o = element; o && press.dragTarget == kNoObject; o = o->parent())
-    for (const auto& c : o->components())
-      if (auto* l = dynamic_cast<PointerListener*>(c.get()); l && listens(*c) && l->wantsDrag()) {
-        press.dragTarget = o->id();
-        break;
-      }
+  if (SceneObject* drags = wantingAtOrAbove(element, &PointerListener::wantsDrag))
+    press.dragTarget = drags->id();
   pressed_[pointerId] = press;
   if (!target) return;
   PointerEvent e{p, pointerId};
@@ -166,6 +171,15 @@ void PointerDispatcher::cancelAll() {
   while (!pressed_.empty()) pointerCancel(pressed_.begin()->first);
 }
 
+void PointerDispatcher::wheel(vec2 p, vec2 notches) {
+  SceneObject* target = wantingAtOrAbove(elementAt(p), &PointerListener::wantsWheel);
+  if (!target) return;
+  PointerEvent e{p, 0};
+  sendTo(*target, [&](PointerListener& l) {
+    if (l.wantsWheel()) l.onWheel(e, notches);
+  });
+}
+
 void PointerDispatcher::tap(vec2 p, int pointerId) {
   pointerDown(p, pointerId);
   pointerUp(p, pointerId);
@@ -190,6 +204,7 @@ void PointerDispatcher::process(const Input& input) {
         break;
     }
   }
+  if (input.wheel().turned()) wheel(input.wheel().position, input.wheel().notches);
 }
 
 PointerDispatcher& PointerInput::dispatcher() {

@@ -5,7 +5,8 @@
 // what is on top: canvases by sorting order, then later roots, later siblings and deeper children
 // over earlier ones. Hidden objects, disabled components and parts clipped by a UiMask are not
 // hit. The event then goes to the nearest object at or above the element hit that has an enabled
-// pointer listener, so a click on a button's label presses the button.
+// pointer listener, so a click on a button's label presses the button; a wheel goes to the nearest
+// one whose listener wants wheels, so a wheel over a row scrolls the list the row is in.
 
 #include <map>
 #include <optional>
@@ -40,13 +41,15 @@ class PointerDispatcher {
   // Up without a click (a touch the system took away).
   void pointerCancel(int pointerId = 0);
   void cancelAll();
+  // The mouse wheel turned by `notches` over `screenPosition`.
+  void wheel(vec2 screenPosition, vec2 notches);
   // Down and up at one place.
   void tap(vec2 screenPosition, int pointerId = 0);
   bool isPressed(int pointerId = 0) const { return pressed_.count(pointerId) != 0; }
   bool isDragging(int pointerId = 0) const;
 
-  // Hands over this frame's touches: began as down, moved as move, ended as up, cancelled as
-  // cancel.
+  // Hands over this frame's touches (began as down, moved as move, ended as up, cancelled as
+  // cancel) and its wheel.
   void process(const Input& input);
 
  private:

@@ -4,7 +4,8 @@
 // receives the pointer. Up goes to the object that got the down, wherever the pointer is released;
 // click follows up when the release is over that same object, unless the pointer was dragged
 // first. A drag (a move of more than kDragThreshold pixels while pressed) goes to the nearest
-// object at or above the element pressed whose listener wants drags.
+// object at or above the element pressed whose listener wants drags, and a wheel turned over an
+// element to the nearest object at or above it whose listener wants wheels.
 
 #include "engine/transform_math.h"
 
@@ -26,6 +27,9 @@ class PointerListener {
   // Drags: `delta` is the pointer's movement in screen pixels since the last call.
   virtual bool wantsDrag() const { return false; }
   virtual void onDrag(const PointerEvent&, vec2 /*delta*/) {}
+  // Wheels: `notches` as engine::Wheel counts them (y up, away from the player).
+  virtual bool wantsWheel() const { return false; }
+  virtual void onWheel(const PointerEvent&, vec2 /*notches*/) {}
 };
 
 }  // namespace engine

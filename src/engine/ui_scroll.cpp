@@ -63,4 +63,8 @@ void ScrollView::onDrag(const PointerEvent&, vec2 delta) {
       {scale.x != 0.0f ? delta.x / scale.x : 0.0f, scale.y != 0.0f ? delta.y / scale.y : 0.0f});
 }
 
+void ScrollView::onWheel(const PointerEvent&, vec2 notches) {
+  scrollBy(-notches * wheelStep);
+}
+
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/audio.h"
 #include "engine/input.h"
 #include "engine/scene_manager.h"
+#include "engine/scene_object.h"
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
 #include "engine/world.h"
@@ -66,8 +67,18 @@ std::optional<int> CalibrationController::offsetFromTaps(const std::vector<doubl
   return static_cast<int>(std::lround(median * 1000.0));
 }
 
+float CalibrationController::pulseStrength(double heard) {
+  // The click last heard, if any.
+  int last = -1;
+  for (int i = 0; i < kClicks && heard >= clickTime(i); ++i) last = i;
+  if (last < 0) return 0.0f;
+  const double fading = 1.0 - (heard - clickTime(last)) / kPulseSeconds;
+  return fading <= 0.0 ? 0.0f : static_cast<float>(fading * fading);
+}
+
 void CalibrationController::onStart() {
   if (SoundManager::Instance) SoundManager::Instance->StopMusic();
+  if (padGlow) glowAlpha_ = padGlow->color().a;
   const int stored = PlayerPrefsController::audioOffsetMs();
   showOffset(stored);
   showVolumes();
@@ -78,7 +89,9 @@ void CalibrationController::begin() {
   taps_.clear();
   finished_ = false;
   lastBeatShown_ = -1;
-  if (progress) progress->setFillAmount(0.0f);
+  heardOffset_ = PlayerPrefsController::audioOffsetMs() / 1000.0;
+  showCountedTaps();
+  showPulse(0.0f);
   if (prompt) prompt->text = "Listen to the count-in...";
   if (metronome) {
     metronome->stop();
@@ -97,10 +110,12 @@ void CalibrationController::onFrame() {
   }
   if (finished_ || !metronome) return;
   const double now = metronome->time();
+  const double heard = now - heardOffset_;
+  showPulse(pulseStrength(heard));
   // The beat just heard: the count-in counts down, then each beat flashes a mark.
   int beat = -1;
   for (int i = 0; i < kClicks; ++i)
-    if (now >= clickTime(i)) beat = i;
+    if (heard >= clickTime(i)) beat = i;
   if (beat != lastBeatShown_ && beat >= 0) {
     lastBeatShown_ = beat;
     if (beatLabel)
@@ -114,13 +129,32 @@ void CalibrationController::onFrame() {
 void CalibrationController::btnTapClick() {
   if (finished_ || !metronome) return;
   taps_.push_back(metronome->time());
+  showCountedTaps();
+}
+
+void CalibrationController::showCountedTaps() {
   if (progress) progress->setFillAmount(static_cast<float>(countedTaps()) / (kClicks - kCountIn));
 }
 
-void CalibrationController::finish() {
+void CalibrationController::stop() {
   finished_ = true;
   if (metronome) metronome->stop();
   if (beatLabel) beatLabel->text = "";
+  showPulse(0.0f);
+}
+
+void CalibrationController::showPulse(float strength) {
+  if (pulsePad) {
+    const float size = 1.0f + kPulseGrowth * strength;
+    pulsePad->setLocalScale({size, size, 1.0f});
+  }
+  if (padGlow)
+    padGlow->setColor(
+        padGlow->color().withAlpha(glowAlpha_ * (kGlowAtRest + (1.0f - kGlowAtRest) * strength)));
+}
+
+void CalibrationController::finish() {
+  stop();
   const std::optional<int> offset = offsetFromTaps(taps_);
   if (!offset) {
     if (prompt)
@@ -142,9 +176,15 @@ void CalibrationController::btnRedoClick() {
 }
 
 void CalibrationController::btnResetClick() {
+  // The ring showed the taps of the offset just cleared, so it empties too; an attempt still
+  // going would store an offset of its own over the reset a few seconds later, so it ends.
+  stop();
+  taps_.clear();
+  showCountedTaps();
   PlayerPrefsController::setAudioOffsetMs(0);
+  heardOffset_ = 0.0;
   showOffset(0);
-  if (prompt && finished_) prompt->text = "Offset reset to 0 ms.";
+  if (prompt) prompt->text = "Offset reset to 0 ms.";
 }
 
 namespace {

@@ -57,14 +57,19 @@ void InputMapper::handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+      wheel_.position = mousePosition(e.button.x, e.button.y);
       if (mouseDown_)
-        touches_.down(kMouseId, mousePosition(e.button.x, e.button.y));
+        touches_.down(kMouseId, wheel_.position);
       else
-        touches_.up(kMouseId, mousePosition(e.button.x, e.button.y));
+        touches_.up(kMouseId, wheel_.position);
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-      touches_.move(kMouseId, mousePosition(e.motion.x, e.motion.y));
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      wheel_.position = mousePosition(e.motion.x, e.motion.y);
+      if (mouseDown_) touches_.move(kMouseId, wheel_.position);
+      break;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which != SDL_TOUCH_MOUSEID) wheel(e.wheel);
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -121,6 +126,12 @@ void InputMapper::key(const SDL_KeyboardEvent& e, bool down) {
   }
 }
 
+void InputMapper::wheel(const SDL_MouseWheelEvent& e) {
+  // The precise amounts (SDL 2.0.18 on): a trackpad turns by fractions of a notch, which the
+  // whole-notch amounts would round away.
+  wheel_.notches += engine::vec2(e.preciseX, e.preciseY);
+}
+
 void InputMapper::controllerButton(const SDL_ControllerButtonEvent& e, bool down) {
   Pad& pad = pads_[e.which];
   switch (e.button) {
@@ -165,7 +176,9 @@ PlayerStep InputMapper::takeStep(double seconds) {
   step.confirmPresses = confirmPresses_;
   step.retryPresses = retryPresses_;
   step.resetPresses = resetPresses_;
+  step.wheel = wheel_;
   backPresses_ = confirmPresses_ = retryPresses_ = resetPresses_ = 0;
+  wheel_.notches = engine::vec2(0.0f);
   return step;
 }
 
@@ -173,6 +186,7 @@ void InputMapper::releaseAll() {
   touches_.cancelAll();
   fingerIds_.clear();
   mouseDown_ = false;
+  wheel_.notches = engine::vec2(0.0f);
   leftKey_ = rightKey_ = false;
   for (auto& [id, pad] : pads_) pad = Pad{};
   steeringFinger_.cancel();

@@ -1,6 +1,7 @@
 #pragma once
 // A window's SDL input, mapped to what the game reads:
 //   touch screen fingers and the left mouse button  touches (began, moved, stationary, ended)
+//   the mouse wheel, a trackpad's scroll             the wheel, over where the mouse last was
 //   left/right arrows, A/D, a gamepad's left stick or d-pad
 //                                                    a finger dragging sideways (VirtualFinger)
 //   space, enter, a gamepad's A or Start             the screen's default control (confirm)
@@ -11,7 +12,8 @@
 //   M                                                the sound on and off (for the window)
 // SDL gives fingers in shares of the window from its top-left and the mouse in window points;
 // both become screen pixels of the drawable from its bottom-left. Mouse events SDL makes up from
-// touches (and touches made up from the mouse) are left out, so nothing counts twice.
+// touches (and touches made up from the mouse) are left out, so nothing counts twice. A wheel
+// keeps the direction the system gives it, so a player's "natural" scrolling stays theirs.
 
 #include <SDL2/SDL_events.h>
 
@@ -55,6 +57,7 @@ class InputMapper {
   engine::vec2 mousePosition(int x, int y) const;
   int fingerId(SDL_FingerID finger);
   void key(const SDL_KeyboardEvent& e, bool down);
+  void wheel(const SDL_MouseWheelEvent& e);
   void controllerButton(const SDL_ControllerButtonEvent& e, bool down);
 
   engine::Screen drawable_;
@@ -64,6 +67,7 @@ class InputMapper {
   VirtualFinger steeringFinger_;
   std::map<SDL_FingerID, int> fingerIds_;
   bool mouseDown_ = false;
+  engine::Wheel wheel_;  // turned since the last step; its position is where the mouse last was
   bool leftKey_ = false, rightKey_ = false;
   struct Pad {
     int stick = 0;  // -1, 0 or 1

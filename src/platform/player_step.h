@@ -1,7 +1,7 @@
 #pragma once
-// What a player at a window did during one frame step: the touches to feed the World, and the
-// key presses that are no touch (the back key, and the keys that press a screen's default, retry
-// and reset controls).
+// What a player at a window did during one frame step: the touches and the mouse wheel to feed
+// the World, and the key presses that are no touch (the back key, and the keys that press a
+// screen's default, retry and reset controls).
 
 #include <vector>
 
@@ -15,6 +15,7 @@ struct PlayerStep {
   int confirmPresses = 0;              // space, enter, the gamepad's A
   int retryPresses = 0;                // R, the gamepad's X: redo or play again
   int resetPresses = 0;                // Backspace, Delete, the gamepad's Y: back to the default
+  engine::Wheel wheel;                 // turned during the step, over where the mouse was
 };
 
 }  // namespace platform

@@ -29,7 +29,7 @@ struct CalibrationArt {
       art::gradient("calibrationBackground", Color::rgba8(14, 10, 40), Color::rgba8(60, 28, 110)));
   SpritePtr pad = art::roundIcon("calibrationPad", Color::rgba8(255, 72, 130),
                                  Color::rgba8(255, 255, 255), 512, art::IconMark::Play);
-  SpritePtr padGlow = art::glow("calibrationGlow", Color::rgba8(255, 90, 160, 150), 256);
+  SpritePtr padGlow = art::glow("calibrationGlow", Color::rgba8(255, 110, 180), 256);
   SpritePtr ring = art::arcRing("calibrationRing", Color::rgba8(255, 214, 64), 256, 0.16f, 360.0f);
   SpritePtr ringBack =
       art::arcRing("calibrationRingBack", Color::rgba8(255, 255, 255, 40), 256, 0.16f, 360.0f);
@@ -64,16 +64,21 @@ void buildCalibrationScene(World& w) {
   controller.prompt =
       &label(w, "Prompt", canvas, {0, 660}, {1000, 80}, "Listen to the count-in...", 48, false);
 
-  // The pad: tap it on every click. Its ring fills with the taps counted.
-  picture(w, "PadGlow", canvas, {0.5f, 0.5f}, {0, 120}, {760, 760}, look.padGlow);
-  picture(w, "RingBack", canvas, {0.5f, 0.5f}, {0, 120}, {620, 620}, look.ringBack);
-  SceneObject& ring = picture(w, "Ring", canvas, {0.5f, 0.5f}, {0, 120}, {620, 620}, look.ring);
+  // The pad: tap it on every click. Its ring fills with the taps counted; pad, ring and glow
+  // pulse together on every click heard.
+  SceneObject& padGroup = uiElement(w, "Pad", canvas, {0.5f, 0.5f}, {0, 120}, {760, 760});
+  controller.pulsePad = &padGroup;
+  SceneObject& glow =
+      picture(w, "PadGlow", padGroup, {0.5f, 0.5f}, {0, 0}, {1080, 1080}, look.padGlow);
+  controller.padGlow = glow.getComponent<engine::Image>();
+  picture(w, "RingBack", padGroup, {0.5f, 0.5f}, {0, 0}, {620, 620}, look.ringBack);
+  SceneObject& ring = picture(w, "Ring", padGroup, {0.5f, 0.5f}, {0, 0}, {620, 620}, look.ring);
   auto* ringImage = ring.getComponent<engine::Image>();
   ringImage->type = engine::ImageType::Filled;
   ringImage->fillMethod = engine::FillMethod::Radial360;
   ringImage->fillOrigin = 2;
   controller.progress = ringImage;
-  engine::Button& pad = imageButton(w, "btnTap", canvas, {0, 120}, {480, 480}, look.pad, true);
+  engine::Button& pad = imageButton(w, "btnTap", padGroup, {0, 0}, {480, 480}, look.pad, true);
   pad.onClick.add("btnTapClick", [&controller] { controller.btnTapClick(); });
   controller.beatLabel = &label(w, "Beat", canvas, {0, 470}, {300, 110}, "", 96);
 

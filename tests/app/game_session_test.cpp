@@ -1,7 +1,8 @@
 // A window's player in a game session: the confirm key presses the screen's main control (and the
-// retry and reset keys theirs), a full-screen ad takes the back key and its close button and lets
-// no touch through, a touch takes over from the bot, and scripted touches are scaled to the
-// screen.
+// retry and reset keys theirs), the wheel scrolls the song list, a full-screen ad takes the back
+// key and its close button and lets no touch or wheel through, a touch takes over from the bot,
+// scripted touches are scaled to the screen, and a notice (the mute key's) shows over every scene
+// for a second and a half.
 #include "app/game_session.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,16 @@
 #include <sstream>
 
 #include "app/game_setup.h"
+#include "app/sound_switch.h"
+#include "audio/openal_device.h"
+#include "engine/ui_rect.h"
+#include "engine/ui_scroll.h"
+#include "engine/ui_text.h"
 #include "run/control_main.h"
 #include "scenes/calibration_scene.h"
 #include "scenes/list_song_scene.h"
 #include "scenes/run_scene.h"
+#include "ui/screen_notice.h"
 
 namespace {
 
@@ -24,8 +31,8 @@ using pulserun::GameSession;
 
 constexpr double kStep = 1.0 / 60.0;
 
-// One short song of twelve beats on the virtual clock.
-std::shared_ptr<DataSong> shortSong() {
+// `count` copies of one short song of twelve beats on the virtual clock.
+std::shared_ptr<DataSong> shortSong(int count = 1) {
   Song song;
   song.s_Name = "Short";
   song.distanceBeat = 0.3f;
@@ -34,7 +41,7 @@ std::shared_ptr<DataSong> shortSong() {
   clip->length = 20.0;
   song.audio = clip;
   auto data = std::make_shared<DataSong>();
-  data->songs.push_back(song);
+  data->songs.assign(static_cast<std::size_t>(count), song);
   return data;
 }
 
@@ -65,7 +72,7 @@ class GameSessionTest : public ::testing::Test {
         });
     DeploymentLoad deployment = loadDeploymentSettings(pulserun::defaultDeploymentPath());
     ASSERT_TRUE(deployment.ok) << deployment.error;
-    session->start(shortSong(), nullptr, std::move(script), deployment.settings);
+    session->start(shortSong(songCount), nullptr, std::move(script), deployment.settings);
   }
   engine::World& world() { return session->world(); }
   // Steps until `done` or `seconds` of game time have passed; whether `done` came.
@@ -96,6 +103,7 @@ class GameSessionTest : public ::testing::Test {
   }
 
   engine::Screen screen{540, 960};
+  int songCount = 1;
   GameOptions options;
   std::ostringstream events;
   std::deque<PlayerStep> player;
@@ -153,8 +161,10 @@ TEST_F(GameSessionTest, AnAdTakesTheBackKeyAndItsCloseButtonAndNoTouch) {
   ASSERT_TRUE(runUntil([&] { return session->ads().shownAd().has_value(); }, 5.0));
 
   touch(engine::TouchPhase::Began, {100, 100});  // not on the close button
+  player.back().wheel = {{100, 100}, {0, -1}};
   world().advance(kStep);
   EXPECT_EQ(world().input().touchCount(), 0) << "the ad covers the game";
+  EXPECT_FALSE(world().input().wheel().turned());
   EXPECT_TRUE(session->ads().shownAd());
   touch(engine::TouchPhase::Began, {520, 930});
   world().advance(kStep);
@@ -178,6 +188,59 @@ TEST_F(GameSessionTest, BackClosesAShownAdAndOtherwiseIsTheBackKey) {
   EXPECT_TRUE(world().input().keyHeld(engine::Key::Back));
   world().advance(kStep);
   EXPECT_FALSE(world().input().keyHeld(engine::Key::Back)) << "held for one step";
+}
+
+TEST_F(GameSessionTest, ThePlayersWheelScrollsTheSongListUnderIt) {
+  songCount = 12;
+  start(scenes::kListSongScene);
+  runUntil([] { return false; }, 0.5);
+  engine::SceneObject* content = world().findByName("Content");
+  ASSERT_NE(content, nullptr);
+  auto listTop = [&] { return content->getComponent<engine::UiRect>()->anchoredPosition().y; };
+  const float before = listTop();
+  PlayerStep s;
+  s.wheel = {{270, 300}, {0, -3}};  // three notches towards the player, over the rows
+  player.push_back(s);
+  runUntil([] { return false; }, 0.2);
+  const auto* scroll = world().findByName("ScrollView")->getComponent<engine::ScrollView>();
+  EXPECT_NEAR(listTop() - before, 3 * scroll->wheelStep, 1e-3f) << "the rows below come up";
+}
+
+TEST_F(GameSessionTest, ANoticeShowsOverEverySceneAndFadesAfterASecondAndAHalf) {
+  start(scenes::kListSongScene);
+  runUntil([] { return false; }, 0.2);
+  const ScreenNotice& notice = session->notice();
+  EXPECT_FALSE(notice.showing());
+  session->showNotice(pulserun::kSoundOffNotice);
+  EXPECT_TRUE(notice.showing());
+  EXPECT_EQ(notice.text->text, "Sound off");
+  world().time().setTimeScale(0.0f);  // a paused game: the notice counts real time
+  world().loadSceneNow(scenes::kCalibrationScene);
+  runUntil([] { return false; }, 0.9);
+  EXPECT_EQ(notice.strength(), 1.0f) << "held a second";
+  runUntil([] { return false; }, 0.35);
+  EXPECT_GT(notice.strength(), 0.0f);
+  EXPECT_LT(notice.strength(), 1.0f) << "then fading";
+  runUntil([] { return false; }, 0.3);
+  EXPECT_FALSE(notice.showing());
+}
+
+TEST_F(GameSessionTest, TheMuteKeySwitchesTheSoundAndSaysWhichOnScreen) {
+  start(scenes::kListSongScene);
+  std::string error;
+  auto sound = audio::OpenAlDevice::openLoopback(
+      44100, [](const std::string&) {}, error);
+  if (!sound) GTEST_SKIP() << error;
+  const ScreenNotice& notice = session->notice();
+  pulserun::switchSound(sound.get(), *session);
+  EXPECT_TRUE(sound->muted());
+  EXPECT_EQ(notice.text->text, "Sound off");
+  pulserun::switchSound(sound.get(), *session);
+  EXPECT_FALSE(sound->muted());
+  EXPECT_EQ(notice.text->text, "Sound on");
+  pulserun::switchSound(nullptr, *session);
+  EXPECT_EQ(notice.text->text, "No sound device");
+  EXPECT_TRUE(notice.showing());
 }
 
 TEST_F(GameSessionTest, APlayersTouchTakesOverFromTheBot) {

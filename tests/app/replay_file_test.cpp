@@ -29,6 +29,8 @@ TEST(ReplayFile, RefusesNumbersTheWriterCouldNotHaveWritten) {
       {R"({"s":1,"w":4294967297,"h":10,"steps":[]})", "line 2: "},  // a width wrapping to 1
       {R"({"audio":[[2147483648,"p",0.5]]})", "line 2: "},          // a voice past an int
       {R"({"audio":[[-2147483649,"r",1]]})", "line 2: "},           // ... and below one
+      {R"({"s":1,"w":10,"h":10,"steps":[{"t":[],"b":0,"c":0,"wheel":[0,-1e39,5,5]}]})",
+       "line 2: "},  // a wheel turned past a float
   };
   for (const auto& [line, expected] : cases) {
     std::istringstream in(std::string(kHeader) + "\n" + line + "\n");
@@ -66,6 +68,7 @@ TEST(ReplayFile, ReadsBackTheLargestValuesTheWriterWrites) {
   platform::PlayerStep step;
   step.touches.push_back({most, {far, -far}, {-far, far}, engine::TouchPhase::Moved});
   step.backPresses = most;
+  step.wheel = {{far, -far}, {-0.25f, far}};  // a trackpad turns by fractions of a notch
   writer.step(step);
   writer.endFrame(0.25, {most, 1});
 
@@ -80,6 +83,8 @@ TEST(ReplayFile, ReadsBackTheLargestValuesTheWriterWrites) {
   EXPECT_EQ(touch.position, engine::vec2(far, -far));
   EXPECT_EQ(touch.deltaPosition, engine::vec2(-far, far));
   EXPECT_EQ(replay->frames[0].steps[0].backPresses, most);
+  EXPECT_EQ(replay->frames[0].steps[0].wheel.position, engine::vec2(far, -far));
+  EXPECT_EQ(replay->frames[0].steps[0].wheel.notches, engine::vec2(-0.25f, far));
   EXPECT_EQ(replay->frames[0].screen.width, most);
   ASSERT_EQ(replay->audio.size(), 1u);
   EXPECT_EQ(replay->audio[0].voice, most);

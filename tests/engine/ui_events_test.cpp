@@ -1,5 +1,6 @@
 // Pointer dispatch: which control a pointer lands on (top-most, visible, not clipped), and the
-// down / up / click sequence, from direct calls and from touches.
+// down / up / click sequence, from direct calls and from touches; the wheel scrolls what it is
+// over.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -185,6 +186,36 @@ TEST_F(UiEventsTest, TouchesDriveTheDispatcherAndADragScrollsInsteadOfClicking) 
   frame(TouchPhase::Ended, {500, 900});
   EXPECT_EQ(log, (Log{"Row down", "Row up"}));
   EXPECT_NEAR(c.anchoredPosition().y, 95.0f, 1e-3f);  // moved with the finger past 800 + 5
+}
+
+TEST_F(UiEventsTest, AWheelScrollsTheListItIsOverRowsAndAllButNothingElse) {
+  SceneObject& view = panel("Scroll View", {0, 0, 1080, 1000}, true);
+  ScrollView& scroll = view.addComponent<ScrollView>();
+  SceneObject& content = world.createObject("Content", &view);
+  UiRect& c = content.addComponent<UiRect>(vec2(1080, 3000));
+  c.setAnchor({0.5f, 1});
+  c.setPivot({0.5f, 1});
+  c.setAnchoredPosition({0, 0});
+  scroll.content = &content;
+  button("Row", content, {0, 700, 1080, 265});
+  button("Header", canvasObj, {0, 1500, 1080, 400});
+  world.createObject("EventSystem").addComponent<PointerInput>();
+  auto wheel = [&](vec2 at, float notches) {
+    world.input().setWheel({at, {0.0f, notches}});
+    world.step(1.0 / 60);
+    world.input().setWheel({});
+    world.step(1.0 / 60);
+  };
+
+  wheel({500, 800}, -2.0f);  // turned towards the player, over a row: the rows below come up
+  EXPECT_NEAR(c.anchoredPosition().y, 2 * scroll.wheelStep, 1e-3f);
+  wheel({500, 100}, 0.25f);  // a trackpad's quarter notch up, between the rows
+  EXPECT_NEAR(c.anchoredPosition().y, 1.75f * scroll.wheelStep, 1e-3f);
+  wheel({500, 1600}, -1.0f);  // over the header, outside the list
+  EXPECT_NEAR(c.anchoredPosition().y, 1.75f * scroll.wheelStep, 1e-3f);
+  wheel({500, 800}, 100.0f);
+  EXPECT_NEAR(c.anchoredPosition().y, 0.0f, 1e-3f) << "no further than the top";
+  EXPECT_EQ(log, Log{}) << "a wheel presses nothing";
 }
 
 TEST_F(UiEventsTest, ButtonsAreFoundByHandlerNameAndArgument) {

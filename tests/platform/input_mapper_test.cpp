@@ -1,6 +1,7 @@
 // SDL input becomes the game's input: fingers and the mouse as touches at the drawable's pixels
-// from the bottom-left, the steering keys and a gamepad as a finger dragging sideways, and the
-// keys and buttons that are no touch as back and confirm presses.
+// from the bottom-left, the mouse wheel as the wheel over where the mouse is, the steering keys
+// and a gamepad as a finger dragging sideways, and the keys and buttons that are no touch as back
+// and confirm presses.
 #include "platform/input_mapper.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,35 @@ TEST_F(InputMapperTest, MouseEventsMadeUpFromTouchesDoNotCountTwice) {
   fromMouse.tfinger.touchId = SDL_MOUSE_TOUCHID;
   push(fromMouse);
   EXPECT_TRUE(step().touches.empty());
+}
+
+TEST_F(InputMapperTest, TheWheelAddsUpItsPreciseTurnsOverWhereTheMouseLastWas) {
+  auto wheel = [](float x, float y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.which = which;
+    e.wheel.preciseX = x;
+    e.wheel.preciseY = y;
+    e.wheel.x = static_cast<Sint32>(x);
+    e.wheel.y = static_cast<Sint32>(y);
+    return e;
+  };
+  push(mouseMotion(100, 200));  // no button down: no touch, but the wheel is there
+  push(wheel(0.0f, -0.4f));     // a trackpad's fractions, which whole notches would lose
+  push(wheel(0.5f, -0.4f));
+  push(wheel(0.0f, 9.0f, SDL_TOUCH_MOUSEID));  // made up from a touch
+  PlayerStep s = step();
+  EXPECT_TRUE(s.touches.empty());
+  EXPECT_EQ(s.wheel.position, engine::vec2(200, 1520));
+  EXPECT_NEAR(s.wheel.notches.x, 0.5f, 1e-6f);
+  EXPECT_NEAR(s.wheel.notches.y, -0.8f, 1e-6f);
+  EXPECT_FALSE(step().wheel.turned()) << "a turn counts in one step";
+
+  push(mouseMotion(270, 480));
+  push(wheel(0.0f, 1.0f));
+  s = step();
+  EXPECT_EQ(s.wheel.position, engine::vec2(540, 960));
+  EXPECT_EQ(s.wheel.notches, engine::vec2(0.0f, 1.0f));
 }
 
 TEST_F(InputMapperTest, ArrowsAndADSteerAVirtualFinger) {
