@@ -53,6 +53,12 @@ std::optional<SongCatalogueFile> SongCatalogueFile::open(const std::filesystem::
   return catalogue;
 }
 
+const ordered_json* SongCatalogueFile::find(const std::string& name) const {
+  for (const ordered_json& song : root_["songs"])
+    if (song.is_object() && textField(song, "s_Name") == name) return &song;
+  return nullptr;
+}
+
 const ordered_json* SongCatalogueFile::findLookingLike(const std::string& name) const {
   for (const ordered_json& song : root_["songs"]) {
     if (!song.is_object()) continue;

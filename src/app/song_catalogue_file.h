@@ -22,6 +22,8 @@ class SongCatalogueFile {
   const std::filesystem::path& path() const { return path_; }
   std::filesystem::path folder() const { return path_.parent_path(); }
 
+  // The record of the song named `name`, or nullptr.
+  const nlohmann::ordered_json* find(const std::string& name) const;
   // The record of a song whose name the song list shows like `name` (catalogue/song_name.h),
   // or nullptr.
   const nlohmann::ordered_json* findLookingLike(const std::string& name) const;

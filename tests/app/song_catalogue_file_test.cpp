@@ -30,8 +30,11 @@ TEST_F(SongCatalogueFileTest, SongsWhoseNameOrAudioIsNoTextAreSkipped) {
   SongCatalogueFile catalogue = openWith(
       R"({"songs": [{"s_Name": 7, "audio": ["a.ogg"]}, "not a song",
                     {"s_Name": "Mine", "audio": "mine.ogg", "progressKey": 1000}]})");
+  EXPECT_EQ(catalogue.find("7"), nullptr);
+  ASSERT_NE(catalogue.find("Mine"), nullptr);
+  EXPECT_EQ(catalogue.find(" mine "), nullptr);
   EXPECT_EQ(catalogue.findLookingLike("7"), nullptr);
-  ASSERT_NE(catalogue.findLookingLike(" mine "), nullptr) << "as the song list shows it";
+  EXPECT_EQ(catalogue.findLookingLike(" mine "), catalogue.find("Mine")) << "as the list shows it";
   EXPECT_TRUE(catalogue.usesAudio("mine.ogg"));
   EXPECT_FALSE(catalogue.usesAudio("a.ogg"));
   EXPECT_FALSE(catalogue.remove("7").has_value());
@@ -59,7 +62,7 @@ TEST_F(SongCatalogueFileTest, TheNextKeyIsPastEveryKeyHeldAndNoneIsLeftPastTheLa
     EXPECT_EQ(catalogue.nextProgressKey(), c.next) << c.text;
     EXPECT_EQ(catalogue.add({{"s_Name", "New"}}), c.next.has_value()) << c.text;
     if (c.next) {
-      EXPECT_EQ(catalogue.findLookingLike("New")->at("progressKey"), *c.next) << c.text;
+      EXPECT_EQ(catalogue.find("New")->at("progressKey"), *c.next) << c.text;
     }
   }
 }
