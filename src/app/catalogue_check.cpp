@@ -30,13 +30,16 @@ std::string usage(const std::filesystem::path& defaultCatalogue) {
                                                 "FILE defaults to " +
                                                     defaultCatalogue.string() + "\n\n";
   return text +
-         "Loads the song catalogue FILE as the game does and reports each song: its unlock\n"
-         "type, its audio and the clip's length, the pieces of its beat-time string, the beats\n"
-         "kept and dropped by the gap filter, the counts a run derives (totalBeat, beatGod)\n"
-         "and the shortest and longest gap, with every error and warning. A beat at or after\n"
-         "the end of the song's audio is an error.\n"
+         "Loads the song catalogue FILE as the game does and reports each song: whether it is\n"
+         "free or locked until a video is watched, its audio and the clip's length, the beats\n"
+         "on the track and those the gap filter drops as too close, how many stars start a\n"
+         "fever and for how many beats it lasts, and the shortest and longest gap between\n"
+         "beats, with every error and warning. A beat at or after the end of the song's audio\n"
+         "is an error.\n"
          "\n"
-         "  --json   one JSON object {\"ok\": bool, \"songs\": [...]} instead of text\n"
+         "  --json   one JSON object {\"ok\": bool, \"songs\": [...]} instead of text, with the\n"
+         "           catalogue's and the run's own names (typeSong, BitMusic, totalBeat,\n"
+         "           beatGod, beatOnGod, ...)\n"
          "  --help   this text\n"
          "\n"
          "A song without audio is a placeholder: the song list shows it locked and no run\n"
@@ -57,13 +60,21 @@ std::string plural(std::size_t n, const char* word) {
   return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
 
+// A gap as a player reads it: to the hundredth of a second.
+std::string seconds(float value) {
+  std::ostringstream text;
+  text << std::fixed << std::setprecision(2) << value << " s";
+  return text.str();
+}
+
 void printSong(std::ostream& out, std::size_t index, const Song& song, const SongReport& report) {
   const BeatTimeAnalysis& beats = report.beats;
   auto row = [&out](const char* label) -> std::ostream& {
     return out << "    " << std::left << std::setw(12) << label;
   };
   out << "song " << index << "  " << (song.s_Name.empty() ? "(no s_Name)" : song.s_Name) << "\n";
-  row("typeSong") << typeSongName(song.typeSong) << "\n";
+  row("unlock") << (song.typeSong == TypeSong::Ad ? "locked until a video is watched" : "free")
+                << "\n";
   if (song.audio) {
     row("audio") << song.audio->name << " (" << std::fixed << std::setprecision(2)
                  << song.audio->length << " s, " << song.audio->sampleRate << " Hz, "
@@ -74,17 +85,20 @@ void printSong(std::ostream& out, std::size_t index, const Song& song, const Son
   } else {
     row("audio") << "none (placeholder)\n";
   }
-  row("s_TimeBeat") << plural(beats.pieces, "piece") << ": " << beats.bitMusic.size() << " kept, "
-                    << beats.dropped << " dropped ("
-                    << (beats.minDistanceBeat
-                            ? "distanceBeat " + formatBeatTime(*beats.minDistanceBeat) + " s"
-                            : std::string("no usable distanceBeat; filtered with 0"))
-                    << ")\n";
-  row("counts") << "totalBeat " << beats.counts.totalBeat << ", beatGod " << beats.counts.beatGod
-                << ", beatOnGod " << beats.counts.beatOnGod << "\n";
+  row("beats") << beats.bitMusic.size() << " on the track (" << beats.pieces
+               << " in the beat map)\n";
+  row("dropped") << beats.dropped << ", "
+                 << (beats.minDistanceBeat
+                         ? "closer than " + formatBeatTime(*beats.minDistanceBeat) +
+                               " s to the beat before"
+                         : std::string("not after the beat before (no usable distanceBeat)"))
+                 << "\n";
+  row("fever") << "after " << plural(static_cast<std::size_t>(beats.counts.beatGod), "star")
+               << ", for " << plural(static_cast<std::size_t>(beats.counts.beatOnGod), "beat")
+               << "\n";
   if (beats.bitMusic.size() >= 2) {
-    row("gaps") << "shortest " << formatBeatTime(beats.shortestGap) << " s, longest "
-                << formatBeatTime(beats.longestGap) << " s\n";
+    row("gaps") << seconds(beats.shortestGap) << " to " << seconds(beats.longestGap)
+                << " between beats\n";
   } else {
     row("gaps") << "none (fewer than two beats)\n";
   }

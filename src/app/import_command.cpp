@@ -12,15 +12,18 @@
 #include "app/argument_error.h"
 #include "app/atomic_file.h"
 #include "app/beat_detector.h"
+#include "app/game_setup.h"
 #include "app/imported_beat_map.h"
 #include "app/progress_bar.h"
 #include "app/song_catalogue_file.h"
+#include "audio/sndfile_clip_reader.h"
 #include "beatmap/decoded_audio.h"
 #include "beatmap/waveform_plot.h"
 #include "catalogue/beat_time_string.h"
 #include "catalogue/catalogue_loader.h"
 #include "catalogue/player_catalogue.h"
 #include "catalogue/song.h"
+#include "catalogue/song_name.h"
 #include "platform/data_dir.h"
 
 namespace pulserun {
@@ -34,9 +37,11 @@ const char* kUsage =
     "usage: pulserun import AUDIO --name NAME [options]\n"
     "\n"
     "Finds the beats of AUDIO (WAV, OGG, FLAC or MP3) and adds it as a song to a catalogue,\n"
-    "with a copy of the audio beside the catalogue. Prints the tempo, the beat count and a\n"
-    "confidence (the share of beats that fall on a sound of their own).\n"
-    "  --name NAME        the song's name in the song list (required)\n"
+    "with a copy of the audio beside the catalogue. Prints the tempo (kept with the song:\n"
+    "'pulserun songs list' shows the same), the beat count and a confidence (the share of\n"
+    "beats that fall on a sound of their own).\n"
+    "  --name NAME        the song's name in the song list (required); one the list already\n"
+    "                     shows, a shipped song's or your own, in any case, is refused\n"
     "  --catalogue FILE   the catalogue to add it to (default: your own songs,\n"
     "                     <data folder>/songs/catalogue.json, listed after the shipped songs)\n"
     "  --data-dir DIR     the data folder (default: $XDG_DATA_HOME/pulserun or\n"
@@ -44,15 +49,17 @@ const char* kUsage =
     "  --type TYPE        Default (free to play, the default) or Ad (unlocked by a video)\n"
     "  --bpm HINT         the tempo you hear, in BPM: the beats follow it instead of being\n"
     "                     moved into 80-180 BPM\n"
-    "  --plot PNG         also draw the waveform with the beats on it\n"
+    "  --plot PNG         also draw the waveform with the beats on it, over a time axis\n"
+    "                     labelled every ten seconds\n"
     "  --dry-run          print the beat-time string and write nothing\n"
     "\n"
-    "A file that is not audio, shorter than 20 s, silent, or without a steady pulse is\n"
-    "refused and nothing is written. The catalogue is replaced in one step (written beside\n"
-    "it, then renamed), so it is never left half written.\n"
+    "A file that is not audio the game can play (or is damaged or cut short), shorter than\n"
+    "20 s, silent, or without a steady pulse is refused and nothing is written. The\n"
+    "catalogue is replaced in one step (written beside it, then renamed), so it is never\n"
+    "left half written.\n"
     "\n"
-    "Exit status: 0 imported (or printed); 1 the audio cannot make a beat map, or the\n"
-    "catalogue cannot be read or written; 2 the arguments are wrong.\n";
+    "Exit status: 0 imported (or printed); 1 the audio cannot make a beat map, the name is\n"
+    "taken, or the catalogue cannot be read or written; 2 the arguments are wrong.\n";
 
 constexpr int kRefused = 1;
 
@@ -94,8 +101,9 @@ std::string parseOptions(const std::vector<std::string>& args, ImportOptions& o,
     if (i + 1 >= args.size() || args[i + 1].starts_with("--")) return missingValue(a, takes);
     const std::string& v = args[++i];
     if (a == "--name") {
-      if (v.find_first_not_of(" \t") == std::string::npos) return badValue(a, takes, v);
-      o.name = v;
+      // The list shows no blanks around a name; they would only make it hard to type again.
+      o.name = shownSongName(v);
+      if (o.name.empty()) return badValue(a, takes, v);
     } else if (a == "--catalogue") {
       o.catalogue = v;
     } else if (a == "--data-dir") {
@@ -144,6 +152,38 @@ fs::path copyName(const std::string& name, const fs::path& audio, const fs::path
   return candidate;
 }
 
+// Whether the target is the catalogue the game lists after the shipped songs.
+bool isPlayersCatalogue(const ImportOptions& o) {
+  if (o.dataDir.empty()) return false;
+  const fs::path own = playerCataloguePath(o.dataDir);
+  std::error_code ec;
+  if (fs::equivalent(o.catalogue, own, ec)) return true;
+  return fs::weakly_canonical(o.catalogue, ec) == fs::weakly_canonical(own, ec);
+}
+
+// Why `o.name` cannot be given: the song list already shows a song that looks the same (the
+// same letters in another case, or blanks around them). Empty when the name is free.
+std::string nameClash(const ImportOptions& o, const SongCatalogueFile& target) {
+  const auto named = [](const nlohmann::ordered_json& song) {
+    return "\"" + song["s_Name"].get<std::string>() + "\"";
+  };
+  const bool players = isPlayersCatalogue(o);
+  if (const nlohmann::ordered_json* song = target.findLookingLike(o.name)) {
+    return "the song list already has a song named " + named(*song) + " (in " +
+           o.catalogue.string() + "); choose another --name, or first remove that song with " +
+           "'pulserun songs remove " + named(*song) +
+           (players ? "" : " --catalogue " + o.catalogue.string()) + "'";
+  }
+  if (!players) return {};
+  std::string ignored;
+  const std::optional<SongCatalogueFile> shipped =
+      SongCatalogueFile::open(defaultCataloguePath(), ignored);
+  if (const nlohmann::ordered_json* song = shipped ? shipped->findLookingLike(o.name) : nullptr)
+    return "the song list already has a song named " + named(*song) +
+           " (it comes with the game); choose another --name";
+  return {};
+}
+
 std::string oneDecimal(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", v);
@@ -161,8 +201,9 @@ int importCommand(const std::vector<std::string>& args, std::ostream& out, std::
     out << kUsage;
     return 0;
   }
+  // The data folder is known even with --catalogue: that may be the player's own catalogue.
+  if (o.dataDir.empty()) o.dataDir = platform::defaultDataDir();
   if (o.catalogue.empty()) {
-    if (o.dataDir.empty()) o.dataDir = platform::defaultDataDir();
     if (o.dataDir.empty())
       return refuseArguments(err, kCommand,
                              "no home folder is known; pass --data-dir or --catalogue");
@@ -178,9 +219,8 @@ int importCommand(const std::vector<std::string>& args, std::ostream& out, std::
       err << kCommand << ": " << error << "\n";
       return kRefused;
     }
-    if (catalogue->find(o.name)) {
-      err << kCommand << ": " << o.catalogue.string() << " already has a song named \"" << o.name
-          << "\"; choose another --name, or remove it first with 'pulserun songs remove'\n";
+    if (std::string clash = nameClash(o, *catalogue); !clash.empty()) {
+      err << kCommand << ": " << clash << "\n";
       return kRefused;
     }
     if (!catalogue->nextProgressKey()) {
@@ -188,6 +228,12 @@ int importCommand(const std::vector<std::string>& args, std::ostream& out, std::
           << "progressKey or nextProgressKey in it is 2147483647 or more); nothing was written\n";
       return kRefused;
     }
+  }
+
+  // The file is opened as the game will open it, so nothing is imported that a run cannot play.
+  if (auto clip = audio::readClipHeader(o.audio); auto* why = std::get_if<std::string>(&clip)) {
+    err << kCommand << ": " << *why << "; nothing was written\n";
+    return kRefused;
   }
 
   std::string detectorError;
@@ -268,6 +314,7 @@ int importCommand(const std::vector<std::string>& args, std::ostream& out, std::
   nlohmann::ordered_json record = {{"s_Name", o.name},
                                    {"typeSong", typeSongName(o.type)},
                                    {"distanceBeat", std::stod(formatBeatTime(map.distanceBeat))},
+                                   {"bpm", std::round(beats.bpm * 10) / 10},
                                    {"s_TimeBeat", map.s_TimeBeat},
                                    {"audio", copy.generic_string()}};
   catalogue->add(std::move(record));

@@ -11,6 +11,7 @@
 #include "app/game_request.h"
 #include "app/replay_file.h"
 #include "app/replay_play.h"
+#include "app/run_sentence.h"
 #include "app/simulation.h"
 
 namespace pulserun {
@@ -38,15 +39,17 @@ const char* kUsage =
     "  --ads MODE         the local ad network: fill (default), nofill, noreward or slow\n"
     "  --deployment FILE  the deployment settings (ad unit ids, privacy address)\n"
     "  --analytics-log FILE  also write each assembled analytics event there, as JSON lines\n"
+    "  --summary FORM     the last line: json (default), or text, a sentence for a player\n"
     "  --limit SECONDS    for tests and tools: the limit below (default 3600)\n"
     "  --replay FILE      play a session recorded by 'pulserun play --record FILE' again, with\n"
     "                     its options, input and sound; only --events and --analytics-log go\n"
     "                     with it; exit 3 if the game leaves the recording\n"
     "\n"
     "Without --until it stops a second after the first result panel opens, or when the\n"
-    "application quits, and prints a JSON summary line. A run that has neither by 3600 s of\n"
-    "simulated time (the limit) stops there, still prints its summary, says so on standard\n"
-    "error and fails; --until overrides the limit.\n"
+    "application quits, and prints a JSON summary line (or, with --summary text, the same in\n"
+    "words). A run that has neither by 3600 s of simulated time (the limit) stops there,\n"
+    "still prints its summary, says so on standard error and fails; --until overrides the\n"
+    "limit.\n"
     "\n"
     "Exit status: 0 the simulation ran to its end; 2 a bad request (an option, the catalogue,\n"
     "the input script, a song that cannot be played, a file that cannot be read or written),\n"
@@ -76,6 +79,10 @@ std::vector<ValueOption<SimOptions>> simValueOptions() {
                      }});
   options.push_back({"--limit", "seconds, more than 0", [](const std::string& v, SimOptions& o) {
                        return readSeconds(v, o.limit, false, kNoMost);
+                     }});
+  options.push_back({"--summary", "json or text", [](const std::string& v, SimOptions& o) {
+                       o.summaryInWords = v == "text";
+                       return v == "text" || v == "json";
                      }});
   options.push_back({"--replay", "a replay file written by 'pulserun play --record'",
                      [](const std::string& v, SimOptions& o) {
@@ -149,7 +156,7 @@ int simCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   Simulation sim(o, request->events);
   SimResult r = sim.run(request->songs, request->store, std::move(request->script),
                         std::move(request->deployment), request->analytics);
-  out << r.summary.dump() << "\n";
+  out << (o.summaryInWords ? runSentence(r.summary, *request->songs) : r.summary.dump()) << "\n";
   if (std::string why = unwrittenOutput(*request, o); !why.empty()) {
     err << kCommand << ": " << why << "\n";
     return kBadArguments;

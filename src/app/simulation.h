@@ -30,6 +30,7 @@ struct SimOptions : GameOptions {
   double limit = kDefaultLimit;
   std::vector<std::pair<double, double>> hitches;  // (time, real frame length)
   std::filesystem::path replay;                    // a recorded window session to play again
+  bool summaryInWords = false;  // --summary text: the last line is a sentence for a player
 };
 
 struct SimResult {

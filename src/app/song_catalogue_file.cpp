@@ -7,6 +7,7 @@
 
 #include "app/atomic_file.h"
 #include "catalogue/catalogue_loader.h"
+#include "catalogue/song_name.h"
 
 namespace pulserun {
 
@@ -55,6 +56,15 @@ std::optional<SongCatalogueFile> SongCatalogueFile::open(const std::filesystem::
 const ordered_json* SongCatalogueFile::find(const std::string& name) const {
   for (const ordered_json& song : root_["songs"])
     if (song.is_object() && textField(song, "s_Name") == name) return &song;
+  return nullptr;
+}
+
+const ordered_json* SongCatalogueFile::findLookingLike(const std::string& name) const {
+  for (const ordered_json& song : root_["songs"]) {
+    if (!song.is_object()) continue;
+    if (const std::optional<std::string> own = textField(song, "s_Name"))
+      if (songNamesLookAlike(*own, name)) return &song;
+  }
   return nullptr;
 }
 

@@ -24,6 +24,9 @@ class SongCatalogueFile {
 
   // The record of the song named `name`, or nullptr.
   const nlohmann::ordered_json* find(const std::string& name) const;
+  // The record of a song whose name the song list shows like `name` (catalogue/song_name.h),
+  // or nullptr.
+  const nlohmann::ordered_json* findLookingLike(const std::string& name) const;
   // Whether some song's "audio" is `relative`.
   bool usesAudio(const std::string& relative) const;
   // The progress key the next imported song gets: 1000 at first, then one more than any given

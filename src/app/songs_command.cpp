@@ -29,9 +29,10 @@ const char* kUsage =
     "       pulserun songs remove NAME [--data-dir DIR | --catalogue FILE]\n"
     "\n"
     "list    every song in the order the song list shows them: the shipped songs, then\n"
-    "        your own (imported with 'pulserun import'), with tempo and beats (kept by the\n"
-    "        gap filter / in the beat map). A shipped map holds chosen eighths and\n"
-    "        sixteenths, so its tempo is the one whose grid they fit.\n"
+    "        your own (imported with 'pulserun import'), with the tempo of the music (as\n"
+    "        the catalogue gives it, else read from the beat map), the beats (on the track /\n"
+    "        in the beat map) and its state: free, locked (video) until a video is watched,\n"
+    "        locked (no audio yet), or cannot be played (the reasons follow the list)\n"
     "remove  takes your imported song NAME out of your catalogue, in one step (written\n"
     "        beside it, then renamed), and deletes its audio copy\n"
     "  --catalogue FILE  list: instead of the shipped catalogue; remove: the catalogue to\n"
@@ -88,6 +89,20 @@ std::string oneDecimal(double v) {
   return text;
 }
 
+// The tempo of the music: what the catalogue says (the synthesizer or the import wrote it), else
+// read from the map. An imported map holds every beat; a shipped one chosen notes on the grid.
+double songTempo(const Song& song, const std::vector<double>& times) {
+  if (song.bpm > 0) return song.bpm;
+  return song.progressKey >= 0 ? beatmap::medianBpm(times) : beatmap::estimateMapTempo(times);
+}
+
+// What the song list shows of the song, in a player's words.
+std::string stateWords(const Song& song) {
+  if (!song.errors.empty()) return "cannot be played";
+  if (!song.audio) return "locked (no audio yet)";
+  return song.typeSong == TypeSong::Ad ? "locked (video)" : "free";
+}
+
 int listSongs(const SongsOptions& o, std::ostream& out, std::ostream& err) {
   const fs::path shipped = o.catalogue.empty() ? defaultCataloguePath() : o.catalogue;
   const CatalogueLoad load = loadGameCatalogue(shipped, o.dataDir);
@@ -102,18 +117,15 @@ int listSongs(const SongsOptions& o, std::ostream& out, std::ostream& err) {
     const bool imported = song.progressKey >= 0;
     std::vector<double> times;
     for (float t : parseBeatTimes(song.s_TimeBeat)) times.push_back(t);
-    // An imported map holds every beat; a shipped one chosen notes on the grid.
-    const double bpm = imported ? beatmap::medianBpm(times) : beatmap::estimateMapTempo(times);
-    const std::string state = !song.errors.empty() ? "error"
-                              : !song.audio        ? "no audio"
-                                                   : typeSongName(song.typeSong);
     rows.push_back({{"index", i},
                     {"name", song.s_Name},
                     {"from", imported ? "imported" : "shipped"},
-                    {"bpm", std::round(bpm * 10) / 10},
+                    {"bpm", std::round(songTempo(song, times) * 10) / 10},
                     {"beats", load.reports[i].beats.bitMusic.size()},
                     {"written", times.size()},
-                    {"state", state}});
+                    {"typeSong", typeSongName(song.typeSong)},
+                    {"state", stateWords(song)},
+                    {"errors", song.errors}});
   }
   if (o.json) {
     out << rows.dump() << "\n";
@@ -130,7 +142,8 @@ int listSongs(const SongsOptions& o, std::ostream& out, std::ostream& err) {
     out << std::left << std::setw(4) << r["index"].get<std::size_t>()
         << std::setw(static_cast<int>(width) + 2) << r["name"].get<std::string>() << std::setw(10)
         << r["from"].get<std::string>() << std::setw(8) << oneDecimal(r["bpm"].get<double>())
-        << std::setw(12) << beats << r["state"].get<std::string>() << "\n";
+        << std::setw(12) << beats << r["state"].get<std::string>()
+        << (r["errors"].empty() ? "" : " (see below)") << "\n";
   }
   for (const Song& song : load.data.songs)
     for (const std::string& e : song.errors) err << kCommand << ": " << e << "\n";

@@ -3,6 +3,8 @@
 #include <sndfile.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 #include <system_error>
 
@@ -21,34 +23,51 @@ bool lastFrameReads(SNDFILE* sound, const SF_INFO& info) {
   return sf_readf_short(sound, frame.data(), 1) == 1;
 }
 
+// Why libsndfile could not open `path`, in the game's words: its own texts ("Format not
+// recognised.", "Error in WAV file. No 'data' chunk marker.") name its workings, not what the
+// file is.
+std::string whyNotOpened(const std::string& quoted, int code, int systemError) {
+  switch (code) {
+    case SF_ERR_UNRECOGNISED_FORMAT:
+      return quoted + " is not an audio file the game can read (WAV, OGG, FLAC or MP3)";
+    case SF_ERR_UNSUPPORTED_ENCODING:
+      return quoted + " holds its sound in an encoding the game cannot read (it reads WAV, " +
+             "OGG/Vorbis, FLAC and MP3)";
+    case SF_ERR_SYSTEM:
+      return quoted + " cannot be read" +
+             (systemError != 0 ? ": " + std::string(std::strerror(systemError)) : std::string());
+    default:  // malformed, or one of the formats' own faults
+      return quoted + " is damaged, or is not the audio its name says: its header cannot be " +
+             "read (the game reads WAV, OGG, FLAC and MP3)";
+  }
+}
+
 }  // namespace
 
 std::variant<engine::AudioClip, std::string> readClipHeader(const std::filesystem::path& file) {
   const std::string path = file.string();
-  const std::string head = "cannot open '" + path + "' as audio: ";
-  // libsndfile's own text for these cases ("System error.", "Format not recognised.") does not
-  // say what is wrong.
+  const std::string quoted = "'" + path + "'";
   std::error_code ec;
   const auto status = std::filesystem::status(file, ec);
-  if (!std::filesystem::exists(status)) return head + "no such file";
-  if (!std::filesystem::is_regular_file(status)) return head + "not a regular file";
-  if (std::filesystem::file_size(file, ec) == 0 && !ec) return head + "the file is empty";
+  if (!std::filesystem::exists(status)) return quoted + " does not exist";
+  if (std::filesystem::is_directory(status)) return quoted + " is a folder, not an audio file";
+  if (!std::filesystem::is_regular_file(status)) return quoted + " is not a regular file";
+  if (std::filesystem::file_size(file, ec) == 0 && !ec) return quoted + " is empty";
 
   SF_INFO info{};
+  errno = 0;
   SNDFILE* sound = sf_open(path.c_str(), SFM_READ, &info);
-  if (sound == nullptr) return head + sf_strerror(nullptr);
+  if (sound == nullptr) return whyNotOpened(quoted, sf_error(nullptr), errno);
   const bool complete = info.frames <= 0 || info.channels <= 0 || lastFrameReads(sound, info);
   sf_close(sound);
 
-  if (info.samplerate <= 0 || info.channels <= 0) {
-    return head + "the header gives no sample rate or no channels";
-  }
-  if (info.frames <= 0) return head + "it holds no sound";
+  if (info.samplerate <= 0 || info.channels <= 0)
+    return quoted + " is damaged: its header gives no sample rate or no channels";
+  if (info.frames <= 0) return quoted + " holds no sound";
   if (!complete) {
-    if (info.frames == SF_COUNT_MAX)
-      return head + "the file is cut short (its length cannot be read)";
+    if (info.frames == SF_COUNT_MAX) return quoted + " is cut short (its length cannot be read)";
     std::ostringstream why;
-    why << head << "the file is cut short (its header promises "
+    why << quoted << " is cut short (its header promises "
         << static_cast<double>(info.frames) / info.samplerate
         << " s of sound, and the end is missing)";
     return why.str();

@@ -11,7 +11,7 @@
 namespace audio {
 
 // The clip (name = the file's stem, length = frames / sample rate), or why the file cannot be
-// used, e.g. "cannot open '/songs/a.ogg' as audio: Format not recognised.".
+// used, e.g. "'/songs/a.txt' is not an audio file the game can read (WAV, OGG, FLAC or MP3)".
 std::variant<engine::AudioClip, std::string> readClipHeader(const std::filesystem::path& file);
 
 }  // namespace audio

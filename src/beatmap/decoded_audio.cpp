@@ -2,10 +2,16 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <memory>
 #include <system_error>
 
 namespace beatmap {
+namespace {
+
+constexpr int kReservedSeconds = 30 * 60;
+
+}  // namespace
 
 std::variant<DecodedAudio, std::string> decodeAudioFile(const std::filesystem::path& file,
                                                         const DecodeProgress& progress) {
@@ -18,18 +24,22 @@ std::variant<DecodedAudio, std::string> decodeAudioFile(const std::filesystem::p
   SF_INFO info{};
   std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> sound(sf_open(path.c_str(), SFM_READ, &info),
                                                     sf_close);
-  if (!sound) {
-    return "'" + path + "' is not an audio file libsndfile can read (WAV, OGG, FLAC or MP3): " +
-           sf_strerror(nullptr);
-  }
+  // libsndfile's own texts ("Format not recognised.") name its workings, not what the file is.
+  if (!sound)
+    return "'" + path + "' is not an audio file the game can read (WAV, OGG, FLAC or MP3), or " +
+           "it is damaged";
   if (info.samplerate <= 0 || info.channels <= 0)
-    return "'" + path + "' gives no sample rate or no channels in its header";
+    return "'" + path + "' is damaged: its header gives no sample rate or no channels";
 
   DecodedAudio audio;
   audio.sampleRate = info.samplerate;
   audio.channels = info.channels;
-  // An MP3's frame count is only an estimate; read until the decoder has no more.
-  if (info.frames > 0) audio.samples.reserve(static_cast<std::size_t>(info.frames));
+  // An MP3's frame count is only an estimate, and an Ogg stream cut inside a page claims a length
+  // of millions of years: read until the decoder has no more, and reserve no more than a long
+  // song needs.
+  const sf_count_t longSong = static_cast<sf_count_t>(kReservedSeconds) * info.samplerate;
+  if (info.frames > 0)
+    audio.samples.reserve(static_cast<std::size_t>(std::min(info.frames, longSong)));
   constexpr sf_count_t kChunk = 16384;
   std::vector<float> chunk(static_cast<std::size_t>(kChunk * info.channels));
   const float scale = 1.0f / static_cast<float>(info.channels);
@@ -52,7 +62,7 @@ std::variant<DecodedAudio, std::string> decodeAudioFile(const std::filesystem::p
     }
   }
   if (sf_error(sound.get()) != SF_ERR_NO_ERROR)
-    return "'" + path + "' could not be decoded to its end: " + sf_strerror(sound.get());
+    return "'" + path + "' is damaged part way: its sound cannot be decoded to the end";
   if (audio.samples.empty()) return "'" + path + "' holds no sound";
   return audio;
 }

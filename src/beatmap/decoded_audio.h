@@ -22,8 +22,8 @@ struct DecodedAudio {
 // Called now and then with the share of the file read so far, 0 to 1.
 using DecodeProgress = std::function<void(double)>;
 
-// The decoded file, or why it cannot be read ("'x.txt' is not an audio file libsndfile can
-// read (WAV, OGG, FLAC or MP3): Format not recognised.").
+// The decoded file, or why it cannot be read ("'x.txt' is not an audio file the game can read
+// (WAV, OGG, FLAC or MP3), or it is damaged").
 std::variant<DecodedAudio, std::string> decodeAudioFile(const std::filesystem::path& file,
                                                         const DecodeProgress& progress = {});
 

@@ -7,8 +7,9 @@ namespace beatmap {
 namespace {
 
 constexpr double kSlowest = 80.0, kFastest = 180.0, kStep = 0.05;
-// Fits within this of the best count as equal (an exact map fits its own tempo to rounding).
-constexpr double kEqualFit = 0.01;
+// Fits within this of the best count as equal: an exact map fits its own tempo to rounding, and
+// a few swung sixteenths fit one and a half times the tempo's grid a little better than its own.
+constexpr double kEqualFit = 0.03;
 
 // How well the times sit on a grid of `period`: 1 when every time is on it.
 double fit(const std::vector<double>& times, double period) {
@@ -28,7 +29,7 @@ double estimateMapTempo(const std::vector<double>& times) {
   double bestFit = -1.0;
   std::vector<std::pair<double, double>> fits;  // (bpm, fit)
   for (double bpm = kSlowest; bpm <= kFastest + 1e-9; bpm += kStep) {
-    const double f = fit(times, 30.0 / bpm);  // an eighth note
+    const double f = fit(times, 15.0 / bpm);  // a sixteenth note
     fits.emplace_back(bpm, f);
     bestFit = std::max(bestFit, f);
   }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -15,15 +14,16 @@
 #include <nlohmann/json.hpp>
 
 #include "catalogue/message_text.h"
+#include "catalogue/song_name.h"
 
 namespace {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-constexpr std::array<std::string_view, 10> kSongFields = {
-    "id",         "s_Name",   "name_bin",   "distanceBeat", "distanceBeatNew",
-    "filterBeat", "typeSong", "s_TimeBeat", "audio",        "progressKey"};
+constexpr std::array<std::string_view, 11> kSongFields = {
+    "id",       "s_Name",     "name_bin", "distanceBeat", "distanceBeatNew", "filterBeat",
+    "typeSong", "s_TimeBeat", "bpm",      "audio",        "progressKey"};
 
 constexpr std::string_view kTimeBeatForm =
     "it must hold the beat times in seconds joined by '#', like 0.5#1#1.5";
@@ -167,23 +167,13 @@ void warnOfBeatsOutOfOrder(const std::string& timeBeat, SongChecker& check,
 // Both still play (their progress is kept apart by index); the author should hear of it.
 // Placeholders are locked rows that may well share a name ("Coming Soon").
 void warnOfDuplicates(CatalogueLoad& load) {
-  auto sameName = [](const std::string& a, const std::string& b) {
-    auto lower = [](unsigned char c) { return static_cast<char>(std::tolower(c)); };
-    auto trimmed = [](const std::string& s) {
-      const auto from = s.find_first_not_of(" \t\r\n");
-      const auto to = s.find_last_not_of(" \t\r\n");
-      return from == std::string::npos ? std::string() : s.substr(from, to - from + 1);
-    };
-    const std::string x = trimmed(a), y = trimmed(b);
-    return !x.empty() && std::equal(x.begin(), x.end(), y.begin(), y.end(),
-                                    [&](char p, char q) { return lower(p) == lower(q); });
-  };
   const std::vector<Song>& songs = load.data.songs;
   for (std::size_t i = 1; i < songs.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
       SongChecker check(i, load.data.songs[i]);
       const std::string other = "song " + std::to_string(j);
-      if (songs[i].audio && songs[j].audio && sameName(songs[i].s_Name, songs[j].s_Name)) {
+      if (songs[i].audio && songs[j].audio &&
+          songNamesLookAlike(songs[i].s_Name, songs[j].s_Name)) {
         check.warning(
             load.reports[i].warnings,
             "has the same name as " + other + "; the song list shows two rows that look alike");
@@ -298,6 +288,15 @@ Song loadSong(const json& record, std::size_t index, const fs::path& folder,
     // With a bad distanceBeat the song is refused already; its pieces are still worth checking.
     report.beats = analyseBeatTimeString(song.s_TimeBeat, distance);
     for (const std::string& e : report.beats.errors) check.error(e);
+  }
+
+  if (const auto it = record.find("bpm"); it != record.end()) {
+    if (const auto bpm = asFloat(*it); bpm && *bpm > 0.0f) {
+      song.bpm = *bpm;
+    } else {
+      check.error("bpm is " + describe(*it) +
+                  "; it must be the tempo of the music in beats per minute, more than 0");
+    }
   }
 
   if (const auto it = record.find("audio"); it != record.end()) {

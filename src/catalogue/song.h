@@ -25,6 +25,9 @@ struct Song {
   bool filterBeat = false;
   TypeSong typeSong = TypeSong::Default;
   std::string s_TimeBeat;
+  // The tempo of the music in beats per minute, as the song's maker knows it (the synthesizer's
+  // definition, the import's analysis); 0 when the catalogue does not say. Shown, never played.
+  float bpm = 0.0f;
   engine::AudioClipRef audio;  // empty: a placeholder record without a clip
   // The number the song's progress keys carry (HigScore1000, rank1000, ...) when it is not its
   // catalogue index: a song the player imported keeps its number wherever it comes to stand.

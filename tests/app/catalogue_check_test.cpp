@@ -97,18 +97,20 @@ TEST_F(CatalogueCheck, APlayableCatalogueReportsEachSongAndItsPlaceholdersAndExi
   EXPECT_THAT(run.err, IsEmpty());
   EXPECT_EQ(run.out,
             "song 0  Night Drive\n"
-            "    typeSong    Default\n"
+            "    unlock      free\n"
             "    audio       tone (10.00 s, 8000 Hz, 1 channel)\n"
-            "    s_TimeBeat  7 pieces: 6 kept, 1 dropped (distanceBeat 0.3 s)\n"
-            "    counts      totalBeat 6, beatGod 2, beatOnGod 5\n"
-            "    gaps        shortest 0.5 s, longest 1 s\n"
+            "    beats       6 on the track (7 in the beat map)\n"
+            "    dropped     1, closer than 0.3 s to the beat before\n"
+            "    fever       after 2 stars, for 5 beats\n"
+            "    gaps        0.50 s to 1.00 s between beats\n"
             "    playable\n"
             "song 1  Coming Soon\n"
-            "    typeSong    Ad\n"
+            "    unlock      locked until a video is watched\n"
             "    audio       none (placeholder)\n"
-            "    s_TimeBeat  5 pieces: 5 kept, 0 dropped (distanceBeat 0.3 s)\n"
-            "    counts      totalBeat 5, beatGod 1, beatOnGod 5\n"
-            "    gaps        shortest 1 s, longest 1 s\n"
+            "    beats       5 on the track (5 in the beat map)\n"
+            "    dropped     0, closer than 0.3 s to the beat before\n"
+            "    fever       after 1 star, for 5 beats\n"
+            "    gaps        1.00 s to 1.00 s between beats\n"
             "    placeholder, no audio (shown locked, never played)\n"
             "2 songs: 1 playable, 1 placeholder, 0 with errors\n");
 }

@@ -1,10 +1,12 @@
 // `pulserun import`: a drum loop becomes a song in the player's own catalogue, with its audio
-// copied beside it, that the perfect bot then wins; a name already taken, and every kind of bad
-// audio, are refused with nothing written; --dry-run and --plot.
+// copied beside it and the tempo it printed, that the perfect bot then wins; a name the song
+// list already shows, and every kind of bad audio, are refused with nothing written (in the
+// game's words, not the decoder's); --dry-run and --plot.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -18,6 +20,7 @@
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
+using ::testing::Not;
 
 namespace {
 
@@ -35,6 +38,11 @@ Outcome import(std::vector<std::string> args) {
 nlohmann::json readJson(const fs::path& file) {
   std::ifstream in(file);
   return nlohmann::json::parse(in);
+}
+
+std::string readBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 std::vector<std::string> filesIn(const fs::path& dir) {
@@ -74,6 +82,7 @@ TEST_F(ImportCommand, AddsTheSongToThePlayersCatalogueAndThePerfectBotWinsIt) {
   EXPECT_EQ(song["typeSong"], "Default");
   EXPECT_EQ(song["audio"], "my_loop.wav");
   EXPECT_EQ(song["progressKey"], 1000);
+  EXPECT_NEAR(song["bpm"].get<double>(), 120.0, 1.0) << "the tempo printed, kept with the song";
   EXPECT_EQ(catalogue["nextProgressKey"], 1001);
 
   std::ostringstream out, err;
@@ -120,20 +129,49 @@ TEST_F(ImportCommand, ACatalogueWithNoProgressKeyLeftIsRefusedBeforeTheAnalysis)
 TEST_F(ImportCommand, ANameIsTakenOnceAndEachSongGetsItsOwnKeyAndCopy) {
   const std::string loop = (music / "loop.wav").string();
   const std::string dir = data.path().string();
-  ASSERT_EQ(import({loop, "--name", "Loop", "--data-dir", dir}).status, 0);
-  const Outcome again = import({loop, "--name", "Loop", "--data-dir", dir});
-  EXPECT_EQ(again.status, 1);
-  EXPECT_THAT(again.err, HasSubstr("already has a song named \"Loop\""));
+  ASSERT_EQ(import({loop, "--name", "  Loop ", "--data-dir", dir}).status, 0);
+  EXPECT_EQ(readJson(catalogueFile())["songs"][0]["s_Name"], "Loop") << "the blanks go";
+  // Names are compared as the song list shows them: case and blanks around them do not count.
+  const struct {
+    const char* name;
+    const char* says;
+  } taken[] = {
+      {"Loop", "the song list already has a song named \"Loop\" (in "},
+      {" loop", "'pulserun songs remove \"Loop\"'"},
+      {"Morning Lanes", "a song named \"Morning Lanes\" (it comes with the game)"},
+      {"MORNING LANES ", "a song named \"Morning Lanes\" (it comes with the game)"},
+      {"coming soon", "a song named \"Coming Soon\""},
+  };
+  for (const auto& c : taken) {
+    SCOPED_TRACE(c.name);
+    const Outcome again = import({loop, "--name", c.name, "--data-dir", dir});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_THAT(again.err, HasSubstr(c.says));
+    EXPECT_THAT(again.err, HasSubstr("choose another --name"));
+  }
   ASSERT_EQ(import({loop, "--name", "Loop!", "--data-dir", dir, "--type", "Ad"}).status, 0);
   const nlohmann::json songs = readJson(catalogueFile())["songs"];
   ASSERT_EQ(songs.size(), 2u);
   EXPECT_EQ(songs[1]["progressKey"], 1001);
   EXPECT_EQ(songs[1]["typeSong"], "Ad");
   EXPECT_EQ(songs[1]["audio"], "loop_2.wav") << "loop.wav is the first song's";
+
+  // Into another catalogue, only its own names count, and its file goes into the hint.
+  const fs::path other = music / "other.json";
+  ASSERT_EQ(
+      import({loop, "--name", "Morning Lanes", "--catalogue", other.string(), "--data-dir", dir})
+          .status,
+      0);
+  const Outcome clash =
+      import({loop, "--name", "morning lanes", "--catalogue", other.string(), "--data-dir", dir});
+  EXPECT_EQ(clash.status, 1);
+  EXPECT_THAT(clash.err, HasSubstr("'pulserun songs remove \"Morning Lanes\" --catalogue " +
+                                   other.string() + "'"));
 }
 
 TEST_F(ImportCommand, BadAudioIsRefusedAndNothingIsWritten) {
-  std::ofstream(music / "notes.wav") << "this is not a song\n";
+  std::ofstream(music / "notes.txt") << "this is not a song\n";
+  std::ofstream(music / "empty.wav");
   beat_test::writeWav(music / "short.wav",
                       beat_test::drumLoop({.bpm = 120, .seconds = 10}).samples);
   beat_test::writeWav(music / "silent.wav", std::vector<float>(30 * 44100, 0.0f));
@@ -142,11 +180,23 @@ TEST_F(ImportCommand, BadAudioIsRefusedAndNothingIsWritten) {
   for (int i = 0; i < 30 * 44100; ++i)
     noise.push_back(0.3f * (static_cast<float>(beat_test::nextNoise(seed) % 20001) / 1e4f - 1.0f));
   beat_test::writeWav(music / "noise.wav", noise);
+  // Cut in its header, and cut inside a page: the Ogg stream then claims an endless length.
+  const std::string wav = readBytes(music / "loop.wav");
+  std::ofstream(music / "header.wav", std::ios::binary) << wav.substr(0, 40);
+  beat_test::writeSound(music / "loop.ogg", beat_test::drumLoop({.bpm = 120}).samples, 44100.0, 1,
+                        SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+  const std::string ogg = readBytes(music / "loop.ogg");
+  std::ofstream(music / "half.ogg", std::ios::binary) << ogg.substr(0, ogg.size() / 2);
   const struct {
     const char* file;
-    const char* says;
+    std::string says;
   } cases[] = {
-      {"notes.wav", "is not an audio file libsndfile can read"},
+      {"notes.txt", "'" + (music / "notes.txt").string() +
+                        "' is not an audio file the game can read (WAV, OGG, FLAC or MP3); "
+                        "nothing was written"},
+      {"empty.wav", "empty.wav' is empty"},
+      {"header.wav", "header.wav' is damaged, or is not the audio its name says"},
+      {"half.ogg", "half.ogg' is cut short"},
       {"missing.ogg", "does not exist"},
       {"short.wav", "10.0 s long; a beat map needs at least 20.0 s"},
       {"silent.wav", "silent"},
@@ -159,6 +209,8 @@ TEST_F(ImportCommand, BadAudioIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(r.err, HasSubstr(c.says));
     EXPECT_THAT(r.err, HasSubstr("nothing was written"));
+    EXPECT_THAT(r.err, Not(HasSubstr("libsndfile")));
+    EXPECT_THAT(r.err, Not(HasSubstr("Format not recognised")));
     EXPECT_TRUE(filesIn(data.path()).empty());
   }
 }

@@ -152,6 +152,32 @@ TEST_F(SimCommandTest, StreamCarriesTheTrackAndEveryGroupLaidOut) {
   EXPECT_FALSE(r.named("prefs").empty());
 }
 
+// For a player (./scripts/play without a display) the summary is a sentence; tools keep the JSON.
+TEST_F(SimCommandTest, TheSummaryInWordsSaysHowTheRunWent) {
+  const struct {
+    std::vector<std::string> args;
+    std::string sentence;  // a pattern
+  } cases[] = {
+      {{"--autoplay", "perfect"},
+       "Morning Lanes: won with [0-9]+ points and no deaths, the whole song run, in "
+       "1:[0-9][0-9] of play\\.\n"},
+      {{"--autoplay", "die"},
+       "Morning Lanes: game over with 0 points, 0% of the song run, in "
+       "0:[0-9][0-9] of play\\.\n"},
+      {{"--autoplay", "perfect", "--until", "20"},
+       "Morning Lanes: still running with [0-9]+ points, [0-9]+ beats reached, when the "
+       "simulation stopped at 0:20\\.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sentence);
+    std::vector<std::string> args = {"--scene", "2", "--song", "0", "--summary", "text"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::ostringstream out, err;
+    EXPECT_EQ(pulserun::simCommand(args, out, err), 0) << err.str();
+    EXPECT_THAT(out.str(), ::testing::MatchesRegex(c.sentence));
+  }
+}
+
 TEST_F(SimCommandTest, RefusesBadRequestsBeforeAnythingRuns) {
   fs::path badInput =
       script("{\"t\": 1, \"click\": \"CLickToPlay\"}\n{\"t\": 2, \"touch\": \"up\"}\n");
@@ -183,6 +209,7 @@ TEST_F(SimCommandTest, RefusesBadRequestsBeforeAnythingRuns) {
        "--autoplay takes none, perfect, good or die (got \"brilliant\")"},
       {{"--scene", "7"}, "--scene takes a build index, 0 to 4 (got \"7\")"},
       {{"--scene", "2", "--limit", "-5"}, "--limit takes seconds, more than 0 (got \"-5\")"},
+      {{"--scene", "2", "--summary", "words"}, "--summary takes json or text (got \"words\")"},
       {{"--scene", "2", "--step"},
        "pulserun sim: --step needs a value: seconds, more than 0 and at most 1; see "
        "'pulserun sim --help'\n"},

@@ -32,6 +32,9 @@ TEST_F(SongCatalogueFileTest, SongsWhoseNameOrAudioIsNoTextAreSkipped) {
                     {"s_Name": "Mine", "audio": "mine.ogg", "progressKey": 1000}]})");
   EXPECT_EQ(catalogue.find("7"), nullptr);
   ASSERT_NE(catalogue.find("Mine"), nullptr);
+  EXPECT_EQ(catalogue.find(" mine "), nullptr);
+  EXPECT_EQ(catalogue.findLookingLike("7"), nullptr);
+  EXPECT_EQ(catalogue.findLookingLike(" mine "), catalogue.find("Mine")) << "as the list shows it";
   EXPECT_TRUE(catalogue.usesAudio("mine.ogg"));
   EXPECT_FALSE(catalogue.usesAudio("a.ogg"));
   EXPECT_FALSE(catalogue.remove("7").has_value());

@@ -1,20 +1,26 @@
 // `pulserun songs`: the list shows the shipped songs and then the player's imported ones with
-// tempo and beats; remove takes an imported song out with its audio copy, and its progress key
-// is never handed out again; a shipped or unknown song cannot be removed.
+// the tempo of the music, the beats and whether each is free or locked, in a player's words;
+// remove takes an imported song out with its audio copy, and its progress key is never handed
+// out again; a shipped or unknown song cannot be removed.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/game_setup.h"
 #include "app/import_command.h"
 #include "app/songs_command.h"
+#include "beatmap/map_tempo.h"
 #include "beatmap/synthetic_song.h"
+#include "catalogue/beat_time_string.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -77,12 +83,85 @@ TEST_F(SongsCommand, ListsTheShippedSongsThenTheImportedOnes) {
   EXPECT_EQ(rows[2]["index"], 2);
   EXPECT_EQ(rows[2]["from"], "imported");
   EXPECT_NEAR(rows[2]["bpm"].get<double>(), 150.0, 0.5);
-  EXPECT_EQ(rows[2]["state"], "Default");
+  EXPECT_EQ(rows[2]["state"], "free");
   EXPECT_EQ(rows[2]["beats"], 72) << "every beat kept at 150 BPM";
 
   const Outcome text = songs({"list", "--catalogue", (music / "shipped.json").string(),
                               "--data-dir", data.path().string()});
-  EXPECT_THAT(text.out, ::testing::ContainsRegex("Mine +imported +1(49\\.9|50\\.0) +72/72"));
+  EXPECT_THAT(text.out,
+              ::testing::ContainsRegex("Mine +imported +1(49\\.9|50\\.0) +72/72 +free\n"));
+}
+
+// The tempo the import prints is the one the list shows: the import keeps it with the song.
+TEST_F(SongsCommand, AnImportedSongsTempoIsTheOneTheImportPrinted) {
+  std::ostringstream out, err;
+  ASSERT_EQ(pulserun::importCommand({(music / "loop.wav").string(), "--name", "Mine", "--data-dir",
+                                     data.path().string()},
+                                    out, err),
+            0)
+      << err.str();
+  const std::string printed = out.str().substr(0, out.str().find(" BPM"));
+  const nlohmann::json rows = listed();
+  char shown[32];
+  std::snprintf(shown, sizeof shown, "%.1f", rows[2]["bpm"].get<double>());
+  EXPECT_EQ("loop.wav: " + std::string(shown), printed);
+}
+
+// Each row says what the song list shows of it: free, locked until a video is watched, locked
+// for want of audio, or a song that cannot be played (its messages follow the table).
+TEST_F(SongsCommand, TheStateSaysWhatThePlayerSees) {
+  std::ifstream in(music / "shipped.json");
+  nlohmann::json catalogue = nlohmann::json::parse(in);
+  in.close();
+  nlohmann::json& list = catalogue["songs"];
+  list[1]["typeSong"] = "Ad";
+  list.push_back(list[0]);
+  list.back()["s_Name"] = "Coming Soon";
+  list.back()["typeSong"] = "Ad";
+  list.back().erase("audio");
+  list.push_back(list[0]);
+  list.back()["s_Name"] = "Broken";
+  list.back()["distanceBeat"] = "wide";
+  list[0]["typeSong"] = "Currency_Soft";
+  std::ofstream(music / "shipped.json") << catalogue.dump();
+
+  const nlohmann::json rows = listed();
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0]["state"], "free") << "Currency_Soft plays as free";
+  EXPECT_EQ(rows[1]["state"], "locked (video)");
+  EXPECT_EQ(rows[2]["state"], "locked (no audio yet)");
+  EXPECT_EQ(rows[3]["state"], "cannot be played");
+  EXPECT_EQ(rows[1]["typeSong"], "Ad") << "the catalogue's own value stays in the JSON";
+  EXPECT_EQ(rows[3]["errors"].size(), 1u);
+
+  const Outcome text = songs({"list", "--catalogue", (music / "shipped.json").string(),
+                              "--data-dir", data.path().string()});
+  EXPECT_THAT(text.out, HasSubstr(" locked (video)\n"));
+  EXPECT_THAT(text.out, HasSubstr(" cannot be played (see below)\n"));
+  EXPECT_THAT(text.out, Not(HasSubstr("Default")));
+  EXPECT_THAT(text.err, HasSubstr("song 3 \"Broken\": distanceBeat is the text \"wide\""));
+}
+
+// The list shows the tempo the songs are composed at (tools/songgen/songs.json), and a map read
+// without the catalogue's word for it comes to the same: the shipped maps hold sixteenths,
+// swung eighths and half-time bars that fit twice the tempo's eighths as well.
+TEST(ShippedSongs, AreListedAtTheTempoTheyAreComposedAt) {
+  std::ifstream in(fs::path(PULSERUN_SOURCE_DIR) / "tools/songgen/songs.json");
+  const nlohmann::json definitions = nlohmann::json::parse(in)["songs"];
+  test_support::TempFolder data{"pulserun-data"};
+  const Outcome r = songs({"list", "--json", "--data-dir", data.path().string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json rows = nlohmann::json::parse(r.out);
+  ASSERT_EQ(rows.size(), definitions.size());
+  const CatalogueLoad load = pulserun::loadGameCatalogue(pulserun::defaultCataloguePath());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(definitions[i]["name"].get<std::string>());
+    const double tempo = definitions[i]["tempo"].get<double>();
+    EXPECT_EQ(rows[i]["bpm"].get<double>(), tempo);
+    std::vector<double> times;
+    for (float t : parseBeatTimes(load.data.songs[i].s_TimeBeat)) times.push_back(t);
+    EXPECT_NEAR(beatmap::estimateMapTempo(times), tempo, 0.1);
+  }
 }
 
 TEST_F(SongsCommand, RemoveTakesOutTheSongAndItsAudioAndRetiresItsKey) {

@@ -71,30 +71,36 @@ TEST_F(SndfileClipReader, DescribesAnOggVorbisFile) {
   EXPECT_DOUBLE_EQ(clip.length, 1.5);
 }
 
+// In the game's words: libsndfile's own texts ("Format not recognised.", "Error in WAV file.
+// No 'data' chunk marker.") say nothing a player can act on.
 TEST_F(SndfileClipReader, ExplainsFilesItCannotUse) {
   std::ofstream(dir_ / "notes.ogg") << "these are not sounds\n";
   std::ofstream(dir_ / "empty.wav");
   fs::create_directories(dir_ / "folder.wav");
   const fs::path silent = writeSound("silent.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 0);
+  const fs::path tone = writeSound("tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 8000);
+  std::string header(40, '\0');  // cut where its sound would begin
+  std::ifstream(tone, std::ios::binary).read(header.data(), 40);
+  std::ofstream(dir_ / "header.wav", std::ios::binary) << header;
 
   struct Case {
     fs::path path;
-    std::string reason;
+    std::string says;
   };
   const Case cases[] = {
-      {dir_ / "absent.ogg", "no such file"},
-      {dir_ / "folder.wav", "not a regular file"},
-      {dir_ / "notes.ogg", ""},  // libsndfile's own words
-      {dir_ / "empty.wav", ""},
-      {silent, "it holds no sound"},
+      {dir_ / "absent.ogg", "does not exist"},
+      {dir_ / "folder.wav", "is a folder, not an audio file"},
+      {dir_ / "notes.ogg", "is not an audio file the game can read (WAV, OGG, FLAC or MP3)"},
+      {dir_ / "empty.wav", "is empty"},
+      {dir_ / "header.wav",
+       "is damaged, or is not the audio its name says: its header cannot be read (the game "
+       "reads WAV, OGG, FLAC and MP3)"},
+      {silent, "holds no sound"},
   };
   for (const Case& c : cases) {
     const auto result = audio::readClipHeader(c.path);
     ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.path;
-    const std::string& error = std::get<std::string>(result);
-    EXPECT_THAT(error, StartsWith("cannot open '" + c.path.string() + "' as audio: ")) << error;
-    EXPECT_THAT(error, HasSubstr(c.reason));
-    EXPECT_GT(error.size(), ("cannot open '" + c.path.string() + "' as audio: ").size()) << error;
+    EXPECT_EQ(std::get<std::string>(result), "'" + c.path.string() + "' " + c.says);
   }
 }
 

@@ -213,7 +213,8 @@ TEST_F(BadCatalogue, BeatsOutOfOrderAreWarnedOfAndTheFilterDropsThem) {
                         "before the beat ahead of it (3.5 s) and 1 more pieces go back in time; "
                         "beats must be in time order, and the gap filter drops every beat that "
                         "goes back\n"));
-  EXPECT_THAT(checked.out, HasSubstr("9 pieces: 7 kept, 2 dropped"));
+  EXPECT_THAT(checked.out, HasSubstr("beats       7 on the track (9 in the beat map)\n"
+                                     "    dropped     2, closer than 0.3 s to the beat before\n"));
   // The run lays out the seven beats the filter kept.
   const Outcome played = run({"sim", "--catalogue", file.string(), "--scene", "2", "--song", "0",
                               "--until", "1", "--events", "-"});
@@ -289,21 +290,22 @@ TEST_F(BadCatalogue, AudioThatCannotBePlayedIsRefusedAtLoadByName) {
                                           16) +
                                   good);
   fs::create_directories(dir / "folder.ogg");
-  const auto cannotOpen = [this](const char* file) {
-    return "cannot open '" + (dir / file).string() + "' as audio: ";
-  };
+  const auto named = [this](const char* file) { return "'" + (dir / file).string() + "' "; };
+  const std::string notRead = "is not an audio file the game can read (WAV, OGG, FLAC or MP3)";
   const struct {
     const char* file;
     std::string reason;
   } cases[] = {
-      {"missing.ogg", cannotOpen("missing.ogg") + "no such file"},
-      {"folder.ogg", cannotOpen("folder.ogg") + "not a regular file"},
-      {"notes.ogg", cannotOpen("notes.ogg") + "Format not recognised."},
-      {"empty.ogg", cannotOpen("empty.ogg") + "the file is empty"},
-      {"start.ogg", cannotOpen("start.ogg") + "Supported file format but file is malformed."},
+      {"missing.ogg", named("missing.ogg") + "does not exist"},
+      {"folder.ogg", named("folder.ogg") + "is a folder, not an audio file"},
+      {"notes.ogg", named("notes.ogg") + notRead},
+      {"empty.ogg", named("empty.ogg") + "is empty"},
+      {"start.ogg", named("start.ogg") + "is damaged, or is not the audio its name says: its "
+                                         "header cannot be read (the game reads WAV, OGG, FLAC "
+                                         "and MP3)"},
       // Its header still opens; a run would lose its music, and its clock, half way.
-      {"half.ogg", cannotOpen("half.ogg") + "the file is cut short (its length cannot be read)"},
-      {"song.m4a", cannotOpen("song.m4a") + "Format not recognised."},
+      {"half.ogg", named("half.ogg") + "is cut short (its length cannot be read)"},
+      {"song.m4a", named("song.m4a") + notRead},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

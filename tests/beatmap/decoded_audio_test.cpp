@@ -1,9 +1,10 @@
-// Decoding for analysis: channels averaged to one at the file's own rate, and a file that is
-// not audio refused with a message naming it.
+// Decoding for analysis: channels averaged to one at the file's own rate, a stream cut short
+// decoded as far as it goes, and a file that is not audio refused with a message naming it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "beatmap/decoded_audio.h"
 #include "beatmap/synthetic_song.h"
@@ -29,6 +30,21 @@ TEST(DecodedAudio, AveragesTheChannelsAtTheFilesRate) {
   EXPECT_DOUBLE_EQ(audio.seconds(), 1.0);
 }
 
+// An Ogg stream cut inside a page claims a length of millions of years: the part that is there
+// decodes, and nothing is reserved for the rest.
+TEST(DecodedAudio, AnOggStreamCutShortDecodesWhatItHolds) {
+  test_support::TempFolder dir;
+  beat_test::writeSound(dir / "whole.ogg", beat_test::drumLoop({.bpm = 120, .seconds = 8}).samples,
+                        44100.0, 1, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+  std::ifstream in(dir / "whole.ogg", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  std::ofstream(dir / "half.ogg", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  auto r = beatmap::decodeAudioFile(dir / "half.ogg");
+  ASSERT_TRUE(std::holds_alternative<beatmap::DecodedAudio>(r)) << std::get<std::string>(r);
+  EXPECT_GT(std::get<beatmap::DecodedAudio>(r).seconds(), 1.0);
+  EXPECT_LT(std::get<beatmap::DecodedAudio>(r).seconds(), 8.0);
+}
+
 TEST(DecodedAudio, RefusesWhatIsNotAudio) {
   test_support::TempFolder dir;
   std::ofstream(dir / "notes.txt") << "not a song\n";
@@ -36,7 +52,7 @@ TEST(DecodedAudio, RefusesWhatIsNotAudio) {
     std::filesystem::path file;
     const char* says;
   } cases[] = {
-      {dir / "notes.txt", "is not an audio file libsndfile can read"},
+      {dir / "notes.txt", "is not an audio file the game can read (WAV, OGG, FLAC or MP3)"},
       {dir / "missing.ogg", "does not exist"},
       {dir.path(), "is not a regular file"},
   };

@@ -116,16 +116,23 @@ inline SyntheticSong drumLoop(const LoopSpec& spec) {
   return song;
 }
 
-inline void writeWav(const std::filesystem::path& file, const std::vector<float>& samples,
-                     double rate = 44100.0, int channels = 1) {
+// Writes `samples` (interleaved) in `format`, by default 16-bit WAV.
+inline void writeSound(const std::filesystem::path& file, const std::vector<float>& samples,
+                       double rate = 44100.0, int channels = 1,
+                       int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16) {
   SF_INFO info{};
   info.samplerate = static_cast<int>(rate);
   info.channels = channels;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  info.format = format;
   SNDFILE* f = sf_open(file.c_str(), SFM_WRITE, &info);
   if (!f) throw std::runtime_error("cannot write " + file.string());
   sf_writef_float(f, samples.data(), static_cast<sf_count_t>(samples.size() / channels));
   sf_close(f);
+}
+
+inline void writeWav(const std::filesystem::path& file, const std::vector<float>& samples,
+                     double rate = 44100.0, int channels = 1) {
+  writeSound(file, samples, rate, channels);
 }
 
 }  // namespace beat_test

@@ -75,6 +75,7 @@ TEST(CatalogueLoader, ReadsEveryFieldOfAGoodCatalogue) {
                {"filterBeat", true},
                {"typeSong", "Currency_Soft"},
                {"s_TimeBeat", "0.5#1#1.1#1.5#2#2.5"},
+               {"bpm", 123.5},
                {"audio", "audio/ok_night.ogg"}};
   json byNumber = goodSong("Second");
   byNumber["typeSong"] = 1;
@@ -93,6 +94,8 @@ TEST(CatalogueLoader, ReadsEveryFieldOfAGoodCatalogue) {
   EXPECT_TRUE(s.filterBeat);
   EXPECT_EQ(s.typeSong, TypeSong::Currency_Soft);
   EXPECT_EQ(s.s_TimeBeat, "0.5#1#1.1#1.5#2#2.5");
+  EXPECT_EQ(s.bpm, 123.5f);
+  EXPECT_EQ(load.data.songs[1].bpm, 0.0f) << "without bpm the catalogue does not say";
   ASSERT_TRUE(s.audio);
   EXPECT_EQ(s.audio->name, "ok_night");
   EXPECT_TRUE(s.playable);
@@ -145,6 +148,8 @@ TEST(CatalogueLoader, RefusesABadFieldAndLoadsTheOtherSongs) {
       {"name_bin", 5, night + "name_bin is 5; it must be text"},
       {"distanceBeatNew", "x", night + "distanceBeatNew is the text \"x\"; it must be a number"},
       {"filterBeat", "yes", night + "filterBeat is the text \"yes\"; it must be true or false"},
+      {"bpm", 0, night + "bpm is 0; it must be the tempo of the music in beats per minute"},
+      {"bpm", "fast", night + "bpm is the text \"fast\"; it must be the tempo"},
       {"audio", 5, night + "audio is 5; it must be the path of the song's audio file"},
       {"audio", "", night + "audio is empty; leave it out, or set it to null"},
       {"audio", "/abs/ok.ogg",

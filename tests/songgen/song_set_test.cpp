@@ -72,6 +72,7 @@ TEST(SongSet, AGeneratedCataloguePassesTheCatalogueCheck) {
   EXPECT_EQ(catalogue["songs"][0]["distanceBeat"].dump(), "0.3") << "written as the float reads";
   EXPECT_TRUE(catalogue["songs"][2]["audio"].is_null());
   EXPECT_EQ(catalogue["songs"][2]["name_bin"], "later");
+  EXPECT_EQ(catalogue["songs"][1]["bpm"], 164) << "the tempo the song is composed at";
 }
 
 TEST(TestSet, LabelsAgreeWithTheKicksInTheSound) {

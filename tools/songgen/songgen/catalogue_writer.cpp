@@ -46,6 +46,8 @@ std::string catalogueJson(const std::vector<SongDefinition>& songs,
     record["distanceBeatNew"] = s.distanceBeat;
     record["filterBeat"] = false;
     record["typeSong"] = s.typeSong;
+    // The tempo the song is composed at, for the list to show; a song whose tempo changes has none.
+    if (s.tempoChanges.empty()) record["bpm"] = static_cast<float>(s.tempo);
     record["audio"] = s.placeholder() ? CatalogueJson(nullptr) : CatalogueJson(audioPath(s));
     record["s_TimeBeat"] = beatTimes.at(i);
     list.push_back(std::move(record));
