@@ -2,9 +2,12 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <system_error>
 
@@ -42,6 +45,27 @@ std::string whyNotOpened(const std::string& quoted, int code, int systemError) {
   }
 }
 
+// libsndfile hands a file it does not recognise to the MPEG decoder when its name ends in .mp3,
+// and that decoder prints its own notes ("Illegal Audio-MPEG-Header") on the standard error. A
+// file named so that holds no ID3 tag and no MPEG frame start in its first 64 KiB is not one.
+bool namedMpegButIsNot(const std::filesystem::path& file) {
+  std::string extension = file.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension != ".mp3" && extension != ".mp2" && extension != ".mp1") return false;
+  std::ifstream in(file, std::ios::binary);
+  std::string head(64 * 1024, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  if (head.rfind("ID3", 0) == 0) return false;
+  for (std::size_t i = 0; i + 1 < head.size(); ++i) {
+    const auto first = static_cast<unsigned char>(head[i]);
+    const auto second = static_cast<unsigned char>(head[i + 1]);
+    if (first == 0xFF && (second & 0xE0) == 0xE0) return false;  // a frame's 11 sync bits
+  }
+  return true;
+}
+
 }  // namespace
 
 std::variant<engine::AudioClip, std::string> readClipHeader(const std::filesystem::path& file) {
@@ -53,6 +77,8 @@ std::variant<engine::AudioClip, std::string> readClipHeader(const std::filesyste
   if (std::filesystem::is_directory(status)) return quoted + " is a folder, not an audio file";
   if (!std::filesystem::is_regular_file(status)) return quoted + " is not a regular file";
   if (std::filesystem::file_size(file, ec) == 0 && !ec) return quoted + " is empty";
+
+  if (namedMpegButIsNot(file)) return whyNotOpened(quoted, SF_ERR_UNRECOGNISED_FORMAT, 0);
 
   SF_INFO info{};
   errno = 0;

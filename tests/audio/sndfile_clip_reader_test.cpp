@@ -71,6 +71,27 @@ TEST_F(SndfileClipReader, DescribesAnOggVorbisFile) {
   EXPECT_DOUBLE_EQ(clip.length, 1.5);
 }
 
+// An MP3 is read whatever the case of its name; a file only named .mp3 is refused like any
+// other non-audio file, and quietly: the MPEG decoder's own notes never reach the terminal.
+TEST_F(SndfileClipReader, TellsAnMp3FromAFileOnlyNamedSo) {
+  const fs::path song =
+      writeSound("song.MP3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 1, 44100);
+  std::ofstream(dir_ / "notes.mp3") << "these are not sounds, only a name\n";
+
+  testing::internal::CaptureStderr();
+  const auto read = audio::readClipHeader(song);
+  const auto refused = audio::readClipHeader(dir_ / "notes.mp3");
+  const std::string printed = testing::internal::GetCapturedStderr();
+
+  ASSERT_TRUE(std::holds_alternative<engine::AudioClip>(read)) << std::get<std::string>(read);
+  EXPECT_EQ(std::get<engine::AudioClip>(read).sampleRate, 44100);
+  ASSERT_TRUE(std::holds_alternative<std::string>(refused));
+  EXPECT_EQ(std::get<std::string>(refused),
+            "'" + (dir_ / "notes.mp3").string() +
+                "' is not an audio file the game can read (WAV, OGG, FLAC or MP3)");
+  EXPECT_EQ(printed, "");
+}
+
 // In the game's words: libsndfile's own texts ("Format not recognised.", "Error in WAV file.
 // No 'data' chunk marker.") say nothing a player can act on.
 TEST_F(SndfileClipReader, ExplainsFilesItCannotUse) {
