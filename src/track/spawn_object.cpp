@@ -1,9 +1,12 @@
 #include "track/spawn_object.h"
 
+#include <algorithm>
+
 #include "engine/camera.h"
 #include "engine/game_events.h"
 #include "engine/tween.h"
 #include "engine/ui_animator.h"
+#include "engine/ui_rect.h"
 #include "engine/world.h"
 #include "run/control_main.h"
 #include "track/control_music.h"
@@ -142,7 +145,16 @@ void SpawnObject::SpawnFxVacham(engine::vec3 pos) {
 
 void SpawnObject::PointFly(const std::string& text, engine::vec3 pos, int) {
   if (!txtDiem) return;
-  txtDiem->setPosition(screenPoint(pos));
+  engine::vec3 place = screenPoint(pos);
+  // A catch near the road's edge in a narrow window would put half the text off the screen:
+  // the popup keeps its whole width inside, sliding in from the edge.
+  if (canvasScaler)
+    if (auto* rect = txtDiem->getComponent<engine::UiRect>()) {
+      const float half = 0.5f * rect->size().x * canvasScaler->scaleFactor();
+      const float width = canvasScaler->pixelRect().width;
+      place.x = width > 2.0f * half ? std::clamp(place.x, half, width - half) : 0.5f * width;
+    }
+  txtDiem->setPosition(place);
   if (engine::SceneObject* label = txtDiem->child(0))
     if (auto* t = label->getComponent<engine::Text>()) t->text = text;
   txtDiem->setActive(true);

@@ -12,6 +12,7 @@
 #include "engine/ui_button.h"
 #include "engine/ui_events.h"
 #include "engine/ui_image.h"
+#include "engine/ui_rect.h"
 #include "engine/ui_text.h"
 #include "engine/world.h"
 #include "run/control_main.h"
@@ -267,6 +268,23 @@ TEST_F(RunSceneTest, APointPopupFloatsUpFadesAndIsGone) {
   SpawnObject::ins->PointFly("Perfect!", {0.0f, 1.0f, 20.0f}, 0);
   EXPECT_TRUE(popup->activeSelf());
   EXPECT_EQ(text->color().a, 1.0f) << "each popup starts whole";
+}
+
+// A catch at the edge of the runner's reach in a very narrow window keeps the whole popup on
+// screen.
+TEST_F(RunSceneTest, APointPopupAtTheRoadsEdgeStaysOnScreen) {
+  world.screen() = {360, 1200};
+  world.step(1.0 / 60);  // the canvas lays itself out for the new screen
+  engine::SceneObject* popup = SpawnObject::ins->txtDiem;
+  ASSERT_NE(popup, nullptr);
+  const float half = 0.5f * popup->getComponent<engine::UiRect>()->size().x *
+                     SpawnObject::ins->canvasScaler->scaleFactor();
+  for (float side : {-1.0f, 1.0f}) {
+    SCOPED_TRACE(side);
+    SpawnObject::ins->PointFly("Good!", {side * 3.5f, 1.0f, 6.0f}, 1);
+    EXPECT_GE(popup->position().x - half, -0.5f);
+    EXPECT_LE(popup->position().x + half, 360.5f);
+  }
 }
 
 // A star flies to the meter at every collection; the copies share one sprite, in this run and in
