@@ -32,6 +32,28 @@ std::uint64_t fnv1a(const std::string& text) {
   return h;
 }
 
+// Gives `program` the binary held in `bytes` (the magic, the driver's format, its binary); false
+// when they are damaged or the driver does not take them.
+bool giveBinary(const std::vector<char>& bytes, GLuint program) {
+  constexpr std::size_t kHeader = sizeof kMagic + sizeof(std::uint32_t);
+  if (bytes.size() <= kHeader || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
+    return false;
+  std::uint32_t format = 0;
+  std::memcpy(&format, bytes.data() + sizeof kMagic, sizeof format);
+  // A format this driver does not know would be a GL error, not merely a refusal.
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &count);
+  std::vector<GLint> formats(static_cast<std::size_t>(std::max(count, 0)));
+  if (!formats.empty()) glGetIntegerv(GL_PROGRAM_BINARY_FORMATS, formats.data());
+  if (std::find(formats.begin(), formats.end(), static_cast<GLint>(format)) == formats.end())
+    return false;
+  glProgramBinary(program, format, bytes.data() + kHeader,
+                  static_cast<GLsizei>(bytes.size() - kHeader));
+  GLint linked = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  return linked == GL_TRUE;
+}
+
 }  // namespace
 
 bool ProgramCache::supported() {
@@ -57,31 +79,17 @@ std::filesystem::path ProgramCache::fileFor(const std::string& key) const {
   return folder_ / (key + ".program");
 }
 
-bool ProgramCache::load(const std::string& key, GLuint program) const {
+bool ProgramCache::load(const std::string& key, GLuint program) {
   std::ifstream in(fileFor(key), std::ios::binary);
   if (!in) return false;
   const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
-  constexpr std::size_t kHeader = sizeof kMagic + sizeof(std::uint32_t);
-  if (bytes.size() <= kHeader || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
-    return false;
-  std::uint32_t format = 0;
-  std::memcpy(&format, bytes.data() + sizeof kMagic, sizeof format);
-  // A format this driver does not know would be a GL error, not merely a refusal.
-  GLint count = 0;
-  glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &count);
-  std::vector<GLint> formats(static_cast<std::size_t>(std::max(count, 0)));
-  if (!formats.empty()) glGetIntegerv(GL_PROGRAM_BINARY_FORMATS, formats.data());
-  if (std::find(formats.begin(), formats.end(), static_cast<GLint>(format)) == formats.end())
-    return false;
-  glProgramBinary(program, format, bytes.data() + kHeader,
-                  static_cast<GLsizei>(bytes.size() - kHeader));
-  GLint linked = GL_FALSE;
-  glGetProgramiv(program, GL_LINK_STATUS, &linked);
-  return linked == GL_TRUE;
+  const bool taken = giveBinary(bytes, program);
+  ++(taken ? loaded_ : refused_);
+  return taken;
 }
 
-void ProgramCache::store(const std::string& key, GLuint program) const {
+void ProgramCache::store(const std::string& key, GLuint program) {
   GLint length = 0;
   glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
   if (length <= 0) return;
@@ -110,7 +118,10 @@ void ProgramCache::store(const std::string& key, GLuint program) const {
     }
   }
   std::filesystem::rename(part, file, ignored);
-  if (ignored) std::filesystem::remove(part, ignored);
+  if (ignored)
+    std::filesystem::remove(part, ignored);
+  else
+    ++stored_;
 }
 
 }  // namespace render

@@ -24,15 +24,23 @@ class ProgramCache {
 
   // Gives `program` (fresh from glCreateProgram) the stored binary for `key`; false when there
   // is none or the driver does not take it.
-  bool load(const std::string& key, GLuint program) const;
+  bool load(const std::string& key, GLuint program);
   // Stores a linked program's binary under `key`, written whole or not at all.
-  void store(const std::string& key, GLuint program) const;
+  void store(const std::string& key, GLuint program);
 
   const std::filesystem::path& folder() const { return folder_; }
+
+  // What this cache has done since restartCounts() (or since it was made): binaries given to
+  // programs, stored binaries refused (by the driver, or damaged), binaries written.
+  void restartCounts() { loaded_ = refused_ = stored_ = 0; }
+  int loaded() const { return loaded_; }
+  int refused() const { return refused_; }
+  int stored() const { return stored_; }
 
  private:
   std::filesystem::path fileFor(const std::string& key) const;
   std::filesystem::path folder_;
+  int loaded_ = 0, refused_ = 0, stored_ = 0;
 };
 
 }  // namespace render
