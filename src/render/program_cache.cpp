@@ -1,5 +1,6 @@
 #include "render/program_cache.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +31,17 @@ std::uint64_t fnv1a(const std::string& text) {
     h *= 1099511628211ull;
   }
   return h;
+}
+
+// llvmpipe takes a binary back only in a process that may run on as many processors as the one
+// that made it: under another count (taskset, a container's CPU set, a benchmark that pins) it
+// refuses every stored binary, however the sources match. Keyed by the count, launches under
+// different counts keep binaries of their own instead of each replacing the others'.
+int usableProcessors() {
+  cpu_set_t processors;
+  CPU_ZERO(&processors);
+  if (sched_getaffinity(0, sizeof processors, &processors) != 0) return 0;
+  return CPU_COUNT(&processors);
 }
 
 // Gives `program` the binary held in `bytes` (the magic, the driver's format, its binary); false
@@ -69,7 +81,8 @@ bool ProgramCache::supported() {
 std::string ProgramCache::keyFor(const std::string& vertexSource,
                                  const std::string& fragmentSource) {
   const std::string all = glString(GL_VENDOR) + '\n' + glString(GL_RENDERER) + '\n' +
-                          glString(GL_VERSION) + '\n' + vertexSource + '\0' + fragmentSource;
+                          glString(GL_VERSION) + '\n' + std::to_string(usableProcessors()) + '\n' +
+                          vertexSource + '\0' + fragmentSource;
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(fnv1a(all)));
   return hex;

@@ -2,9 +2,10 @@
 // Linked shader programs kept on disk between runs in the driver's own binary form
 // (glGetProgramBinary). Loading one skips compiling its sources, which on a software renderer
 // costs time and several MB that stay for the life of the context. A binary is keyed by the
-// driver and the program's full sources; one the driver refuses (another driver version, a
-// damaged file) is built again from source and its file replaced. Nothing here is ever an error:
-// without a cache the programs are only compiled as usual.
+// driver, the number of processors the process may run on and the program's full sources; one
+// the driver refuses (another driver version, a damaged file) is built again from source and its
+// file replaced. Nothing here is ever an error: without a cache the programs are only compiled as
+// usual.
 
 #include <epoxy/gl.h>
 
@@ -19,7 +20,8 @@ class ProgramCache {
 
   // Whether the current context can hand out and take back program binaries.
   static bool supported();
-  // The key of a program: the driver's names and version, and the sources.
+  // The key of a program: the driver's names and version, the processors this process may run
+  // on, and the sources.
   static std::string keyFor(const std::string& vertexSource, const std::string& fragmentSource);
 
   // Gives `program` (fresh from glCreateProgram) the stored binary for `key`; false when there
