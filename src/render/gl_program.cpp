@@ -47,7 +47,7 @@ GlProgram::~GlProgram() {
 }
 
 bool GlProgram::build(const std::string& name, const std::string& defines, const char* vertexSource,
-                      const char* fragmentSource, std::string& error, const ProgramCache* cache) {
+                      const char* fragmentSource, std::string& error, ProgramCache* cache) {
   const std::string head = glslPrologue() + defines;
   const std::string vertex = head + vertexSource, fragment = head + fragmentSource;
   const std::string key = cache ? ProgramCache::keyFor(vertex, fragment) : "";

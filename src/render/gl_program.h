@@ -26,7 +26,7 @@ class GlProgram {
   // must support: ProgramCache::supported) the program is loaded from it when it holds these
   // sources for this driver, and stored in it when built.
   bool build(const std::string& name, const std::string& defines, const char* vertexSource,
-             const char* fragmentSource, std::string& error, const ProgramCache* cache = nullptr);
+             const char* fragmentSource, std::string& error, ProgramCache* cache = nullptr);
 
   GLuint id() const { return id_; }
   // -1 when the program has no such uniform (the driver may drop unused ones).

@@ -1,5 +1,6 @@
 #include "render/program_cache.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,36 +33,20 @@ std::uint64_t fnv1a(const std::string& text) {
   return h;
 }
 
-}  // namespace
-
-bool ProgramCache::supported() {
-  const bool entry = epoxy_is_desktop_gl() ? epoxy_gl_version() >= 41 ||
-                                                 epoxy_has_gl_extension("GL_ARB_get_program_binary")
-                                           : epoxy_gl_version() >= 30;
-  if (!entry) return false;
-  GLint formats = 0;
-  glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
-  return formats > 0;
+// llvmpipe takes a binary back only in a process that may run on as many processors as the one
+// that made it: under another count (taskset, a container's CPU set, a benchmark that pins) it
+// refuses every stored binary, however the sources match. Keyed by the count, launches under
+// different counts keep binaries of their own instead of each replacing the others'.
+int usableProcessors() {
+  cpu_set_t processors;
+  CPU_ZERO(&processors);
+  if (sched_getaffinity(0, sizeof processors, &processors) != 0) return 0;
+  return CPU_COUNT(&processors);
 }
 
-std::string ProgramCache::keyFor(const std::string& vertexSource,
-                                 const std::string& fragmentSource) {
-  const std::string all = glString(GL_VENDOR) + '\n' + glString(GL_RENDERER) + '\n' +
-                          glString(GL_VERSION) + '\n' + vertexSource + '\0' + fragmentSource;
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(fnv1a(all)));
-  return hex;
-}
-
-std::filesystem::path ProgramCache::fileFor(const std::string& key) const {
-  return folder_ / (key + ".program");
-}
-
-bool ProgramCache::load(const std::string& key, GLuint program) const {
-  std::ifstream in(fileFor(key), std::ios::binary);
-  if (!in) return false;
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
+// Gives `program` the binary held in `bytes` (the magic, the driver's format, its binary); false
+// when they are damaged or the driver does not take them.
+bool giveBinary(const std::vector<char>& bytes, GLuint program) {
   constexpr std::size_t kHeader = sizeof kMagic + sizeof(std::uint32_t);
   if (bytes.size() <= kHeader || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
     return false;
@@ -81,7 +66,43 @@ bool ProgramCache::load(const std::string& key, GLuint program) const {
   return linked == GL_TRUE;
 }
 
-void ProgramCache::store(const std::string& key, GLuint program) const {
+}  // namespace
+
+bool ProgramCache::supported() {
+  const bool entry = epoxy_is_desktop_gl() ? epoxy_gl_version() >= 41 ||
+                                                 epoxy_has_gl_extension("GL_ARB_get_program_binary")
+                                           : epoxy_gl_version() >= 30;
+  if (!entry) return false;
+  GLint formats = 0;
+  glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+  return formats > 0;
+}
+
+std::string ProgramCache::keyFor(const std::string& vertexSource,
+                                 const std::string& fragmentSource) {
+  const std::string all = glString(GL_VENDOR) + '\n' + glString(GL_RENDERER) + '\n' +
+                          glString(GL_VERSION) + '\n' + std::to_string(usableProcessors()) + '\n' +
+                          vertexSource + '\0' + fragmentSource;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(fnv1a(all)));
+  return hex;
+}
+
+std::filesystem::path ProgramCache::fileFor(const std::string& key) const {
+  return folder_ / (key + ".program");
+}
+
+bool ProgramCache::load(const std::string& key, GLuint program) {
+  std::ifstream in(fileFor(key), std::ios::binary);
+  if (!in) return false;
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+  const bool taken = giveBinary(bytes, program);
+  ++(taken ? loaded_ : refused_);
+  return taken;
+}
+
+void ProgramCache::store(const std::string& key, GLuint program) {
   GLint length = 0;
   glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
   if (length <= 0) return;
@@ -110,7 +131,10 @@ void ProgramCache::store(const std::string& key, GLuint program) const {
     }
   }
   std::filesystem::rename(part, file, ignored);
-  if (ignored) std::filesystem::remove(part, ignored);
+  if (ignored)
+    std::filesystem::remove(part, ignored);
+  else
+    ++stored_;
 }
 
 }  // namespace render

@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <iostream>
+#include <iterator>
 #include <optional>
 
 #include "engine/world.h"
@@ -65,6 +66,7 @@ constexpr GLuint kEmissionAttribute = 12;
 struct Renderer::State {
   bool ready = false;
   FrameStats stats;
+  ProgramStats programStats;
   GpuResources resources;
   GlProgram meshUnlit, meshFlat, meshRich, flatSky, texturedSky, billboard, uiImage, uiText,
       aberration, vignette;
@@ -183,10 +185,17 @@ bool Renderer::init(std::string& error) {
       {s.aberration, "colour fringe", "", shaders::kPostVertex, shaders::kAberrationFragment},
       {s.vignette, "vignette", "", shaders::kPostVertex, shaders::kVignetteFragment},
   };
-  const ProgramCache* cache =
-      s.programCache && ProgramCache::supported() ? &*s.programCache : nullptr;
+  ProgramCache* cache = s.programCache && ProgramCache::supported() ? &*s.programCache : nullptr;
+  if (cache) cache->restartCounts();
+  s.programStats = {};
   for (const auto& p : programs)
     if (!p.program.build(p.name, p.defines, p.vertex, p.fragment, error, cache)) return false;
+  s.programStats.programs = static_cast<int>(std::size(programs));
+  if (cache) {
+    s.programStats.loaded = cache->loaded();
+    s.programStats.refused = cache->refused();
+    s.programStats.stored = cache->stored();
+  }
 
   glGenBuffers(1, &s.instanceBuffer);
   glGenVertexArrays(1, &s.emptyVao);
@@ -669,6 +678,10 @@ void Renderer::drawFrame(engine::World& world, int width, int height, const AdPa
   s.drawUi(screenSize, width, height);
   glUseProgram(0);
   s.resources.dropFreed();
+}
+
+const ProgramStats& Renderer::programStats() const {
+  return state_->programStats;
 }
 
 const FrameStats& Renderer::lastFrame() const {

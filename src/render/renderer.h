@@ -32,6 +32,14 @@ struct FrameStats {
   double buildMilliseconds = 0.0;
 };
 
+// How the last init() came by its linked programs.
+struct ProgramStats {
+  int programs = 0;  // linked in all
+  int loaded = 0;    // from the binaries kept on disk (keepProgramsIn)
+  int refused = 0;   // kept binaries the driver did not take, so built again
+  int stored = 0;    // built from source and written to disk for the next launch
+};
+
 // The ad on show, as the window passes it in.
 struct AdPanel {
   bool rewarded = false;
@@ -54,6 +62,7 @@ class Renderer {
   bool init(std::string& error);
   // Where init() keeps the linked programs for the next run (see ProgramCache); none by default.
   void keepProgramsIn(std::filesystem::path folder);
+  const ProgramStats& programStats() const;
 
   // Draws the World's latest state into the current framebuffer of `width` x `height` pixels.
   void drawFrame(engine::World& world, int width, int height);

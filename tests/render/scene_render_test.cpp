@@ -287,6 +287,8 @@ TEST_F(SceneRender, ProgramsKeptOnDiskDrawTheSameAndADamagedOneIsBuiltAgain) {
   for (const fs::path& f : files()) stored.push_back(fs::last_write_time(f));
 
   ASSERT_TRUE(renderer_.init(error)) << error;
+  const int programs = renderer_.programStats().programs;
+  EXPECT_EQ(renderer_.programStats().loaded, programs);
   EXPECT_EQ(draw(world).pixels, compiled.pixels) << "drawn with the programs loaded";
   std::vector<fs::file_time_type> after;
   for (const fs::path& f : files()) after.push_back(fs::last_write_time(f));
@@ -312,6 +314,8 @@ TEST_F(SceneRender, ProgramsKeptOnDiskDrawTheSameAndADamagedOneIsBuiltAgain) {
   };
   const std::vector<std::string> damaged = contents();
   ASSERT_TRUE(renderer_.init(error)) << error;
+  EXPECT_EQ(renderer_.programStats().refused, programs);
+  EXPECT_EQ(renderer_.programStats().stored, programs);
   EXPECT_EQ(draw(world).pixels, compiled.pixels);
   const std::vector<std::string> rebuilt = contents();
   ASSERT_EQ(rebuilt.size(), damaged.size());
