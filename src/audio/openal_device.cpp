@@ -471,8 +471,9 @@ bool loadExtensions(ALCdevice* device) {
 // The game plays a song, a menu loop and a few clicks at a time, with no effects. Without effect
 // sends the context's mixing room for its voices is 7.7 MB instead of 8.5 (OpenAL Soft 1.19 makes
 // room for 256 voices from the start, whatever number of sources is asked for). OpenAL Soft's
-// limiter is asked for whatever the output's sample type (by itself it limits only integer
-// output), so a mix louder than the master's headroom allows is turned down, not clipped.
+// output limiter is asked for (left to itself, whether it limits depends on its version and the
+// output's sample type), so a mix louder than the master's headroom allows is turned down, not
+// clipped; its millisecond of look-ahead is part of the latency the song clock takes off.
 constexpr ALCint kContextAttributes[] = {ALC_MONO_SOURCES,
                                          48,
                                          ALC_STEREO_SOURCES,
