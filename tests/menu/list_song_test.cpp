@@ -285,15 +285,14 @@ TEST_F(ListSongTest, APlayTapBeforeTheDelayedPreviewLeavesTheMusicSilentIntoTheR
   }
 }
 
-TEST_F(ListSongTest, ThePendingPreviewEndsWithItsSceneAndAStopLaterThanItLeavesItPlaying) {
+TEST_F(ListSongTest, ThePendingPreviewEndsWithItsSceneAndTheNextVisitPreviewsAgain) {
   enter();
   frames(6);
   world.scenes().loadScene(kRunScene);  // the list goes before its preview is due
   seconds(1.0);
   EXPECT_FALSE(sound->music->isPlaying());
 
-  // A stop that comes after the preview started stops only the music: the next list visit
-  // previews again.
+  // The preview that ended with its scene, and a stop after it, hold back no later one.
   sound->StopMusic();
   enter();
   seconds(0.5);
