@@ -470,9 +470,24 @@ bool loadExtensions(ALCdevice* device) {
 
 // The game plays a song, a menu loop and a few clicks at a time, with no effects. Without effect
 // sends the context's mixing room for its voices is 7.7 MB instead of 8.5 (OpenAL Soft 1.19 makes
-// room for 256 voices from the start, whatever number of sources is asked for).
-constexpr ALCint kContextAttributes[] = {
-    ALC_MONO_SOURCES, 48, ALC_STEREO_SOURCES, 16, ALC_MAX_AUXILIARY_SENDS, 0, 0};
+// room for 256 voices from the start, whatever number of sources is asked for). OpenAL Soft's
+// output limiter is asked for (left to itself, whether it limits depends on its version and the
+// output's sample type), so a mix louder than the master's headroom allows is turned down, not
+// clipped; its millisecond of look-ahead is part of the latency the song clock takes off.
+constexpr ALCint kContextAttributes[] = {ALC_MONO_SOURCES,
+                                         48,
+                                         ALC_STEREO_SOURCES,
+                                         16,
+                                         ALC_MAX_AUXILIARY_SENDS,
+                                         0,
+                                         ALC_OUTPUT_LIMITER_SOFT,
+                                         ALC_TRUE,
+                                         0};
+
+// The listener's gain: the master, or nothing while muted.
+void setMasterGain(bool muted) {
+  alListenerf(AL_GAIN, muted ? 0.0f : OpenAlDevice::kMasterGain);
+}
 
 }  // namespace
 
@@ -493,6 +508,7 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::open(Messages messages, std::string&
     return nullptr;
   }
   loadExtensions(state->device);
+  setMasterGain(false);
   state->tellsDisconnect = alcIsExtensionPresent(state->device, "ALC_EXT_disconnect");
   std::unique_ptr<OpenAlDevice> device(new OpenAlDevice(std::move(state)));
   State* s = device->state_.get();
@@ -522,13 +538,9 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::openLoopback(int sampleRate, Message
     error = "a loopback sound device could not be opened";
     return nullptr;
   }
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
-                               ALC_STEREO_SOFT,
-                               ALC_FORMAT_TYPE_SOFT,
-                               ALC_SHORT_SOFT,
-                               ALC_FREQUENCY,
-                               sampleRate,
-                               0};
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                               ALC_SHORT_SOFT,           ALC_FREQUENCY,   sampleRate,
+                               ALC_OUTPUT_LIMITER_SOFT,  ALC_TRUE,        0};
   state->context = alcCreateContext(state->device, attributes);
   if (!state->context || !alcMakeContextCurrent(state->context)) {
     error =
@@ -538,6 +550,7 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::openLoopback(int sampleRate, Message
     return nullptr;
   }
   loadExtensions(state->device);
+  setMasterGain(false);
   return std::unique_ptr<OpenAlDevice>(new OpenAlDevice(std::move(state)));
 }
 
@@ -598,7 +611,7 @@ void OpenAlDevice::setCategoryVolume(engine::AudioCategory category, float volum
 void OpenAlDevice::setMuted(bool muted) {
   std::lock_guard<std::mutex> g(state_->lock);
   state_->muted = muted;
-  alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
+  setMasterGain(muted);
 }
 
 bool OpenAlDevice::muted() const {

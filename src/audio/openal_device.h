@@ -26,6 +26,12 @@ class OpenAlDevice : public engine::AudioDevice {
   // Seconds on a steady clock; the default is std::chrono::steady_clock.
   using Clock = std::function<double()>;
 
+  // Every sound plays at the level it was authored at, and the master leaves room for the
+  // loudest mix the game makes: a song peaking at full scale with the button click (authored at
+  // -8 dBFS) on its peak sums to +2.9 dBFS, which 3.5 dB down stays under -0.5 dBFS. Anything
+  // louder meets OpenAL Soft's limiter rather than clipping.
+  static constexpr float kMasterGain = 0.668f;  // -3.5 dB
+
   // The default output device; nullptr with `error` set when none opens.
   static std::unique_ptr<OpenAlDevice> open(Messages messages, std::string& error);
   // A loopback device rendering 16-bit stereo at `sampleRate`, driven by renderLoopback().

@@ -3,8 +3,22 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace audio {
+
+namespace {
+
+// libsndfile hands integer PCM over as the stored value over 32768 (so 16-bit samples come back
+// exactly) and float data as it is.
+std::int16_t toSample(float value) {
+  const float scaled = value * 32768.0f;
+  if (!(scaled > -32768.0f)) return -32768;  // (and NaN, from a damaged float file)
+  if (scaled >= 32767.0f) return 32767;
+  return static_cast<std::int16_t>(std::lrint(scaled));
+}
+
+}  // namespace
 
 struct SoundStream::File {
   SNDFILE* handle = nullptr;
@@ -27,8 +41,9 @@ std::unique_ptr<SoundStream> SoundStream::open(const std::string& path, std::str
     error = "cannot open '" + path + "' as audio: the header gives no sample rate or no channels";
     return nullptr;
   }
-  // Decoded floats are scaled to the 16-bit range and clipped, not wrapped.
-  sf_command(handle, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+  // Integer PCM read as floats comes over 32768 (the default, said here because toSample relies
+  // on it); float data is never scaled, whatever its peak.
+  sf_command(handle, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
   s->sampleRate_ = info.samplerate;
   s->fileChannels_ = info.channels;
   s->outputChannels_ = info.channels == 1 ? 1 : 2;
@@ -53,7 +68,7 @@ std::int64_t SoundStream::read(std::int64_t frames, bool loop, std::vector<std::
     }
     const std::int64_t want = std::min(frames - done, frames_ - next_);
     scratch_.resize(static_cast<std::size_t>(want * fileChannels_));
-    const sf_count_t got = sf_readf_short(file_->handle, scratch_.data(), want);
+    const sf_count_t got = sf_readf_float(file_->handle, scratch_.data(), want);
     if (got <= 0) {
       // The header promised more than the file holds (a cut file): treat it as the end.
       frames_ = next_;
@@ -61,16 +76,17 @@ std::int64_t SoundStream::read(std::int64_t frames, bool loop, std::vector<std::
     }
     next_ += got;
     for (sf_count_t f = 0; f < got; ++f) {
-      const std::int16_t* in = &scratch_[static_cast<std::size_t>(f * fileChannels_)];
+      const float* in = &scratch_[static_cast<std::size_t>(f * fileChannels_)];
       if (fileChannels_ <= 2) {
-        out.insert(out.end(), in, in + outputChannels_);
+        for (int c = 0; c < outputChannels_; ++c) out.push_back(toSample(in[c]));
       } else {
         // Fold: even channels left, odd right, averaged.
-        int left = 0, right = 0, nl = 0, nr = 0;
+        float left = 0.0f, right = 0.0f;
+        int leftCount = 0, rightCount = 0;
         for (int c = 0; c < fileChannels_; ++c)
-          (c % 2 == 0 ? (left += in[c], ++nl) : (right += in[c], ++nr));
-        out.push_back(static_cast<std::int16_t>(left / nl));
-        out.push_back(static_cast<std::int16_t>(right / nr));
+          (c % 2 == 0 ? (left += in[c], ++leftCount) : (right += in[c], ++rightCount));
+        out.push_back(toSample(left / static_cast<float>(leftCount)));
+        out.push_back(toSample(right / static_cast<float>(rightCount)));
       }
     }
     done += got;

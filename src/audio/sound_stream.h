@@ -1,7 +1,12 @@
 #pragma once
-// Decodes an audio file piece by piece with libsndfile into 16-bit samples (mono stays mono, more
-// than two channels fold down to stereo), so a song is streamed and never decoded whole. Seeks
-// and loops: with `loop`, reading past the end goes on from the start.
+// Decodes an audio file piece by piece with libsndfile into 16-bit samples at the level it was
+// authored at (mono stays mono, more than two channels fold down to stereo), so a song is streamed
+// and never decoded whole. Seeks and loops: with `loop`, reading past the end goes on from the
+// start.
+//
+// Nothing is normalised: integer PCM comes out as it is stored (16-bit samples exactly), float
+// data (float WAV, Ogg Vorbis, ...) as it is, times 32768; a float sample beyond full scale is
+// clipped, never wrapped.
 
 #include <cstdint>
 #include <memory>
@@ -39,7 +44,7 @@ class SoundStream {
   int outputChannels_ = 0;
   std::int64_t frames_ = 0;
   std::int64_t next_ = 0;
-  std::vector<std::int16_t> scratch_;
+  std::vector<float> scratch_;
 };
 
 }  // namespace audio

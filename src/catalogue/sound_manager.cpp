@@ -1,6 +1,7 @@
 #include "catalogue/sound_manager.h"
 
 #include "engine/scene_object.h"
+#include "engine/world.h"
 
 SoundManager* SoundManager::Instance = nullptr;
 
@@ -33,7 +34,16 @@ void SoundManager::PlayMusic(int index, bool loop) {
 }
 
 void SoundManager::StopMusic() {
+  for (engine::RoutineHandle start : pendingStarts_) stopRoutine(start);
+  pendingStarts_.clear();
   if (music) music->stop();
+}
+
+void SoundManager::addPendingStart(engine::RoutineHandle start) {
+  // Starts that have run, or ended with their scene, are let go.
+  std::erase_if(pendingStarts_,
+                [this](engine::RoutineHandle h) { return !world().routines().running(h); });
+  pendingStarts_.push_back(start);
 }
 
 void SoundManager::PauseMusic() {

@@ -4,10 +4,12 @@
 // run itself plays its song through the beat track's own source.
 
 #include <memory>
+#include <vector>
 
 #include "catalogue/song.h"
 #include "engine/audio.h"
 #include "engine/component.h"
+#include "engine/routine.h"
 
 class SoundManager : public engine::Component {
  public:
@@ -27,11 +29,22 @@ class SoundManager : public engine::Component {
   // Catalogue song `index`, or nullptr outside the catalogue (or without one).
   const Song* song(int index) const;
   int songCount() const;
+  // Stops `music`, and every start of it that is still waiting (addPendingStart): a stop wins
+  // over any start asked for before it.
   void StopMusic();
   void PauseMusic();
   void UnPauseMusic();
 
+  // A start of the music that waits, such as the song list's delayed preview: a routine of a
+  // scene's component, so it ends with its scene, and StopMusic ends it before its time. This
+  // player outlives every scene; a start that outlived the request that stopped the music would
+  // play a menu song under the whole run.
+  void addPendingStart(engine::RoutineHandle start);
+
  protected:
   void onCreate() override;
   void onDestroy() override;
+
+ private:
+  std::vector<engine::RoutineHandle> pendingStarts_;
 };

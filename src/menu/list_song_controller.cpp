@@ -57,7 +57,9 @@ void ListSongController::onStart() {
     log().write(std::string(kLogPrefix) + "the stored song to play, " + std::to_string(chosen) +
                 ", is not in the catalogue of " + std::to_string(songCount()) + " songs");
   if (txtShowNameSong && selected) txtShowNameSong->text = selected->s_Name;
-  startRoutine(delayPlayMusic());
+  // A play tap before the preview starts stops the music: the preview must not start after it.
+  const engine::RoutineHandle preview = startRoutine(delayPlayMusic());
+  if (SoundManager::Instance) SoundManager::Instance->addPendingStart(preview);
   const int rank = PlayerPrefsController::getRankMusic(chosen);
   for (int i = 0; i < 3; ++i)
     if (i < rank && rankUiTop[static_cast<std::size_t>(i)])

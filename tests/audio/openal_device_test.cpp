@@ -1,13 +1,15 @@
 // The OpenAL device on a loopback device: streamed and in-memory clips come out sample for sample
-// where they should, through seeks, loops and the clip's end, the song clock follows, and a lost
-// device plays on silent.
+// where they should, through seeks, loops and the clip's end, at their own level under the
+// master's headroom; the song clock follows, and a lost device plays on silent.
 #include "audio/openal_device.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -117,6 +119,18 @@ TEST_F(OpenAlDeviceTest, AStreamedSongComesOutWhereItShouldThroughSeeksAndItsEnd
   EXPECT_FALSE(voice->playing());
   EXPECT_DOUBLE_EQ(voice->position(), 0.0);
   EXPECT_THAT(messages_, ::testing::IsEmpty());
+}
+
+TEST_F(OpenAlDeviceTest, ASoundComesOutAtItsOwnLevelUnderTheMastersHeadroom) {
+  auto& voice = voiceFor(spikes(dir_ / "song.wav", 6.0, kRate / 2));
+  voice->play();
+  std::vector<std::int16_t> block(kBlock * 2);
+  int loudest = 0;
+  for (int b = 0; b < kRate / kBlock; ++b) {
+    device_->renderLoopback(block.data(), kBlock);
+    for (std::int16_t s : block) loudest = std::max(loudest, std::abs(static_cast<int>(s)));
+  }
+  EXPECT_NEAR(loudest, 20000 * audio::OpenAlDevice::kMasterGain, 2.0);  // (and dither)
 }
 
 TEST_F(OpenAlDeviceTest, TheSongClockFollowsTheSoundAndNeverRunsBackwards) {

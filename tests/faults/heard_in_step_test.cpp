@@ -14,28 +14,14 @@
 namespace faults {
 namespace {
 
-// Output frames where a burst starts: loud after at least 0.1 s of quiet.
-std::vector<std::int64_t> burstStarts(const std::vector<std::int16_t>& heard) {
-  std::vector<std::int64_t> starts;
-  std::int64_t quiet = WindowGame::kRate;
-  for (std::size_t i = 0; i < heard.size(); ++i) {
-    if (std::abs(static_cast<int>(heard[i])) > 2000) {
-      if (quiet >= WindowGame::kRate / 10) starts.push_back(static_cast<std::int64_t>(i));
-      quiet = 0;
-    } else {
-      ++quiet;
-    }
-  }
-  return starts;
-}
-
 struct Arrival {
   double againstOutputMs;  // from the start of the beat's burst in the output to the frame shown
   double timeErrorMs;      // what the game's song clock made of the same arrival
 };
 
 std::vector<Arrival> arrivalsAgainstBursts(int audioOffsetMs, platform::Window& window) {
-  WindowGame game(window, {.clicks = true, .audioOffsetMs = audioOffsetMs, .keepSound = true});
+  WindowGame game(window,
+                  {.sound = SongSound::Bursts, .audioOffsetMs = audioOffsetMs, .keepSound = true});
   const Events events = game.finish();
   EXPECT_EQ(game.summary()["result"], "win");
   const std::vector<std::int64_t> bursts = burstStarts(game.heard());

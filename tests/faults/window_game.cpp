@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <numbers>
 
@@ -33,7 +34,7 @@ std::vector<double> shortSongBeats() {
 
 namespace {
 
-std::shared_ptr<DataSong> makeShortSong(bool clicks) {
+std::shared_ptr<DataSong> makeShortSong(SongSound sound) {
   static test_support::TempFolder folder("pulserun-faults");
   const double seconds = 30.0;
   const auto frames = static_cast<sf_count_t>(seconds * WindowGame::kRate);
@@ -43,9 +44,13 @@ std::shared_ptr<DataSong> makeShortSong(bool clicks) {
     samples[static_cast<std::size_t>(f * 2)] = samples[static_cast<std::size_t>(f * 2 + 1)] =
         static_cast<short>(v);
   };
-  if (!clicks) {
+  if (sound == SongSound::Hum) {
     for (sf_count_t f = 0; f < frames; ++f)
       put(f, 300.0 * std::sin(static_cast<double>(f) * 0.05));  // a quiet hum
+  } else if (sound == SongSound::FullScale) {
+    for (sf_count_t f = 0; f < frames; ++f)
+      put(f, 32767.0 * std::sin(static_cast<double>(f) * 2.0 * std::numbers::pi * 220.0 /
+                                WindowGame::kRate));
   } else {
     // Silence, and on each beat 20 ms of a loud tone whose first sample is already at its peak.
     for (double b : beats) {
@@ -55,7 +60,9 @@ std::shared_ptr<DataSong> makeShortSong(bool clicks) {
                                   WindowGame::kRate));
     }
   }
-  const fs::path path = folder / (clicks ? "clicks.wav" : "short.wav");
+  const char* names[] = {"short", "clicks", "loud"};
+  const std::string name = names[static_cast<int>(sound)];
+  const fs::path path = folder / (name + ".wav");
   SF_INFO info{};
   info.samplerate = WindowGame::kRate;
   info.channels = 2;
@@ -65,7 +72,7 @@ std::shared_ptr<DataSong> makeShortSong(bool clicks) {
   sf_writef_short(file, samples.data(), frames);
   sf_close(file);
   auto clip = std::make_shared<engine::AudioClip>();
-  clip->name = clicks ? "clicks" : "short";
+  clip->name = name;
   clip->path = path.string();
   clip->sampleRate = WindowGame::kRate;
   clip->channels = 2;
@@ -86,15 +93,30 @@ std::shared_ptr<DataSong> makeShortSong(bool clicks) {
 
 }  // namespace
 
-std::shared_ptr<DataSong> shortSong(bool clicks) {
-  static const std::shared_ptr<DataSong> hum = makeShortSong(false);
-  static const std::shared_ptr<DataSong> beats = makeShortSong(true);
-  return clicks ? beats : hum;
+std::shared_ptr<DataSong> shortSong(SongSound sound) {
+  static const std::shared_ptr<DataSong> songs[] = {makeShortSong(SongSound::Hum),
+                                                    makeShortSong(SongSound::Bursts),
+                                                    makeShortSong(SongSound::FullScale)};
+  return songs[static_cast<int>(sound)];
+}
+
+std::vector<std::int64_t> burstStarts(const std::vector<std::int16_t>& heard) {
+  std::vector<std::int64_t> starts;
+  std::int64_t quiet = WindowGame::kRate;
+  for (std::size_t i = 0; i < heard.size(); ++i) {
+    if (std::abs(static_cast<int>(heard[i])) > 2000) {
+      if (quiet >= WindowGame::kRate / 10) starts.push_back(static_cast<std::int64_t>(i));
+      quiet = 0;
+    } else {
+      ++quiet;
+    }
+  }
+  return starts;
 }
 
 WindowGame::WindowGame(platform::Window& window, WindowGameOptions options)
     : keepSound_(options.keepSound) {
-  options_.scene = scenes::kRunScene;
+  options_.scene = options.scene;
   options_.song = 0;
   options_.autoplay = pulserun::Autoplay::Perfect;
   options_.bot = true;
@@ -118,7 +140,8 @@ WindowGame::WindowGame(platform::Window& window, WindowGameOptions options)
   DeploymentLoad deployment = loadDeploymentSettings(pulserun::defaultDeploymentPath());
   EXPECT_TRUE(deployment.ok) << deployment.error;
   PlayerPrefsController::setAudioOffsetMs(options.audioOffsetMs);
-  session_->start(shortSong(options.clicks), nullptr, {}, deployment.settings);
+  session_->start(shortSong(options.sound), nullptr, std::move(options.script),
+                  deployment.settings);
   game_ = pulserun::loopGame(world(), pausable_);
   soundFrom_ = now_;
 }

@@ -2,10 +2,11 @@
 // The game as the window runs it, without a screen or a sound card: a game session on a hidden
 // window's frame loop (SDL's offscreen driver, events pushed through SDL's queue), its sound on an
 // OpenAL loopback device behind the window's pausable device, the perfect bot playing the short
-// song. The test decides how long each real frame is and whether the sound card plays on through
-// it; the frame clock, the song clock and the mixer all follow that one made-up clock, so a run
-// repeats exactly.
+// song (from the run scene, or from another with a script of taps). The test decides how long each
+// real frame is and whether the sound card plays on through it; the frame clock, the song clock and
+// the mixer all follow that one made-up clock, so a run repeats exactly.
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -16,23 +17,33 @@
 #include "audio/openal_device.h"
 #include "catalogue/song.h"
 #include "platform/hidden_window_fixture.h"
+#include "platform/input_script.h"
 #include "platform/main_loop.h"
 #include "platform/pausable_audio_device.h"
 #include "platform/window.h"
 #include "run_audit.h"
+#include "scenes/run_scene.h"
 
 namespace faults {
 
-// A song of 40 beats over half a minute of quiet sound: two fevers, the first with its freeze.
-// With `clicks` the sound is silence but for a short loud burst starting on each beat.
-std::shared_ptr<DataSong> shortSong(bool clicks = false);
+// What the short song sounds like: a quiet hum; silence but for a short loud burst starting on
+// each beat; or a tone at full scale all through, as loud as a file can be.
+enum class SongSound { Hum, Bursts, FullScale };
+
+// A song of 40 beats over half a minute of sound: two fevers, the first with its freeze.
+std::shared_ptr<DataSong> shortSong(SongSound sound = SongSound::Hum);
 // Its beats' times in the song, seconds.
 std::vector<double> shortSongBeats();
 
+// Output frames where a burst of the Bursts song starts: loud after at least 0.1 s of quiet.
+std::vector<std::int64_t> burstStarts(const std::vector<std::int16_t>& heard);
+
 struct WindowGameOptions {
-  bool clicks = false;     // the song with a burst on each beat
-  int audioOffsetMs = 0;   // the calibrated offset in the progress store when the run starts
-  bool keepSound = false;  // keep what the mixer renders (sound())
+  SongSound sound = SongSound::Hum;
+  int audioOffsetMs = 0;          // the calibrated offset in the progress store when the run starts
+  bool keepSound = false;         // keep what the mixer renders (sound())
+  int scene = scenes::kRunScene;  // where the game starts (the bot taps to play in each scene)
+  std::deque<platform::ScriptedAction> script = {};  // input, as `pulserun sim --input` plays it
 };
 
 class WindowGame {

@@ -263,6 +263,42 @@ TEST_F(ListSongTest, AFreeSongsPlayTapStoresItStopsThePreviewAndLoadsTheRunASeco
   EXPECT_EQ(buttonClicks(), (Strings{"btnPlayMusicClick_idsong_0", "btnPlayClick"}));
 }
 
+// The music player outlives the list: a preview that started after the play tap stopped the
+// music would go on under the whole run.
+TEST_F(ListSongTest, APlayTapBeforeTheDelayedPreviewLeavesTheMusicSilentIntoTheRun) {
+  for (const char* handler : {"btnPlayClick", "btnCenterClick"}) {
+    SCOPED_TRACE(handler);
+    events.clear();
+    enter();
+    frames(6);  // 0.1 s: the preview waits for 0.3 s
+    if (std::string(handler) == "btnPlayClick")
+      tap(handler, 3);
+    else
+      tap(handler);
+    seconds(0.5);
+    EXPECT_FALSE(sound->music->isPlaying());
+    EXPECT_EQ(list->indexOldRound, 0) << "no row spins";
+    seconds(1.0);
+    ASSERT_TRUE(sceneLoaded(kRunScene));
+    EXPECT_FALSE(sound->music->isPlaying());
+    EXPECT_EQ(buttonClicks(), Strings{handler});
+  }
+}
+
+TEST_F(ListSongTest, ThePendingPreviewEndsWithItsSceneAndTheNextVisitPreviewsAgain) {
+  enter();
+  frames(6);
+  world.scenes().loadScene(kRunScene);  // the list goes before its preview is due
+  seconds(1.0);
+  EXPECT_FALSE(sound->music->isPlaying());
+
+  // The preview that ended with its scene, and a stop after it, hold back no later one.
+  sound->StopMusic();
+  enter();
+  seconds(0.5);
+  EXPECT_TRUE(sound->music->isPlaying());
+}
+
 TEST_F(ListSongTest, TheCentreButtonPlaysTheStoredSongNotThePreviewedOne) {
   PlayerPrefsController::setMusicPlay(2);
   enter();
