@@ -58,8 +58,8 @@ void ListSongController::onStart() {
                 ", is not in the catalogue of " + std::to_string(songCount()) + " songs");
   if (txtShowNameSong && selected) txtShowNameSong->text = selected->s_Name;
   // A play tap before the preview starts stops the music: the preview must not start after it.
-  const engine::RoutineHandle preview = startRoutine(delayPlayMusic());
-  if (SoundManager::Instance) SoundManager::Instance->addPendingStart(preview);
+  pendingPreview_ = startRoutine(delayPlayMusic());
+  if (SoundManager::Instance) SoundManager::Instance->addPendingStart(pendingPreview_);
   const int rank = PlayerPrefsController::getRankMusic(chosen);
   for (int i = 0; i < 3; ++i)
     if (i < rank && rankUiTop[static_cast<std::size_t>(i)])
@@ -168,7 +168,11 @@ void ListSongController::setUpRow(ItemSong& item, bool bind) {
 void ListSongController::bindRow(ItemSong& item) {
   const int s = item.idsong;
   ItemSong* row = &item;
-  auto preview = [this, row] { btnPlayMusicClick(*row); };
+  // The player's own choice of preview wins over the one the list starts by itself.
+  auto preview = [this, row] {
+    stopRoutine(pendingPreview_);
+    btnPlayMusicClick(*row);
+  };
   if (item.btnPlayMusic) item.btnPlayMusic->onClick.add("btnPlayMusicClick", s, preview);
   if (item.btnBgSong) item.btnBgSong->onClick.add("btnPlayMusicClick", s, preview);
   if (item.btnLike)

@@ -92,5 +92,6 @@ class ListSongController : public engine::Component {
   const Song* song(int index) const;
   int songCount() const;
 
-  int songForVideo_ = -1;  // the locked song the last video was asked for
+  int songForVideo_ = -1;                 // the locked song the last video was asked for
+  engine::RoutineHandle pendingPreview_;  // the preview of the stored song, due 0.3 s in
 };

@@ -285,6 +285,19 @@ TEST_F(ListSongTest, APlayTapBeforeTheDelayedPreviewLeavesTheMusicSilentIntoTheR
   }
 }
 
+TEST_F(ListSongTest, APreviewTappedBeforeTheDelayedOneIsTheOneThatPlays) {
+  PlayerPrefsController::setMusicPlay(4);
+  enter();
+  frames(6);  // 0.1 s: the list's own preview of song 4 waits for 0.3 s
+  tap("btnPlayMusicClick", 7);
+  seconds(1.0);
+  EXPECT_EQ(sound->music->clip(), data->songs[7].audio);
+  EXPECT_TRUE(spinning(7));
+  EXPECT_FALSE(spinning(4) || highlighted(4));
+  EXPECT_EQ(list->idSongPlay, 7);
+  EXPECT_EQ(buttonClicks(), Strings{"btnPlayMusicClick_idsong_0"});
+}
+
 TEST_F(ListSongTest, ThePendingPreviewEndsWithItsSceneAndTheNextVisitPreviewsAgain) {
   enter();
   frames(6);
