@@ -56,6 +56,23 @@ class UiEventsTest : public ::testing::Test {
     o.addComponent<Image>().setRaycastTarget(catches);
     return o;
   }
+  // A scrolling list 1000 high at the bottom of the canvas, its content 3000 high with one row.
+  struct ScrollingList {
+    ScrollView& scroll;
+    UiRect& content;
+  };
+  ScrollingList scrollingList() {
+    SceneObject& view = panel("Scroll View", {0, 0, 1080, 1000}, true);
+    ScrollView& scroll = view.addComponent<ScrollView>();
+    SceneObject& content = world.createObject("Content", &view);
+    UiRect& c = content.addComponent<UiRect>(vec2(1080, 3000));
+    c.setAnchor({0.5f, 1});
+    c.setPivot({0.5f, 1});
+    c.setAnchoredPosition({0, 0});
+    scroll.content = &content;
+    button("Row", content, {0, 700, 1080, 265});
+    return {scroll, c};
+  }
   std::vector<std::string> tap(vec2 p) {
     log.clear();
     dispatcher.tap(p);
@@ -160,15 +177,7 @@ TEST_F(UiEventsTest, ControlsClippedByAMaskAreOnlyHitInsideIt) {
 }
 
 TEST_F(UiEventsTest, TouchesDriveTheDispatcherAndADragScrollsInsteadOfClicking) {
-  SceneObject& view = panel("Scroll View", {0, 0, 1080, 1000}, true);
-  ScrollView& scroll = view.addComponent<ScrollView>();
-  SceneObject& content = world.createObject("Content", &view);
-  UiRect& c = content.addComponent<UiRect>(vec2(1080, 3000));
-  c.setAnchor({0.5f, 1});
-  c.setPivot({0.5f, 1});
-  c.setAnchoredPosition({0, 0});
-  scroll.content = &content;
-  button("Row", content, {0, 700, 1080, 265});
+  auto [scroll, c] = scrollingList();
   world.createObject("EventSystem").addComponent<PointerInput>();
 
   auto frame = [&](TouchPhase phase, vec2 p) {
@@ -189,15 +198,7 @@ TEST_F(UiEventsTest, TouchesDriveTheDispatcherAndADragScrollsInsteadOfClicking) 
 }
 
 TEST_F(UiEventsTest, AWheelScrollsTheListItIsOverRowsAndAllButNothingElse) {
-  SceneObject& view = panel("Scroll View", {0, 0, 1080, 1000}, true);
-  ScrollView& scroll = view.addComponent<ScrollView>();
-  SceneObject& content = world.createObject("Content", &view);
-  UiRect& c = content.addComponent<UiRect>(vec2(1080, 3000));
-  c.setAnchor({0.5f, 1});
-  c.setPivot({0.5f, 1});
-  c.setAnchoredPosition({0, 0});
-  scroll.content = &content;
-  button("Row", content, {0, 700, 1080, 265});
+  auto [scroll, c] = scrollingList();
   button("Header", canvasObj, {0, 1500, 1080, 400});
   world.createObject("EventSystem").addComponent<PointerInput>();
   auto wheel = [&](vec2 at, float notches) {
