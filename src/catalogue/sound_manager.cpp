@@ -7,11 +7,13 @@ SoundManager* SoundManager::Instance = nullptr;
 
 void SoundManager::onCreate() {
   Instance = this;
+  world().appServices().provide(*this);
   object().dontDestroyOnLoad();
 }
 
 void SoundManager::onDestroy() {
   if (Instance == this) Instance = nullptr;
+  world().appServices().withdraw(*this);
 }
 
 const Song* SoundManager::song(int index) const {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/app_services.h"
 #include "engine/audio.h"
 #include "engine/debug_log.h"
 #include "engine/delayed_calls.h"
@@ -59,6 +60,8 @@ class World {
   TweenManager& tweens() { return tweens_; }
   ObjectPools& pools() { return pools_; }
   MainThreadQueue& mainThread() { return mainThread_; }
+  // The objects that outlive every scene (the music player, the ad service), for scene builders.
+  AppServices& appServices() { return appServices_; }
 
   // Settings default to an in-memory store; the application sets the durable one (not owned).
   SettingsStore& settings() { return *settings_; }
@@ -144,6 +147,7 @@ class World {
   GameEvents events_;
   Screen screen_;
   MainThreadQueue mainThread_;
+  AppServices appServices_;
   MemorySettingsStore memorySettings_;
   SettingsStore* settings_ = &memorySettings_;
   std::unique_ptr<AudioDevice> audio_;

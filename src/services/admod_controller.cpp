@@ -53,6 +53,7 @@ void AdmodController::onCreate() {
     return;
   }
   instance = this;
+  world().appServices().provide(*this);
   object().dontDestroyOnLoad();
   handoff_ = std::make_shared<Handoff>();
   handoff_->controller = this;
@@ -78,6 +79,7 @@ void AdmodController::onDestroy() {
     handoff_->controller = nullptr;
   }
   if (instance == this) instance = nullptr;
+  world().appServices().withdraw(*this);
 }
 
 // ---- requests ------------------------------------------------------------------------------

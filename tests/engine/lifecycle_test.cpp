@@ -295,3 +295,26 @@ TEST(WorldCurrent, WorldsDestroyedOutOfOrderLeaveNoneDeadCurrent) {
 }
 
 }  // namespace
+
+namespace {
+
+struct MusicService {};
+struct AdService {};
+
+TEST(AppServices, AServiceIsFoundByItsKindUntilItWithdraws) {
+  engine::World world;
+  MusicService first, second;
+  AdService ads;
+  EXPECT_EQ(world.appServices().find<MusicService>(), nullptr);
+  world.appServices().provide(first);
+  world.appServices().provide(ads);
+  EXPECT_EQ(world.appServices().find<MusicService>(), &first);
+  EXPECT_EQ(world.appServices().find<AdService>(), &ads);
+  world.appServices().withdraw(second);  // a copy that was never offered leaves the first
+  EXPECT_EQ(world.appServices().find<MusicService>(), &first);
+  world.appServices().withdraw(first);
+  EXPECT_EQ(world.appServices().find<MusicService>(), nullptr);
+  EXPECT_EQ(world.appServices().find<AdService>(), &ads);
+}
+
+}  // namespace
