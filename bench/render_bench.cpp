@@ -17,8 +17,8 @@
 #include "engine/ui_events.h"
 #include "engine/world.h"
 #include "render/renderer.h"
-#include "scenes/list_song_scene.h"
-#include "scenes/run_scene.h"
+#include "run/run_scene.h"
+#include "song_list/list_song_scene.h"
 
 namespace {
 

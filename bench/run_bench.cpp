@@ -12,7 +12,7 @@
 #include "app/simulation.h"
 #include "catalogue/player_prefs_controller.h"
 #include "engine/world.h"
-#include "scenes/run_scene.h"
+#include "run/run_scene.h"
 
 namespace {
 

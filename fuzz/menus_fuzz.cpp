@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "boot/boot_scene.h"
+#include "calibration/calibration_scene.h"
 #include "catalogue/player_prefs_controller.h"
 #include "catalogue/song.h"
 #include "catalogue/sound_manager.h"
@@ -20,11 +22,9 @@
 #include "engine/world.h"
 #include "fuzz_check.h"
 #include "progress_keys.h"
-#include "scenes/boot_scene.h"
-#include "scenes/calibration_scene.h"
+#include "run/run_scene.h"
 #include "scenes/game_scenes.h"
-#include "scenes/list_song_scene.h"
-#include "scenes/run_scene.h"
+#include "song_list/list_song_scene.h"
 
 namespace {
 

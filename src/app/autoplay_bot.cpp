@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/world.h"
-#include "run/control_main.h"
-#include "track/control_music.h"
-#include "track/reset_enemy.h"
-#include "track/spawn_object.h"
+#include "run/controller/control_main.h"
+#include "run/track/control_music.h"
+#include "run/track/reset_enemy.h"
+#include "run/track/spawn_object.h"
 
 namespace pulserun {
 

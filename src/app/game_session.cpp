@@ -8,13 +8,13 @@
 #include "app/tappable_control.h"
 #include "catalogue/player_prefs_controller.h"
 #include "engine/ui_events.h"
-#include "run/control_main.h"
-#include "scenes/list_song_scene.h"
-#include "scenes/notice_overlay.h"
+#include "run/controller/control_main.h"
+#include "run/hud/ui_gameplay_controller.h"
 #include "services/analytics_json.h"
 #include "services/send_event_firebase.h"
-#include "ui/screen_notice.h"
-#include "ui/ui_gameplay_controller.h"
+#include "song_list/list_song_scene.h"
+#include "widgets/notice_overlay.h"
+#include "widgets/screen_notice.h"
 
 namespace pulserun {
 

@@ -1,11 +1,11 @@
 #include "scenes/game_scenes.h"
 
+#include "boot/boot_scene.h"
+#include "calibration/calibration_scene.h"
 #include "engine/world.h"
-#include "scenes/boot_scene.h"
-#include "scenes/calibration_scene.h"
-#include "scenes/exit_scene.h"
-#include "scenes/list_song_scene.h"
-#include "scenes/run_scene.h"
+#include "exit/exit_scene.h"
+#include "run/run_scene.h"
+#include "song_list/list_song_scene.h"
 
 namespace scenes {
 

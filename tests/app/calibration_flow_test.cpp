@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "menu/calibration_controller.h"
+#include "calibration/calibration_controller.h"
 #include "support/sim_run.h"
 #include "support/temp_folder.h"
 

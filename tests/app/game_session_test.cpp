@@ -14,14 +14,14 @@
 #include "app/game_setup.h"
 #include "app/sound_switch.h"
 #include "audio/openal_device.h"
+#include "calibration/calibration_scene.h"
 #include "engine/ui_rect.h"
 #include "engine/ui_scroll.h"
 #include "engine/ui_text.h"
-#include "run/control_main.h"
-#include "scenes/calibration_scene.h"
-#include "scenes/list_song_scene.h"
-#include "scenes/run_scene.h"
-#include "ui/screen_notice.h"
+#include "run/controller/control_main.h"
+#include "run/run_scene.h"
+#include "song_list/list_song_scene.h"
+#include "widgets/screen_notice.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "app/simulation.h"
 #include "catalogue/player_prefs_controller.h"
 #include "engine/settings_store.h"
-#include "scenes/list_song_scene.h"
-#include "scenes/run_scene.h"
+#include "run/run_scene.h"
+#include "song_list/list_song_scene.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "scenes/list_song_scene.h"
+#include "song_list/list_song_scene.h"
 #include "window_game.h"
 
 namespace faults {

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "app/simulation.h"
-#include "scenes/run_scene.h"
+#include "run/run_scene.h"
 #include "window_game.h"
 
 namespace faults {

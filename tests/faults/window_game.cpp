@@ -11,11 +11,11 @@
 #include "app/game_frame.h"
 #include "app/game_setup.h"
 #include "catalogue/player_prefs_controller.h"
-#include "run/control_main.h"
-#include "scenes/run_scene.h"
+#include "run/controller/control_main.h"
+#include "run/run_scene.h"
+#include "run/track/control_music.h"
 #include "services/deployment_settings.h"
 #include "support/temp_folder.h"
-#include "track/control_music.h"
 
 namespace faults {
 

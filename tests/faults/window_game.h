@@ -21,8 +21,8 @@
 #include "platform/main_loop.h"
 #include "platform/pausable_audio_device.h"
 #include "platform/window.h"
+#include "run/run_scene.h"
 #include "run_audit.h"
-#include "scenes/run_scene.h"
 
 namespace faults {
 

@@ -2,13 +2,13 @@
 // adCloseButton says, dim while closing would forfeit the reward.
 #include <gtest/gtest.h>
 
+#include "art/art.h"
+#include "art/ui_parts.h"
 #include "engine/camera.h"
 #include "engine/ui_canvas.h"
 #include "engine/ui_image.h"
 #include "engine/world.h"
 #include "gl_fixture.h"
-#include "scenes/art.h"
-#include "scenes/ui_parts.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include <memory>
 
+#include "art/art.h"
 #include "engine/animation_player.h"
 #include "engine/camera.h"
 #include "engine/figure.h"
 #include "engine/renderer.h"
 #include "engine/world.h"
 #include "gl_fixture.h"
-#include "scenes/art.h"
 
 namespace {
 

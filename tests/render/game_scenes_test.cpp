@@ -8,14 +8,14 @@
 #include <map>
 #include <set>
 
+#include "boot/boot_scene.h"
 #include "engine/camera.h"
+#include "exit/exit_scene.h"
 #include "game_world.h"
 #include "gl_fixture.h"
-#include "scenes/boot_scene.h"
-#include "scenes/exit_scene.h"
-#include "scenes/list_song_scene.h"
-#include "scenes/run_scene.h"
-#include "track/reset_enemy.h"
+#include "run/run_scene.h"
+#include "run/track/reset_enemy.h"
+#include "song_list/list_song_scene.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "art/art.h"
+#include "art/ui_parts.h"
 #include "engine/camera.h"
 #include "engine/renderer.h"
 #include "engine/ui_canvas.h"
@@ -14,8 +16,6 @@
 #include "engine/world.h"
 #include "gl_fixture.h"
 #include "render/program_cache.h"
-#include "scenes/art.h"
-#include "scenes/ui_parts.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // the resource is freed, even when a new one takes the freed one's address.
 #include <gtest/gtest.h>
 
+#include "art/art.h"
 #include "gl_fixture.h"
 #include "render/gpu_resources.h"
-#include "scenes/art.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 
+#include "art/art.h"
 #include "engine/camera.h"
 #include "engine/particle_effect.h"
 #include "engine/renderer.h"
@@ -17,7 +18,6 @@
 #include "gl_fixture.h"
 #include "render/gpu_resources.h"
 #include "render/program_cache.h"
-#include "scenes/art.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 
 #include "engine/ui_rect.h"
 #include "game_world.h"
-#include "menu/fps_show.h"
 #include "render/font_atlas.h"
 #include "render/rich_text.h"
 #include "render/text_layout.h"
 #include "render/utf8.h"
-#include "scenes/list_song_scene.h"
+#include "song_list/list_song_scene.h"
+#include "widgets/fps_show.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "art/art.h"
+#include "art/ui_parts.h"
 #include "engine/camera.h"
 #include "engine/ui_canvas.h"
 #include "engine/ui_image.h"
@@ -12,8 +14,6 @@
 #include "engine/ui_text.h"
 #include "engine/world.h"
 #include "gl_fixture.h"
-#include "scenes/art.h"
-#include "scenes/ui_parts.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // arrival follows it.
 #include <gtest/gtest.h>
 
-#include "run/control_main.h"
+#include "run/controller/control_main.h"
 #include "run/held_run_fixture.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <ostream>
 
-#include "run/control_main.h"
+#include "run/controller/control_main.h"
 #include "run/held_run_fixture.h"
-#include "track/enemy.h"
+#include "run/track/enemy.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "engine/game_events.h"
-#include "scenes/run_scene_fixture.h"
-#include "track/control_music.h"
-#include "track/reset_enemy.h"
-#include "track/spawn_object.h"
-#include "ui/ui_gameplay_controller.h"
+#include "run/hud/ui_gameplay_controller.h"
+#include "run/run_scene_fixture.h"
+#include "run/track/control_music.h"
+#include "run/track/reset_enemy.h"
+#include "run/track/spawn_object.h"
 
 namespace run_test {
 

@@ -7,7 +7,7 @@
 
 #include "engine/colour.h"
 #include "engine/ui_animator.h"
-#include "run/control_main.h"
+#include "run/controller/control_main.h"
 #include "run/held_run_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "run/control_main.h"
+#include "run/controller/control_main.h"
 #include "run/held_run_fixture.h"
 
 namespace {

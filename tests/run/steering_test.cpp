@@ -8,7 +8,7 @@
 #include <ostream>
 
 #include "engine/input.h"
-#include "run/control_main.h"
+#include "run/controller/control_main.h"
 #include "run/held_run_fixture.h"
 
 namespace {

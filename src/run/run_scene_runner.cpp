@@ -1,0 +1,177 @@
+// The run scene: the runner. The character (child 0) with its decorations by index and
+// its shirt, the camera target (1), the fever hint marker template (2), the goal, the start and end
+// decorations, and the run controller that carries them down the track.
+#include <string>
+#include <vector>
+
+#include "art/object_parts.h"
+#include "art/palette.h"
+#include "engine/animation_player.h"
+#include "engine/figure.h"
+#include "engine/particle_effect.h"
+#include "engine/renderer.h"
+#include "engine/world.h"
+#include "run/art/figure_clips.h"
+#include "run/camera/runner_framing.h"
+#include "run/controller/control_main.h"
+#include "run/hud/change_mau_ao.h"
+#include "run/run_scene.h"
+#include "run/run_scene_parts.h"
+
+namespace scenes {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::vec3;
+using engine::World;
+
+namespace {
+
+// The character model is authored at 1/49 of its shown size.
+constexpr float kCharacterScale = 49.0f;
+
+// A looping effect that plays while its decoration shows.
+engine::ParticleEffect& ongoing(SceneObject& o, Color colour, float rate) {
+  auto& fx = o.addComponent<engine::ParticleEffect>();
+  fx.startColor = colour;
+  fx.emissionRate = rate;
+  fx.looping = true;
+  fx.playOnEnable = true;
+  fx.spreadAngle = 180.0f;
+  return fx;
+}
+
+// The run controller switches the character's decorations by child index; the running trail and
+// the normal look show from the start. Each looks the part: the fever aura glows round the
+// runner and the fever effect bursts into sparks, the fever look rings the runner's feet, the
+// normal look is a ring in the runner's own colour (so that "me" reads at a glance), the running
+// trail is a streak behind it, the shield a bubble, and the rolls sweep wider streaks. Meshes
+// rather than particles wherever they show for long, so that a run steps no slower for them.
+void buildDecorations(World& w, SceneObject& character, const RunArt& look) {
+  const char* decorations[] = {"feverAura",  "runTrail",  "spare2",      "feverLook",
+                               "normalLook", "victoryFx", "spare6",      "rollRightFx",
+                               "rollLeftFx", "spare9",    "feverEffect", "shieldBubble"};
+  std::vector<SceneObject*> d;
+  for (int i = 0; i < 12; ++i) {
+    bool shown = i == 1 || i == 4;
+    d.push_back(&decoration(w, decorations[i], character, shown));
+  }
+  d[0]->addComponent<engine::MeshRenderer>(look.auraMesh, look.auraMat).castShadows = false;
+  d[1]->addComponent<engine::MeshRenderer>(look.trail, look.trailMat).castShadows = false;
+
+  d[3]->addComponent<engine::MeshRenderer>(look.feverRing, look.feverRingMat).castShadows = false;
+
+  d[4]->addComponent<engine::MeshRenderer>(look.homeRing, look.homeRingMat).castShadows = false;
+
+  auto& confetti = ongoing(*d[5], palette::kGold, 16.0f);
+  confetti.burstCount = 30;
+  confetti.startLifetime = 1.4f;
+  confetti.startSpeed = 6.0f;
+  confetti.startSize = 0.16f;
+  confetti.spreadAngle = 40.0f;
+  confetti.gravity = {0.0f, -6.0f, 0.0f};
+  confetti.endAlpha = 0.6f;
+  particleLook(confetti, look.confettiMat);
+
+  // A roll sweeps a wide bright streak behind the runner.
+  for (int i : {7, 8})
+    d[static_cast<std::size_t>(i)]
+        ->addComponent<engine::MeshRenderer>(look.rollTrail, look.rollTrailMat)
+        .castShadows = false;
+
+  // The burst as fever starts.
+  auto& feverBurst = ongoing(*d[10], palette::kFeverHot, 0.0f);
+  feverBurst.looping = false;
+  feverBurst.burstCount = 40;
+  feverBurst.startLifetime = 0.7f;
+  feverBurst.startSpeed = 5.0f;
+  feverBurst.startSize = 0.2f;
+  feverBurst.endSizeFactor = 0.1f;
+  particleLook(feverBurst, look.sparkleMat);
+
+  d[11]->addComponent<engine::MeshRenderer>(look.shieldMesh, look.shieldMat);
+}
+
+SceneObject& buildCharacter(World& w, SceneObject& runner, const RunArt& look) {
+  SceneObject& character = meshObject(w, "Player", &runner, look.runnerBody, look.shirtMat);
+  character.setLocalScale(vec3(kCharacterScale));
+  character.addComponent<engine::AnimationPlayer>(runnerClips()).defaultClip = "idle";
+  character.addComponent<engine::Figure>(look.runnerRig);
+  buildDecorations(w, character, look);
+  // After the decorations, so that no decoration's index moves: the shirt takes the run's dancer
+  // texture, like the crowd. The figure wears the shirt's own material, so the texture it is
+  // given dresses the runner's torso and sleeves; the shirt itself draws nothing.
+  SceneObject& shirt = w.createObject("shirt", &character);
+  shirt.setLocalPosition({0.0f, 0.3f, 0.0f});
+  auto& shirtRenderer = shirt.addComponent<engine::MeshRenderer>(nullptr, look.shirtMat);
+  shirtRenderer.visible = false;
+  shirtRenderer.material();
+  character.getComponent<engine::MeshRenderer>()->setSharedMaterial(shirtRenderer.sharedMaterial());
+  shirt.addComponent<ChangeMauAo>();
+  return character;
+}
+
+// The goal stands far ahead until the run controller moves it in shortly before the last beat;
+// its flag (child 0) is the confetti that greets the runner.
+SceneObject& buildGoal(World& w, SceneObject& runner, const RunArt& look) {
+  SceneObject& goal = meshObject(w, "cotgon", &runner, look.goalArch, look.archMat);
+  goal.setLocalPosition({-1.73f, -0.5f, 200.0f});
+  SceneObject& flag = decoration(w, "goalFlag", goal, false);
+  auto& confetti = ongoing(flag, palette::kHero, 24.0f);
+  confetti.startLifetime = 1.6f;
+  confetti.startSpeed = 7.0f;
+  confetti.startSize = 0.2f;
+  confetti.spreadAngle = 60.0f;
+  confetti.radius = 4.0f;
+  confetti.gravity = {0.0f, -5.0f, 0.0f};
+  confetti.endAlpha = 0.7f;
+  particleLook(confetti, look.confettiMat);
+  return goal;
+}
+
+}  // namespace
+
+SceneObject& buildRunner(World& w, const RunArt& look, const RunCamera& camera) {
+  SceneObject& runner = w.createObject("Runner");
+  SceneObject& character = buildCharacter(w, runner, look);
+  SceneObject& cameraTarget = w.createObject("CameraTarget", &runner);
+  cameraTarget.setLocalPosition({0.0f, 1.0f, 0.0f});
+  meshObject(w, "HintMarker", &runner, look.markerMesh, look.markerMat).setActive(false);
+  SceneObject& goal = buildGoal(w, runner, look);
+  SceneObject& ballStart = decoration(w, "BallStart", runner, false);
+  ballStart.addComponent<engine::MeshRenderer>(look.startPad, look.homeRingMat);
+  SceneObject& ballEnd = decoration(w, "BallEnd", runner, false);
+  SceneObject& fallen = decoration(w, "bongLanOver", runner, false);
+  auto& sadPuff = ongoing(fallen, Color::rgba8(200, 190, 230, 160), 0.0f);
+  sadPuff.looping = false;
+  sadPuff.burstCount = 24;
+  sadPuff.startLifetime = 0.8f;
+  sadPuff.startSpeed = 2.0f;
+  sadPuff.startSize = 0.4f;
+  sadPuff.radius = 0.5f;
+  sadPuff.endSizeFactor = 2.0f;
+
+  auto& main = runner.addComponent<ControlMain>();
+  main.Player = &character;
+  main.MaxDistance = kMaxDistance;
+  main.vcam = &camera.vcam;
+  main.target = &cameraTarget;
+  main.volume = &camera.volume;
+  auto& starburst = effect(w, "effStarburst", &runner, palette::kStarGlow, 0);
+  main.effStarburst = &starburst;
+  main.BallStart = &ballStart;
+  main.BallEnd = &ballEnd;
+  main.bongLanOver = &fallen;
+  main.cotgon = &goal;
+  main.obEndGame = &w.createObject("obEndGame");
+
+  // The camera keeps the character whole on screen across its reach: its ground ring (its widest
+  // part as it runs) and the top of its cap, in the model's units.
+  camera.framing.character = &character;
+  camera.framing.reach = kMaxDistance;
+  camera.framing.halfWidth = 0.6f / kCharacterScale;
+  camera.framing.height = 1.65f / kCharacterScale;
+  return character;
+}
+
+}  // namespace scenes

@@ -1,0 +1,143 @@
+// The song list scene (build index 1, "ListSong"): what it is made of, in the order it is built,
+// and its parts but the header and the row templates. list_song_parts.h lists the parts and their
+// files.
+#include "song_list/list_song_scene.h"
+
+#include <memory>
+#include <string>
+
+#include "art/palette.h"
+#include "art/ui_parts.h"
+#include "engine/ui_button.h"
+#include "engine/ui_image.h"
+#include "engine/ui_layout_group.h"
+#include "engine/ui_mask.h"
+#include "engine/ui_rect.h"
+#include "engine/ui_scroll.h"
+#include "engine/ui_text.h"
+#include "engine/world.h"
+#include "song_list/list_song_controller.h"
+#include "song_list/list_song_parts.h"
+#include "widgets/ball_ui.h"
+#include "widgets/fps_show.h"
+
+namespace scenes {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::vec2;
+using engine::World;
+
+const ListArt& listArt() {
+  static const ListArt look;
+  return look;
+}
+
+namespace {
+
+// The list scrolls under the header; its content hangs from the top of the view and starts with
+// the fixed first child, which leaves room for the header and says "ALL SONGS".
+SceneObject& buildSongList(World& w, SceneObject& canvas, const ListArt& look) {
+  SceneObject& scroll = w.createObject("ScrollView", &canvas);
+  scroll.addComponent<engine::UiRect>().stretchToParent();
+  scroll.addComponent<engine::Image>(look.clear);  // catches drags between the rows
+  scroll.addComponent<engine::UiMask>();
+  SceneObject& content = uiElement(w, "Content", scroll, {0.5f, 1.0f}, {0, 0},
+                                   {static_cast<float>(ListSongController::kContentWidth),
+                                    static_cast<float>(ListSongController::kContentExtra)});
+  content.getComponent<engine::UiRect>()->setPivot({0.5f, 1.0f});
+  content.getComponent<engine::UiRect>()->setAnchoredPosition({0, 0});
+  content.addComponent<engine::VerticalLayoutGroup>();
+  scroll.addComponent<engine::ScrollView>().content = &content;
+  SceneObject& listTop =
+      uiElement(w, "ListTop", content, {0.5f, 1.0f}, {0, 0},
+                {static_cast<float>(ListSongController::kContentWidth), kListTopHeight});
+  textElement(w, "caption", listTop, {-250, -310}, {500, 60}, "ALL SONGS", 36, kListLavender,
+              engine::TextAlignment::Left);
+  return content;
+}
+
+// In the top-left corner, on a light plate so that its black label reads.
+void buildFrameRateOverlay(World& w, SceneObject& canvas, const ListArt& look) {
+  SceneObject& fpsPlate = uiElement(w, "fpsPlate", canvas, {0.0f, 1.0f}, {118, -22}, {224, 40});
+  fpsPlate.addComponent<engine::Image>(look.fpsPlate).setRaycastTarget(false);
+  SceneObject& fps = uiElement(w, "FPSShow", fpsPlate, {0.5f, 0.5f}, {0, 0}, {210, 30});
+  fps.addComponent<engine::Text>().setRaycastTarget(false);
+  fps.addComponent<FPSShow>();
+}
+
+struct ListNotice {
+  SceneObject& panel;
+  engine::Text& text;
+};
+
+// For a locked song whose video cannot be shown.
+ListNotice buildNotice(World& w, SceneObject& canvas, const ListArt& look) {
+  SceneObject& notice = uiElement(w, "panelNotice", canvas, {0.5f, 0.0f}, {0, 260}, {860, 120});
+  notice.addComponent<engine::Image>(look.plate).setRaycastTarget(false);
+  engine::Text& noticeText = textElement(w, "txtNotice", notice, {0, 0}, {820, 100},
+                                         ListSongController::kNoVideoNotice, 40, Color::white());
+  notice.setActive(false);
+  return {notice, noticeText};
+}
+
+// It covers everything (and takes every tap) while the run scene comes.
+SceneObject& buildLoadingPanel(World& w, SceneObject& canvas, const ListArt& look) {
+  SceneObject& loading = w.createObject("panelLoadding", &canvas);
+  loading.addComponent<engine::UiRect>().stretchToParent();
+  loading.addComponent<engine::Image>(look.shade);
+  SceneObject& spinner = imageElement(w, "spinner", loading, {0, 60}, {200, 200}, look.spinner);
+  spinner.addComponent<BallUi>().speed = -4.0f;
+  textElement(w, "caption", loading, {0, -110}, {800, 80}, "LOADING...", 48, Color::white());
+  loading.setActive(false);
+  return loading;
+}
+
+// What the controller is wired to.
+struct ListScreen {
+  SceneObject& content;
+  ListHeader header;
+  ListNotice notice;
+  SceneObject& loading;
+};
+
+// The controller builds the rows from the templates when the scene starts.
+void buildController(World& w, const ListScreen& screen, const ListArt& look) {
+  auto& list = w.createObject("ListSongController").addComponent<ListSongController>();
+  list.content = &screen.content;
+  list.itemSong = songRow();
+  list.policy = policyRow();
+  list.txtShowNameSong = &screen.header.title;
+  list.panelLoadding = &screen.loading;
+  list.rankUiTop = screen.header.topStars;
+  list.spBtnPlay = look.btnPlay;
+  list.spBtnRewars = look.btnRewards;
+  list.spCD = look.discFree;
+  list.spCdRewars = look.discVideo;
+  list.discTints = look.discTints;
+  list.spHeartLike = look.heartLike;
+  list.spHeartNolike = look.heartNoLike;
+  list.spBgSongChose = look.cardFree;
+  list.spBgSongVideo = look.cardVideo;
+  list.star = look.rowStar;
+  list.starTop = look.topStar;
+  list.NostarTop = look.topNoStar;
+  list.panelNotice = &screen.notice.panel;
+  list.txtNotice = &screen.notice.text;
+  screen.header.centre.onClick.add("btnCenterClick", [&list] { list.btnCenterClick(); });
+}
+
+}  // namespace
+
+void buildListSongScene(World& w) {
+  const ListArt& look = listArt();
+  SceneObject& canvas = screenCanvas(w, palette::kNight, look.background, true);
+  SceneObject& content = buildSongList(w, canvas, look);
+  ListHeader header = buildHeader(w, canvas, look);
+  buildFrameRateOverlay(w, canvas, look);
+  ListNotice notice = buildNotice(w, canvas, look);
+  SceneObject& loading = buildLoadingPanel(w, canvas, look);
+  buildController(w, {content, header, notice, loading}, look);
+}
+
+}  // namespace scenes
