@@ -1,15 +1,19 @@
-// Beat import's accuracy and speed on labelled songs: the shipped set (whose beats the generator
-// knows to the sample) and the labelled test pieces (tempo step and ramp, quiet intros, swing,
-// a one-drop groove, fast drum and bass). For every song, side by side in one run: our analysis,
-// the QM DSP library's tracker on its own (complex spectral difference in 11.6 ms steps, as its
-// plugin runs it) and aubio's real-time tracker (hop 256, silence gate off). F-measure at
+// Beat import's accuracy and speed on two labelled sets. The synthesized set: the shipped songs
+// (whose beats the generator knows to the sample) and the labelled test pieces (tempo step and
+// ramp, quiet intros, swing, a one-drop groove, fast drum and bass). The real set: tracker modules
+// composed by people, from Debian's game data packages, rendered by trackerset with their beats
+// from the modules' own rows (tools/trackerset/modules.json; without those packages the set is
+// empty and the bench says which to install). For every song, side by side in one run: our
+// analysis, the QM DSP library's tracker on its own (complex spectral difference in 11.6 ms steps,
+// as its plugin runs it) and aubio's real-time tracker (hop 256, silence gate off). F-measure at
 // +-70 ms, the median absolute offset of the matched beats, and how many times faster than real
-// time each ran.
-//   pulserun_import_bench [--testset DIR] [--definitions songs.json] [--audio DIR]
-//                         [--song NAME]... [--misses]
+// time each ran; then each set's mean.
+//   pulserun_import_bench [--testset DIR] [--realset DIR] [--definitions songs.json]
+//                         [--audio DIR] [--song NAME]... [--misses]
 // --song measures only the songs named; --misses lists, for our analysis, every found beat that
 // matched no true one and every true beat that no found one matched, with the nearest of the
-// other list, to see where the grid goes wrong.
+// other list, to see where the grid goes wrong. Where a module's beat cannot be trusted (its
+// labels mark the span) no tracker is scored.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -32,16 +36,27 @@
 #include "songgen/composition.h"
 #include "songgen/song_definition.h"
 #include "songgen/testset.h"
+#include "trackerset/real_set.h"
 
 namespace fs = std::filesystem;
 using namespace beatmap;
 
 namespace {
 
+struct Span {
+  double from = 0.0, to = 0.0;
+};
+
 struct Piece {
   std::string name;
   fs::path audio;
   std::vector<double> beats;
+  std::vector<Span> unscored;  // where the true beats cannot be trusted: nothing counts inside
+};
+
+struct LabelledSet {
+  std::string name;
+  std::vector<Piece> pieces;
 };
 
 struct Score {
@@ -62,7 +77,7 @@ std::vector<Piece> shippedSongs(const fs::path& definitions, const fs::path& aud
     songgen::TestPiece piece{song.file, song.name, song};
     const auto labels = nlohmann::json::parse(songgen::testLabels(piece, songgen::compose(song)));
     pieces.push_back(
-        {song.file, audio / (song.file + ".ogg"), labels["beats"].get<std::vector<double>>()});
+        {song.file, audio / (song.file + ".ogg"), labels["beats"].get<std::vector<double>>(), {}});
   }
   return pieces;
 }
@@ -78,19 +93,69 @@ std::vector<Piece> testPieces(const fs::path& folder) {
       continue;
     }
     const auto labels = nlohmann::json::parse(in);
-    pieces.push_back({p.file, folder / labels["audio"].get<std::string>(),
-                      labels["beats"].get<std::vector<double>>()});
+    pieces.push_back({p.file,
+                      folder / labels["audio"].get<std::string>(),
+                      labels["beats"].get<std::vector<double>>(),
+                      {}});
   }
   return pieces;
 }
 
+// The modules of the real set that trackerset rendered, in the list's order.
+std::vector<Piece> realPieces(const fs::path& list, const fs::path& folder) {
+  std::vector<Piece> pieces;
+  auto modules = trackerset::loadModuleList(list);
+  if (auto* error = std::get_if<std::string>(&modules)) {
+    std::fprintf(stderr, "import bench: %s\n", error->c_str());
+    return pieces;
+  }
+  std::vector<std::string> missing;
+  for (const trackerset::ListedModule& m :
+       std::get<std::vector<trackerset::ListedModule>>(modules)) {
+    std::ifstream in(folder / (m.name + ".json"));
+    if (!in) {
+      if (std::find(missing.begin(), missing.end(), m.package) == missing.end())
+        missing.push_back(m.package);
+      continue;
+    }
+    const auto labels = nlohmann::json::parse(in);
+    Piece piece{m.name,
+                folder / labels["audio"].get<std::string>(),
+                labels["beats"].get<std::vector<double>>(),
+                {}};
+    for (const auto& span : labels["unscored"]) piece.unscored.push_back({span[0], span[1]});
+    pieces.push_back(std::move(piece));
+  }
+  if (!missing.empty()) {
+    std::string names;
+    for (const std::string& p : missing) names += " " + p;
+    std::fprintf(stderr,
+                 "import bench: the real set lacks the modules of%s; install them with "
+                 "scripts/install-deps --bench and build the trackerset_realset target\n",
+                 names.c_str());
+  }
+  return pieces;
+}
+
+// `beats` without those inside an unscored span (farther inside than the tolerance, so a beat
+// found near a span's end still meets the true beat there).
+std::vector<double> scoredOnly(const std::vector<double>& beats, const std::vector<Span>& spans) {
+  std::vector<double> kept;
+  for (double t : beats)
+    if (std::none_of(spans.begin(), spans.end(), [&](const Span& s) {
+          return t > s.from + kBeatTolerance && t < s.to - kBeatTolerance;
+        }))
+      kept.push_back(t);
+  return kept;
+}
+
 template <typename F>
-Score timed(const std::vector<double>& truth, F&& run) {
+Score timed(const Piece& piece, F&& run) {
   const auto start = std::chrono::steady_clock::now();
   const std::vector<double> beats = run();
   Score s;
   s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  s.accuracy = measureBeats(beats, truth);
+  s.accuracy = measureBeats(scoredOnly(beats, piece.unscored), piece.beats);
   return s;
 }
 
@@ -150,6 +215,8 @@ void printRow(const char* name, const Score& ours, const Score& qm, const Score&
 
 int main(int argc, char** argv) {
   fs::path testset = PULSERUN_BINARY_DIR "/testset";
+  fs::path realset = PULSERUN_BINARY_DIR "/realset";
+  const fs::path modules = PULSERUN_SOURCE_DIR "/tools/trackerset/modules.json";
   fs::path definitions = PULSERUN_SOURCE_DIR "/tools/songgen/songs.json";
   fs::path audio = PULSERUN_BINARY_DIR "/assets/audio";
   std::vector<std::string> only;
@@ -160,6 +227,8 @@ int main(int argc, char** argv) {
       misses = true;
     else if (hasValue && !std::strcmp(argv[i], "--testset"))
       testset = argv[++i];
+    else if (hasValue && !std::strcmp(argv[i], "--realset"))
+      realset = argv[++i];
     else if (hasValue && !std::strcmp(argv[i], "--definitions"))
       definitions = argv[++i];
     else if (hasValue && !std::strcmp(argv[i], "--audio"))
@@ -171,54 +240,64 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  std::vector<Piece> pieces = shippedSongs(definitions, audio);
+  std::vector<LabelledSet> sets(2);
+  sets[0].name = "synthesized";
+  sets[0].pieces = shippedSongs(definitions, audio);
   const std::vector<Piece> more = testPieces(testset);
-  pieces.insert(pieces.end(), more.begin(), more.end());
-  if (!only.empty())
-    std::erase_if(pieces, [&](const Piece& p) {
-      return std::find(only.begin(), only.end(), p.name) == only.end();
-    });
+  sets[0].pieces.insert(sets[0].pieces.end(), more.begin(), more.end());
+  sets[1].name = "real";
+  sets[1].pieces = realPieces(modules, realset);
+  for (LabelledSet& set : sets)
+    if (!only.empty())
+      std::erase_if(set.pieces, [&](const Piece& p) {
+        return std::find(only.begin(), only.end(), p.name) == only.end();
+      });
 
-  std::printf("%-18s %6s  %-20s  %-20s  %-20s\n", "", "", "ours", "QM tracker alone",
-              "aubio tracker");
-  std::printf("%-18s %6s", "song", "length");
-  for (int k = 0; k < 3; ++k) std::printf("  %5s %5s %7s", "F", "ms", "speed");
-  std::printf("\n");
-  Totals ours, qm, aubio;
-  double decodeSeconds = 0.0;
-  for (const Piece& p : pieces) {
-    const auto start = std::chrono::steady_clock::now();
-    auto decoded = decodeAudioFile(p.audio);
-    decodeSeconds +=
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (auto* error = std::get_if<std::string>(&decoded)) {
-      std::fprintf(stderr, "import bench: %s\n", error->c_str());
-      continue;
+  double decodeSeconds = 0.0, audioSeconds = 0.0;
+  for (const LabelledSet& set : sets) {
+    if (set.pieces.empty()) continue;
+    std::printf("\n%-18s %6s  %-20s  %-20s  %-20s\n", (set.name + " set").c_str(), "", "ours",
+                "QM tracker alone", "aubio tracker");
+    std::printf("%-18s %6s", "song", "length");
+    for (int k = 0; k < 3; ++k) std::printf("  %5s %5s %7s", "F", "ms", "speed");
+    std::printf("\n");
+    Totals ours, qm, aubio;
+    for (const Piece& p : set.pieces) {
+      const auto start = std::chrono::steady_clock::now();
+      auto decoded = decodeAudioFile(p.audio);
+      decodeSeconds +=
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (auto* error = std::get_if<std::string>(&decoded)) {
+        std::fprintf(stderr, "import bench: %s\n", error->c_str());
+        continue;
+      }
+      const DecodedAudio& a = std::get<DecodedAudio>(decoded);
+      std::vector<double> found;
+      const Score o = timed(p, [&] {
+        auto r = analyseBeats(a);
+        if (auto* refusal = std::get_if<std::string>(&r))
+          std::fprintf(stderr, "import bench: %s: %s\n", p.name.c_str(), refusal->c_str());
+        else
+          found = std::get<BeatAnalysis>(r).beats;
+        return found;
+      });
+      const Score q = timed(p, [&] { return trackQmBeats(complexSpectralDifference(a)).beats; });
+      const Score b = timed(p, [&] { return trackAubioBeats(a); });
+      printRow(p.name.c_str(), o, q, b, a.seconds());
+      if (misses) printMisses(scoredOnly(found, p.unscored), p.beats);
+      ours.add(o, a.seconds());
+      qm.add(q, a.seconds());
+      aubio.add(b, a.seconds());
+      audioSeconds += a.seconds();
     }
-    const DecodedAudio& a = std::get<DecodedAudio>(decoded);
-    std::vector<double> found;
-    const Score o = timed(p.beats, [&] {
-      auto r = analyseBeats(a);
-      found = std::holds_alternative<BeatAnalysis>(r) ? std::get<BeatAnalysis>(r).beats
-                                                      : std::vector<double>{};
-      return found;
-    });
-    const Score q =
-        timed(p.beats, [&] { return trackQmBeats(complexSpectralDifference(a)).beats; });
-    const Score b = timed(p.beats, [&] { return trackAubioBeats(a); });
-    printRow(p.name.c_str(), o, q, b, a.seconds());
-    if (misses) printMisses(found, p.beats);
-    ours.add(o, a.seconds());
-    qm.add(q, a.seconds());
-    aubio.add(b, a.seconds());
+    std::printf("%-18s %6.0f", "mean F / median ms", ours.audioSeconds);
+    for (const Totals* t : {&ours, &qm, &aubio})
+      std::printf("  %5.3f %5.1f %6.0fx", t->f / t->songs, t->medianOffset() * 1e3,
+                  t->audioSeconds / t->workSeconds);
+    std::printf("\n%d songs, %.0f s of audio; ours %.2f s a song\n", ours.songs, ours.audioSeconds,
+                ours.workSeconds / ours.songs);
   }
-  std::printf("%-18s %6.0f", "mean F / median ms", ours.audioSeconds);
-  for (const Totals* t : {&ours, &qm, &aubio})
-    std::printf("  %5.3f %5.1f %6.0fx", t->f / t->songs, t->medianOffset() * 1e3,
-                t->audioSeconds / t->workSeconds);
-  std::printf(
-      "\n%d songs, %.0f s of audio; decoding took %.2f s (%.0fx real time), not counted "
-      "above\n",
-      ours.songs, ours.audioSeconds, decodeSeconds, ours.audioSeconds / decodeSeconds);
+  std::printf("\ndecoding took %.2f s (%.0fx real time), not counted above\n", decodeSeconds,
+              audioSeconds / decodeSeconds);
   return 0;
 }

@@ -26,6 +26,15 @@ double meanOver(const OnsetCurve& c, double from, double to) {
   return n > 0 ? sum / static_cast<double>(n) : 0.0;
 }
 
+// From beat to beat a ring may swell by this much (3 dB), and over the ring it falls by this
+// much at least (6 dB).
+constexpr double kRingRipple = 2.0, kRingFall = 0.25;
+// A run of this many beats or more must keep falling along its length, not only after the hit:
+// its later half at most this share of its earlier (the labelled songs' rings give 0.03 to 0.57;
+// a tracker module's outro of soft notes 0.95 to 1.05).
+constexpr std::size_t kLongRing = 5;
+constexpr double kRingKeepsFalling = 0.75;
+
 double median(std::vector<double> v) {
   if (v.empty()) return 0.0;
   const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
@@ -48,6 +57,29 @@ std::vector<bool> attacksAt(const std::vector<double>& beats, const BandOnsets& 
       if (after[k] > audible && after[k] >= kRise * before[k]) attack[k] = true;
   }
   return attack;
+}
+
+bool ringsOut(const std::vector<double>& beats, std::size_t lastAttack, const BandOnsets& bands) {
+  std::vector<double> loudness;
+  for (std::size_t k = lastAttack; k < beats.size(); ++k) {
+    double sum = 0.0;
+    for (const OnsetCurve* band : {&bands.lowEnergy, &bands.midEnergy, &bands.highEnergy})
+      sum += meanOver(*band, beats[k] - kMargin, beats[k] + kSpan - kMargin);
+    loudness.push_back(sum);
+  }
+  if (loudness.size() < 2) return true;
+  for (std::size_t k = 1; k < loudness.size(); ++k)
+    if (loudness[k] > kRingRipple * loudness[k - 1]) return false;
+  // A ring keeps falling: its later half is clearly quieter than its earlier (after the hit).
+  const std::size_t half = (loudness.size() + 1) / 2;
+  double earlier = 0.0, later = 0.0;
+  for (std::size_t k = 1; k < loudness.size(); ++k) (k < half ? earlier : later) += loudness[k];
+  const auto count = static_cast<double>(loudness.size() - 1);
+  if (loudness.size() >= kLongRing &&
+      later / (count - static_cast<double>(half - 1)) >
+          kRingKeepsFalling * earlier / static_cast<double>(half - 1))
+    return false;
+  return loudness.back() <= kRingFall * loudness.front();
 }
 
 }  // namespace beatmap

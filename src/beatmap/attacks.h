@@ -14,4 +14,10 @@ namespace beatmap {
 // before, in a band that is not near silence there.
 std::vector<bool> attacksAt(const std::vector<double>& beats, const BandOnsets& bands);
 
+// Whether the beats from `lastAttack` (a beat a sound starts on) to the end only ring out: each
+// is no louder than the one before it, to within what a ring's own ripple and echoes give
+// (3 dB), and the last is clearly the quieter (6 dB). Music that goes on without sharp attacks
+// (pads, a legato line) keeps its level.
+bool ringsOut(const std::vector<double>& beats, std::size_t lastAttack, const BandOnsets& bands);
+
 }  // namespace beatmap

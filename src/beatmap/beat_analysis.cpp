@@ -9,6 +9,7 @@
 #include "beatmap/beat_grid.h"
 #include "beatmap/qm_tracker.h"
 #include "beatmap/tempo_octave.h"
+#include "beatmap/tracker_agreement.h"
 
 namespace beatmap {
 namespace {
@@ -25,11 +26,14 @@ constexpr double kGuideLag = 0.017;
 // beat are the silence around the music.
 constexpr double kMusicLevel = 0.08;
 // A song has no steady pulse when fewer of its beats than this share sit on an onset of their
-// own, when the gaps between beats change by more than this from one to the next (median; the
-// labelled songs stay under 8 ms, white noise gives 20), or when the onsets under the beats are
-// this faint (a held tone gives 4, the labelled songs 13 or more, on the curve's own scale).
+// own, when its onsets hardly repeat at the beat period (their autocorrelation there against
+// its peak: noise gives 0.01 to 0.03, the labelled songs 0.12 or more), or when the onsets under
+// the beats are this faint (a held tone gives 4, the labelled songs 13 or more, on the curve's
+// own scale). How much the gaps between beats change from one to the next does not tell noise
+// from music: beats placed on the attacks of a tracker module's samples wobble by up to 20 ms
+// from one to the next, as much as in noise.
 constexpr double kSteadyShare = 0.5;
-constexpr double kSteadyJitter = 0.012;
+constexpr double kPulseSalience = 0.06;
 constexpr double kAudibleOnset = 6.0;
 // The confidence falls from the share of beats on onsets to 0 as the jitter grows to this.
 constexpr double kNoConfidenceJitter = 0.025;
@@ -110,6 +114,27 @@ OnsetCurve resampled(const OnsetCurve& coarse, const OnsetCurve& fine) {
   return out;
 }
 
+// How strongly the onsets repeat at the beat period: their autocorrelation at that lag (the best
+// within a few steps of it) against the lag 0, the mean taken out first.
+double pulseSalience(const OnsetCurve& curve, double periodSeconds) {
+  const std::size_t n = curve.size();
+  double mean = 0.0;
+  for (double v : curve.values) mean += v;
+  mean /= static_cast<double>(std::max<std::size_t>(n, 1));
+  const auto correlation = [&](std::size_t lag) {
+    double sum = 0.0;
+    for (std::size_t i = lag; i < n; ++i)
+      sum += (curve.values[i] - mean) * (curve.values[i - lag] - mean);
+    return sum / static_cast<double>(n - lag);
+  };
+  const double zero = correlation(0);
+  const auto lag = static_cast<std::size_t>(std::lround(periodSeconds / curve.stepSeconds));
+  double best = 0.0;
+  for (std::size_t l = lag > 3 ? lag - 3 : 1; l <= lag + 3 && l < n; ++l)
+    best = std::max(best, correlation(l));
+  return zero > 0 ? best / zero : 0.0;
+}
+
 }  // namespace
 
 std::variant<BeatAnalysis, std::string> analyseBeats(const DecodedAudio& audio,
@@ -137,7 +162,10 @@ std::variant<BeatAnalysis, std::string> analyseBeats(const DecodedAudio& audio,
   const OnsetCurve fine = beatBands(bands);
   const std::vector<double> chained = chainBeats(fine, resampled(csd, fine), pathOf(qm, csd));
   const OctaveChoice octave = chooseOctave(chained, bands.low, bands.mid, options.bpmHint);
-  const std::vector<double> beats = atOctave(chained, octave, bands.low);
+  std::vector<double> trackerBeats;  // on the fine curve's clock
+  for (double t : qm.beats) trackerBeats.push_back(t - kGuideLag + kOnsetLatency);
+  const std::vector<double> beats =
+      keepSteadyTracker(atOctave(chained, octave, bands.low), trackerBeats, fine);
   const std::vector<GridBeat> grid =
       recountSparseGaps(placeOnOnsets(fine, beats), attacksAt(beats, bands));
   report("grid", 0.95);
@@ -146,11 +174,17 @@ std::variant<BeatAnalysis, std::string> analyseBeats(const DecodedAudio& audio,
   std::size_t first = 0, end = grid.size();
   while (first < end && grid[first].level < kMusicLevel) ++first;
   while (end > first && grid[end - 1].level < kMusicLevel) --end;
-  // After the last beat that a sound starts on, the song only rings out.
+  // After the last beat that a sound starts on, the song may only ring out; those beats go
+  // when it does (a quieter part that goes on without sharp attacks stays).
   std::vector<double> placed;
   for (const GridBeat& g : grid) placed.push_back(g.seconds);
   const std::vector<bool> attack = attacksAt(placed, bands);
-  while (end > first && !attack[end - 1]) --end;
+  std::size_t lastAttack = end;
+  while (lastAttack > first && !attack[lastAttack - 1]) --lastAttack;
+  if (lastAttack > first &&
+      ringsOut({placed.begin(), placed.begin() + static_cast<std::ptrdiff_t>(end)}, lastAttack - 1,
+               bands))
+    end = lastAttack;
 
   BeatAnalysis result;
   std::size_t onOnset = 0;
@@ -177,7 +211,8 @@ std::variant<BeatAnalysis, std::string> analyseBeats(const DecodedAudio& audio,
                                  (grid[i - 1].seconds - grid[i - 2].seconds)));
   }
   const double wobble = median(jitter);
-  if (share < kSteadyShare || wobble > kSteadyJitter || median(heights) < kAudibleOnset)
+  if (share < kSteadyShare || pulseSalience(fine, 60.0 / result.bpm) < kPulseSalience ||
+      median(heights) < kAudibleOnset)
     return std::string("no steady pulse was found in the song");
   result.confidence = share * (1.0 - std::min(1.0, wobble / kNoConfidenceJitter));
   report("done", 1.0);
