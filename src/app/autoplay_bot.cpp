@@ -8,7 +8,7 @@
 #include "engine/world.h"
 #include "run/controller/control_main.h"
 #include "run/track/control_music.h"
-#include "run/track/reset_enemy.h"
+#include "run/crowd/reset_enemy.h"
 #include "run/track/spawn_object.h"
 
 namespace pulserun {

@@ -11,8 +11,8 @@
 #include "run/art/figure_clips.h"
 #include "run/run_scene.h"
 #include "run/run_scene_parts.h"
-#include "run/track/enemy.h"
-#include "run/track/reset_enemy.h"
+#include "run/crowd/enemy.h"
+#include "run/crowd/reset_enemy.h"
 #include "run/track/spawn_object.h"
 
 namespace scenes {

@@ -5,7 +5,7 @@
 #include "engine/path_tween.h"
 #include "engine/renderer.h"
 #include "engine/world.h"
-#include "run/hud/ball.h"
+#include "run/flow/ball.h"
 #include "run/run_scene_parts.h"
 
 namespace scenes {

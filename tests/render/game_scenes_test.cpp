@@ -14,7 +14,7 @@
 #include "game_world.h"
 #include "gl_fixture.h"
 #include "run/run_scene.h"
-#include "run/track/reset_enemy.h"
+#include "run/crowd/reset_enemy.h"
 #include "song_list/list_song_scene.h"
 
 namespace {

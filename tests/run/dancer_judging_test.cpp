@@ -9,7 +9,7 @@
 
 #include "run/controller/control_main.h"
 #include "run/held_run_fixture.h"
-#include "run/track/enemy.h"
+#include "run/crowd/enemy.h"
 
 namespace {
 

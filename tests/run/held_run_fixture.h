@@ -13,7 +13,7 @@
 #include "run/hud/ui_gameplay_controller.h"
 #include "run/run_scene_fixture.h"
 #include "run/track/control_music.h"
-#include "run/track/reset_enemy.h"
+#include "run/crowd/reset_enemy.h"
 #include "run/track/spawn_object.h"
 
 namespace run_test {

@@ -19,7 +19,7 @@
 #include "run/hud/ui_gameplay_controller.h"
 #include "run/run_scene.h"
 #include "run/track/control_music.h"
-#include "run/track/enemy.h"
+#include "run/crowd/enemy.h"
 #include "run/track/spawn_object.h"
 
 namespace {

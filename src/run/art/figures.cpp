@@ -6,7 +6,7 @@
 #include "art/palette.h"
 #include "run/art/figure_clips.h"
 #include "run/art/shapes.h"
-#include "run/track/reset_enemy.h"
+#include "run/crowd/reset_enemy.h"
 
 namespace scenes {
 

@@ -6,7 +6,7 @@
 #include "run/art/run_meshes.h"
 #include "run/art/shapes.h"
 #include "run/run_scene.h"
-#include "run/track/reset_enemy.h"
+#include "run/crowd/reset_enemy.h"
 
 namespace scenes {
 

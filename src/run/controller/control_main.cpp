@@ -4,9 +4,9 @@
 
 #include "engine/game_events.h"
 #include "engine/world.h"
-#include "run/controller/event_dispatcher.h"
+#include "run/base/event_dispatcher.h"
 #include "run/track/control_music.h"
-#include "run/track/reset_enemy.h"
+#include "run/crowd/reset_enemy.h"
 #include "run/track/spawn_object.h"
 
 ControlMain* ControlMain::ins = nullptr;

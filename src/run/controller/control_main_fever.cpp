@@ -10,7 +10,7 @@
 #include "run/controller/control_main.h"
 #include "run/hud/ui_gameplay_controller.h"
 #include "run/track/control_music.h"
-#include "run/track/reset_enemy.h"
+#include "run/crowd/reset_enemy.h"
 #include "run/track/spawn_object.h"
 
 void ControlMain::GodMode() {

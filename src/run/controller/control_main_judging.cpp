@@ -8,8 +8,8 @@
 #include "engine/world.h"
 #include "run/controller/control_main.h"
 #include "run/hud/ui_gameplay_controller.h"
-#include "run/track/enemy.h"
-#include "run/track/reset_enemy.h"
+#include "run/crowd/enemy.h"
+#include "run/crowd/reset_enemy.h"
 #include "run/track/spawn_object.h"
 
 void ControlMain::AddObjectInCheckCollision() {

@@ -12,7 +12,7 @@
 #include "run/art/scenery_props.h"
 #include "run/controller/control_main.h"
 #include "run/run_scene_fixture.h"
-#include "run/track/enemy.h"
+#include "run/crowd/enemy.h"
 #include "run/track/spawn_object.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/renderer.h"
 #include "engine/ui_text.h"
 #include "run/hud/change_mau_ao.h"
-#include "run/hud/choose_option.h"
+#include "run/flow/choose_option.h"
 #include "run/track/spawn_object.h"
 #include "support/widget_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "run/track/reset_enemy.h"
+#include "run/crowd/reset_enemy.h"
 
 #include "engine/animation_player.h"
 #include "engine/game_events.h"
@@ -6,9 +6,9 @@
 #include "engine/tween.h"
 #include "engine/world.h"
 #include "run/controller/control_main.h"
-#include "run/controller/event_dispatcher.h"
+#include "run/base/event_dispatcher.h"
 #include "run/track/control_music.h"
-#include "run/track/enemy.h"
+#include "run/crowd/enemy.h"
 #include "run/track/spawn_object.h"
 
 using engine::vec3;

@@ -5,8 +5,8 @@
 #include "catalogue/player_prefs_controller.h"
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
-#include "run/hud/load_persent.h"
-#include "run/hud/star_fx_controller.h"
+#include "run/flow/load_persent.h"
+#include "run/flow/star_fx_controller.h"
 #include "run/hud/ui_gameplay_controller.h"
 #include "support/widget_fixture.h"
 

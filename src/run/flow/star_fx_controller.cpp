@@ -1,4 +1,4 @@
-#include "run/hud/star_fx_controller.h"
+#include "run/flow/star_fx_controller.h"
 
 #include "engine/frame_time.h"
 #include "engine/scene_object.h"

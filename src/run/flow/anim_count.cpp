@@ -1,4 +1,4 @@
-#include "run/hud/anim_count.h"
+#include "run/flow/anim_count.h"
 
 #include "engine/scene_object.h"
 #include "engine/ui_image.h"

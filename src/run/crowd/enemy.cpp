@@ -1,11 +1,11 @@
-#include "run/track/enemy.h"
+#include "run/crowd/enemy.h"
 
 #include "engine/game_events.h"
 #include "engine/scene_object.h"
 #include "engine/tween.h"
 #include "engine/world.h"
 #include "run/controller/control_main.h"
-#include "run/controller/event_dispatcher.h"
+#include "run/base/event_dispatcher.h"
 #include "run/hud/ui_gameplay_controller.h"
 #include "run/track/spawn_object.h"
 

@@ -1,4 +1,4 @@
-#include "run/hud/ball.h"
+#include "run/flow/ball.h"
 
 #include "engine/scene_object.h"
 #include "engine/tween.h"

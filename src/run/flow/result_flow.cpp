@@ -9,7 +9,7 @@
 #include "engine/scene_object.h"
 #include "engine/world.h"
 #include "run/controller/control_main.h"
-#include "run/hud/load_persent.h"
+#include "run/flow/load_persent.h"
 #include "run/hud/ui_gameplay_controller.h"
 #include "services/admod_controller.h"
 #include "services/send_event_firebase.h"

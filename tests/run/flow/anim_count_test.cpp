@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/ui_image.h"
-#include "run/hud/anim_count.h"
+#include "run/flow/anim_count.h"
 #include "support/widget_fixture.h"
 
 namespace {

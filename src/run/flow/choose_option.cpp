@@ -1,4 +1,4 @@
-#include "run/hud/choose_option.h"
+#include "run/flow/choose_option.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "run/controller/event_dispatcher.h"
+#include "run/base/event_dispatcher.h"
 
 #include "engine/world.h"
 

@@ -13,8 +13,8 @@
 #include "engine/world.h"
 #include "run/run_scene_fixture.h"
 #include "run/track/control_music.h"
-#include "run/track/enemy.h"
-#include "run/track/reset_enemy.h"
+#include "run/crowd/enemy.h"
+#include "run/crowd/reset_enemy.h"
 #include "run/track/spawn_object.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "run/hud/load_persent.h"
+#include "run/flow/load_persent.h"
 
 #include <cmath>
 
 #include "catalogue/player_prefs_controller.h"
 #include "engine/frame_time.h"
 #include "engine/scene_object.h"
-#include "run/hud/star_fx_controller.h"
+#include "run/flow/star_fx_controller.h"
 #include "run/hud/ui_gameplay_controller.h"
 
 void LoadPersent::onEnable() {

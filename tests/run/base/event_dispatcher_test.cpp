@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/world.h"
-#include "run/controller/event_dispatcher.h"
+#include "run/base/event_dispatcher.h"
 
 using Observer::Callback;
 using Observer::EventDispatcher;
