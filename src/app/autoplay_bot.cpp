@@ -7,8 +7,8 @@
 
 #include "engine/world.h"
 #include "run/controller/control_main.h"
-#include "run/track/control_music.h"
 #include "run/crowd/reset_enemy.h"
+#include "run/track/control_music.h"
 #include "run/track/spawn_object.h"
 
 namespace pulserun {
@@ -60,15 +60,15 @@ void AutoplayBot::noteApproach(double now) {
   // The group at the front of the queue walks its dancers from 0.2 s after its approach begins.
   const ControlMain& main = *ControlMain::ins;
   const SpawnObject& builder = *SpawnObject::ins;
-  if (builder.ObjectActive.empty()) return;
-  engine::SceneObject* front = builder.ObjectActive[0];
+  if (builder.groupsAhead().empty()) return;
+  engine::SceneObject* front = builder.groupsAhead()[0];
   if (front->id() == approaching_) return;
   approaching_ = front->id();
   if (auto* g = front->getComponent<ResetEnemy>()) {
     Walk w;
     w.startTime = now + 0.2;
     w.gap = main.gapBefore(main.idbit);
-    for (int i = 0; i < 2; ++i) w.startX[i] = g->enemy[static_cast<std::size_t>(i)]->position().x;
+    for (int i = 0; i < 2; ++i) w.startX[i] = g->dancers[static_cast<std::size_t>(i)]->position().x;
     walks_[front->id()] = w;
   }
 }
@@ -85,7 +85,7 @@ AutoplayBot::Target AutoplayBot::groupToPlay(float runnerZ) const {
       t.judgedNow = true;
     }
   }
-  if (!t.object && !builder.ObjectActive.empty()) t.object = builder.ObjectActive[0];
+  if (!t.object && !builder.groupsAhead().empty()) t.object = builder.groupsAhead()[0];
   t.group = t.object ? t.object->getComponent<ResetEnemy>() : nullptr;
   return t;
 }
@@ -93,27 +93,28 @@ AutoplayBot::Target AutoplayBot::groupToPlay(float runnerZ) const {
 float AutoplayBot::itemLane(const Target& t) const {
   if (t.judgedNow) return ControlMain::ins->posStar.x;
   // A sliding item ends its slide on its lane.
-  if (t.group->loai == 1) return t.object->position().x + t.group->posXStar;
-  return t.group->star->position().x;
+  if (t.group->pattern() == ResetEnemy::kSlidingItem)
+    return t.object->position().x + t.group->itemLane();
+  return t.group->itemCarrier->position().x;
 }
 
 std::vector<AutoplayBot::DancerPath> AutoplayBot::judgedDancers(const Target& t, double now) const {
   // The dancers the judging will weigh, and where each walks over the group's approach.
   const ResetEnemy& group = *t.group;
   std::vector<DancerPath> dancers;
-  if (group.loai == 2) return dancers;
+  if (group.pattern() == ResetEnemy::kSweepingItem) return dancers;
   const Walk* walk = nullptr;
   if (auto it = walks_.find(t.object->id()); it != walks_.end()) walk = &it->second;
-  const int judged = group.loai == 7 ? 2 : 1;
-  const bool leadOnTheRight = group.enemy[0]->position().x > group.star->position().x;
+  const int judged = group.pattern() == ResetEnemy::kPair ? 2 : 1;
+  const bool leadOnTheRight = group.dancers[0]->position().x > group.itemCarrier->position().x;
   for (int i = 0; i < judged; ++i) {
-    engine::SceneObject* e = group.enemy[static_cast<std::size_t>(i)];
+    engine::SceneObject* e = group.dancers[static_cast<std::size_t>(i)];
     const bool right = i == 0 ? leadOnTheRight : !leadOnTheRight;
     float endX;
-    if (group.loai == 1 && i == 0)
-      endX = right ? group.right.x : group.left.x;
+    if (group.pattern() == ResetEnemy::kSlidingItem && i == 0)
+      endX = group.slideEnd(right).x;
     else
-      endX = (right ? group.targetMoveRight : group.targetMoveLeft)->position().x;
+      endX = (right ? group.rightEnd : group.leftEnd)->position().x;
     DancerPath p{e->position().x, endX, now, 0.0f};
     if (walk) {
       p.startX = walk->startX[i];
@@ -178,8 +179,8 @@ float AutoplayBot::chooseLane(engine::World& world) {
   if (!t.group) return main.MainPosX;
 
   // Fever: run into the line to knock it over.
-  if (main.imGod || t.group->isGod) {
-    for (auto* e : t.group->enemy)
+  if (main.imGod || t.group->inFeverLayout()) {
+    for (auto* e : t.group->dancers)
       if (e->activeInHierarchy())
         return std::clamp(e->position().x, -main.MaxDistance, main.MaxDistance);
     return main.MainPosX;

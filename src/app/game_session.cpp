@@ -298,7 +298,7 @@ nlohmann::ordered_json GameSession::summary() {
   s["seed"] = o_.seed;
   s["frames"] = world_.time().frameCount();
   s["seconds"] = std::round(world_.time().time() * 1e6) / 1e6;
-  s["score"] = hud ? hud->score : 0;
+  s["score"] = hud ? hud->score() : 0;
   if (result_.empty()) result_ = main && main->checkDie && deaths_ > 0 ? "dead" : "running";
   s["result"] = result_;
   s["fillPersent"] = engine::event::asWritten(hud ? hud->fillPersent : 0.0f);

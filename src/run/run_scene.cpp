@@ -33,7 +33,7 @@ RunCamera buildCamera(World& w) {
   vcam.damping = {0.3f, 0.5f, 0.0f};
   // The camera keeps its height over the character's rolls and jumps; then, from that height,
   // it frames the character's whole reach for the window's shape.
-  cameraObject.addComponent<LockCameraY>().m_YPosition = 7.0f;
+  cameraObject.addComponent<LockCameraY>().height = 7.0f;
   auto& framing = cameraObject.addComponent<RunnerFraming>();
   auto& volume = w.createObject("Volume").addComponent<engine::ScreenEffectsVolume>();
   volume.profile->add<engine::ChromaticAberration>();
@@ -52,7 +52,7 @@ SceneObject& buildCanvas(World& w) {
 void buildBeatTrack(World& w) {
   SceneObject& musicObject = w.createObject("ControlMusic");
   auto& songSource = musicObject.addComponent<engine::AudioSource>();
-  musicObject.addComponent<ControlMusic>().source = &songSource;
+  musicObject.addComponent<ControlMusic>().songSource = &songSource;
 }
 
 }  // namespace

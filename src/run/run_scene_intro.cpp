@@ -27,9 +27,9 @@ void buildIntroFlight(World& w, SceneObject& camera, SceneObject& character,
   camera.setPosition({0.0f, 7.0f, -22.0f});
   character.setPosition({0.0f, 0.0f, -8.0f});
   auto& intro = ball.addComponent<Ball>();
-  intro.Cam = &camera;
-  intro.Player = &character;
-  intro.PanelClick = &panelClick;
+  intro.camera = &camera;
+  intro.character = &character;
+  intro.tapToPlay = &panelClick;
   panelClick.setActive(false);
 }
 

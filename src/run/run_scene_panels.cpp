@@ -92,16 +92,16 @@ void buildOffer(World& w, SceneObject& canvas, UIGamePlayController& hud) {
   // just before the way out shows.
   SceneObject& ring = uiElement(w, "countRing", panel, {0.5f, 0.5f}, {0, 120}, {420, 420});
   auto& count = ring.addComponent<AnimCount>();
-  count.spVongDo = look.ringLit;
-  count.spVongTrang = look.ringUnlit;
+  count.litSprite = look.ringLit;
+  count.unlitSprite = look.ringUnlit;
   constexpr int kSegments = 10;
   for (int i = 0; i < kSegments; ++i) {
     const float angle = 6.2831853f * static_cast<float>(i) / kSegments;
     SceneObject& segment =
         uiElement(w, "segment" + std::to_string(i), ring, {0.5f, 0.5f},
                   {180.0f * std::sin(angle), 180.0f * std::cos(angle)}, {44, 44});
-    uiElement(w, "dot", segment, {0.5f, 0.5f}, {0, 0}, {44, 44})
-        .addComponent<engine::Image>(count.spVongDo);
+    count.segments.push_back(&uiElement(w, "dot", segment, {0.5f, 0.5f}, {0, 0}, {44, 44})
+                                  .addComponent<engine::Image>(count.litSprite));
   }
   button(w, "btnContinue", panel, {0.5f, 0.5f}, {0, -180}, {640, 150}, look.continueButton,
          "CONTINUE", "btnContinueClick", [&hud] { hud.btnContinueClick(); });
@@ -145,7 +145,7 @@ void buildCompletion(World& w, SceneObject& card) {
     SceneObject& star =
         uiElement(w, "star" + std::to_string(i), stars, {0.5f, 0.5f}, starPlace(i), {150, 150});
     star.addComponent<engine::Image>(look.resultStar);
-    reveal.starFX[static_cast<std::size_t>(i)] = &star;
+    reveal.stars[static_cast<std::size_t>(i)] = &star;
   }
   stars.setActive(false);
 
@@ -158,10 +158,10 @@ void buildCompletion(World& w, SceneObject& card) {
   engine::Text& percent = label(w, "txtPersent", card, {0, -50}, {700, 70}, "0% COMPLETED", 48);
 
   auto& widget = card.addComponent<LoadPersent>();
-  widget.imgLoad = &fill;
-  widget.txtPersent = &percent;
-  widget.checkPanelReplay = true;
-  widget.starEff = &stars;
+  widget.bar = &fill;
+  widget.label = &percent;
+  widget.awardsStars = true;
+  widget.starReveal = &reveal;
 }
 
 // The next song: its name, a preview disc and the button that plays (or unlocks) it.
@@ -186,11 +186,12 @@ void buildNextSong(World& w, SceneObject& card, UIGamePlayController& hud) {
 }
 
 // The option toggle at the foot of the card: each tap flips the stored option between 1 and 2
-// and shows it on the caption, its first child.
+// and shows it on its caption.
 void buildOptionToggle(World& w, SceneObject& card) {
   engine::Button& toggle = captionedButton(w, "btnOption", card, {0.5f, 0.5f}, {0, -540}, {320, 90},
                                            panelArt().optionButton, "Option");
   auto& option = toggle.object().addComponent<ChooseOption>();
+  option.label = toggle.object().findChild("caption")->getComponent<engine::Text>();
   toggle.onClick.add("setOption", [&option] { option.setOption(); });
 }
 

@@ -31,6 +31,8 @@ namespace engine {
 class World;
 class SceneObject;
 class FollowCamera;
+class ParticleEffect;
+class Text;
 class ScreenEffectsVolume;
 }  // namespace engine
 class UIGamePlayController;
@@ -49,8 +51,10 @@ struct RunCamera {
 // What the head-up display hands to the track builder, which flies stars and popups over it.
 struct RunHud {
   UIGamePlayController& controller;
-  engine::SceneObject& popup;        // txtDiem
-  engine::SceneObject& meterStar;    // starFever: where the flying stars land
+  engine::SceneObject& popup;  // "Perfect!", "Good!" and combo counts float up on it
+  engine::Text& popupText;
+  engine::SceneObject& meterStar;  // where the flying stars land
+  engine::ParticleEffect& meterBurst;
   engine::SceneObject& flyingStars;  // posDiem
   engine::SceneObject& feverCaption;
 };

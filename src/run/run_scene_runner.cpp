@@ -153,7 +153,7 @@ SceneObject& buildRunner(World& w, const RunArt& look, const RunCamera& camera) 
 
   auto& main = runner.addComponent<ControlMain>();
   main.Player = &character;
-  main.MaxDistance = kMaxDistance;
+  main.MaxDistance = kLateralReach;
   main.vcam = &camera.vcam;
   main.target = &cameraTarget;
   main.volume = &camera.volume;
@@ -168,7 +168,7 @@ SceneObject& buildRunner(World& w, const RunArt& look, const RunCamera& camera) 
   // The camera keeps the character whole on screen across its reach: its ground ring (its widest
   // part as it runs) and the top of its cap, in the model's units.
   camera.framing.character = &character;
-  camera.framing.reach = kMaxDistance;
+  camera.framing.reach = kLateralReach;
   camera.framing.halfWidth = 0.6f / kCharacterScale;
   camera.framing.height = 1.65f / kCharacterScale;
   return character;

@@ -17,7 +17,7 @@ TEST_F(ArrivalTest, AGroupGoesBackToThePoolOneArrivalAfterItsOwn) {
   ASSERT_NE(arrivedAt, nullptr);
   EXPECT_TRUE(arrivedAt->activeSelf());
   EXPECT_EQ(m.delayObject, std::vector<engine::SceneObject*>{arrivedAt});
-  EXPECT_EQ(m.obStar, arrivedAt->child(1)->child(0));  // its item is the judged one
+  EXPECT_EQ(m.obStar, arrivedAt->getComponent<ResetEnemy>()->activeItem());  // the judged item
 
   ASSERT_NO_FATAL_FAILURE(arriveUntil(4));
   EXPECT_FALSE(arrivedAt->activeSelf());
@@ -42,7 +42,7 @@ TEST_F(ArrivalTest, TheGoalStandsThreeArrivalsBeforeTheEndAndTheLastArrivalWins)
   EXPECT_EQ(count("win"), 1u);
   EXPECT_FLOAT_EQ(hud().fillPersent, 1.0f);
 
-  putCharacter(kAside, builder().posEnemy.back());
+  putCharacter(kAside, builder().beatPositions().back());
   world.step(1.0 / 60);
   EXPECT_EQ(m.idbit, total);
   EXPECT_EQ(count("arrival"), static_cast<std::size_t>(total));

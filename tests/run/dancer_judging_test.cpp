@@ -8,8 +8,8 @@
 #include <ostream>
 
 #include "run/controller/control_main.h"
-#include "run/held_run_fixture.h"
 #include "run/crowd/enemy.h"
+#include "run/held_run_fixture.h"
 
 namespace {
 
@@ -95,7 +95,11 @@ class DancerJudgingTest : public run_test::HeldRunTest,
       const Place& p = places[i];
       engine::SceneObject& d = *dancers[i];
       d.setActive(p.shown);
-      d.getComponent<Enemy>()->isGod = p.fever;
+      auto* dancer = d.getComponent<Enemy>();
+      if (p.fever)
+        dancer->joinFeverLine();
+      else
+        dancer->rejoinCrowd();
       d.setPosition(p.near ? engine::vec3(p.dx, 0.7f, kCharacterZ + p.dz)
                            : engine::vec3(kAside, 0.7f, kCharacterZ));
     }
@@ -110,14 +114,14 @@ TEST_P(DancerJudgingTest, OneJudgingStep) {
   ASSERT_EQ(dancers.size(), 3u);
   m.loaiStar = c.loaiStar;
   m.isShield = c.shield;
-  if (c.lastGroupGone) builder().ObjectActive.clear();
+  if (c.lastGroupGone) builder().clearGroupsAhead();
 
   m.CheckPosition();
 
   EXPECT_EQ(count("death"), c.fallen >= 0 ? 1u : 0u);
   EXPECT_EQ(m.checkDie, c.fallen >= 0);
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(dancers[static_cast<std::size_t>(i)]->getComponent<Enemy>()->check, i == c.fallen)
+    EXPECT_EQ(dancers[static_cast<std::size_t>(i)]->getComponent<Enemy>()->fallen(), i == c.fallen)
         << "dancer " << i;
   EXPECT_EQ(count("combo"), static_cast<std::size_t>(c.knockedOver));
   EXPECT_EQ(m.CheckCollision.size(), dancers.size() - static_cast<std::size_t>(c.knockedOver));
@@ -139,7 +143,7 @@ TEST_F(DancerJudgingTest, AShieldTakesOneHitOnly) {
   EXPECT_FALSE(m.Player->child(11)->activeSelf());
   EXPECT_EQ(count("shield_used"), 1u);
   EXPECT_TRUE(m.CheckCollision.empty());
-  EXPECT_EQ(dancers[0]->getComponent<Enemy>()->anim->currentClipName(), "Fall2");
+  EXPECT_EQ(dancers[0]->getComponent<Enemy>()->animation()->currentClipName(), "Fall2");
   EXPECT_EQ(count("combo"), 0u);  // knocked away without text or score
 
   ASSERT_NO_FATAL_FAILURE(arriveUntil(2));  // the group of beat 1 is judged now
@@ -157,7 +161,7 @@ TEST_F(DancerJudgingTest, TheComboPopupStandsAtTheCharacter) {
   dancers[0]->setPosition({2.0f, 0.7f, kCharacterZ});
   m.CheckPosition();
   ASSERT_EQ(count("combo"), 1u);
-  const engine::vec3 popup = builder().txtDiem->position();
+  const engine::vec3 popup = builder().pointPopup->position();
   const engine::vec3 character = builder().screenPoint(m.Player->position());
   const engine::vec3 runner = builder().screenPoint(m.object().position());
   EXPECT_NEAR(popup.x, character.x, 1e-3);

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/game_events.h"
+#include "run/crowd/reset_enemy.h"
 #include "run/hud/ui_gameplay_controller.h"
 #include "run/run_scene_fixture.h"
 #include "run/track/control_music.h"
-#include "run/crowd/reset_enemy.h"
 #include "run/track/spawn_object.h"
 
 namespace run_test {
@@ -61,7 +61,7 @@ class HeldRunTest : public test_support::RunSceneTest {
   ControlMusic& music() const { return *ControlMusic::ins; }
   UIGamePlayController& hud() const { return *UIGamePlayController::Instance; }
   ResetEnemy& group(std::size_t queued) const {
-    return *builder().ObjectActive.at(queued)->getComponent<ResetEnemy>();
+    return *builder().groupsAhead().at(queued)->getComponent<ResetEnemy>();
   }
 
   // The runner at z on the centre line, the character x aside of it.
@@ -77,7 +77,7 @@ class HeldRunTest : public test_support::RunSceneTest {
     while (main().idbit < idbit) {
       ASSERT_LT(main().idbit, main().totalBeat) << "no beat left to arrive at";
       int before = main().idbit;
-      putCharacter(kAside, builder().posEnemy.at(static_cast<std::size_t>(before)));
+      putCharacter(kAside, builder().beatPositions().at(static_cast<std::size_t>(before)));
       world.step(1.0 / 60);
       ASSERT_EQ(main().idbit, before + 1) << "the runner did not arrive";
     }

@@ -45,9 +45,9 @@ class ItemJudgingTest : public run_test::HeldRunTest,
   // Shows the judged group's soda can instead of its star, as a reset on a soda beat does, and
   // makes the group the judged one again.
   void showSoda(ResetEnemy& g) {
-    g.sao->setActive(false);
-    g.soda->setActive(true);
-    g.soda->setAsFirstSibling();
+    g.starItem->setActive(false);
+    g.sodaItem->setActive(true);
+    g.sodaItem->setAsFirstSibling();
     main().RemoveObjectInCheckCollision();
     main().AddObjectInCheckCollision();
   }
@@ -65,10 +65,10 @@ TEST_P(ItemJudgingTest, OneFrameOnTheItem) {
   ASSERT_NE(item, nullptr);
   ASSERT_EQ(m.isStar, c.kind == Kind::Star);
   if (c.hidden == Hidden::Item) item->setActive(false);
-  if (c.hidden == Hidden::Carrier) g.star->setActive(false);
+  if (c.hidden == Hidden::Carrier) g.itemCarrier->setActive(false);
   m.imGod = c.fever;
   seconds(0.1);  // the music moves on, so that a checkpoint shows
-  const int score = hud().score, beat = hud().beat;
+  const int score = hud().score(), beat = hud().meterStars();
   const float checkpointTime = m.timeTemp;
 
   m.posStar = kItemAt;
@@ -88,8 +88,8 @@ TEST_P(ItemJudgingTest, OneFrameOnTheItem) {
     EXPECT_EQ(m.obStar, nullptr);
     EXPECT_FALSE(item->activeSelf());
   }
-  EXPECT_EQ(hud().score, score + c.points);
-  EXPECT_EQ(hud().beat, beat + c.meter);
+  EXPECT_EQ(hud().score(), score + c.points);
+  EXPECT_EQ(hud().meterStars(), beat + c.meter);
   EXPECT_EQ(m.isShield, c.shield);
   EXPECT_EQ(m.Player->child(11)->activeSelf(), c.shield);
   // Only a star takes a checkpoint.
@@ -105,11 +105,11 @@ class FeverStartJudgingTest : public run_test::HeldRunTest {};
 TEST_F(FeverStartJudgingTest, TheStarThatStartsFeverIsReportedAsItself) {
   ControlMain& m = main();
   ResetEnemy& next = group(1);
-  next.sao->setActive(false);
-  next.soda->setActive(true);
-  next.soda->setAsFirstSibling();
-  hud().beatGod = hud().beat + 1;
-  const int score = hud().score;
+  next.starItem->setActive(false);
+  next.sodaItem->setActive(true);
+  next.sodaItem->setAsFirstSibling();
+  hud().setFeverThreshold(hud().meterStars() + 1);
+  const int score = hud().score();
 
   m.posStar = kItemAt;
   putCharacter(kItemAt.x, kItemAt.z);
@@ -124,7 +124,7 @@ TEST_F(FeverStartJudgingTest, TheStarThatStartsFeverIsReportedAsItself) {
   EXPECT_EQ(items[0].text("grade"), "Perfect!");
   EXPECT_EQ(items[0].text("kind"), "star");
   EXPECT_EQ(items[0].integer("score"), score + 2);
-  const engine::vec3 popup = builder().txtDiem->position();
+  const engine::vec3 popup = builder().pointPopup->position();
   EXPECT_NEAR(popup.x, star.x, 1e-3);
   EXPECT_NEAR(popup.y, star.y, 1e-3);
 }

@@ -30,7 +30,7 @@ TEST_F(RevivalRestartTest, TheDelayedRestartUsesTheGapOfTheBeatInFrontAfterItsWa
   m.checkDie = true;
   m.MainDie();
   // Revived a little before beat 10, the runner arrives there, and at beat 11, during the wait.
-  m.posSave = {0.0f, 0.0f, builder().posEnemy[10] - 3.0f};
+  m.posSave = {0.0f, 0.0f, builder().beatPositions()[10] - 3.0f};
   m.ReadyRevival();
   m.Revival();
   const int atRevival = m.idbit;
@@ -41,8 +41,8 @@ TEST_F(RevivalRestartTest, TheDelayedRestartUsesTheGapOfTheBeatInFrontAfterItsWa
 
   ASSERT_GT(m.idbit, atRevival);
   ASSERT_NE(m.gapBefore(m.idbit), wait);
-  auto* ring = builder().fxRing;
-  EXPECT_EQ(ring->parent(), group(0).vong);
+  auto* ring = builder().timingRing;
+  EXPECT_EQ(ring->parent(), group(0).ringHolder);
   EXPECT_FLOAT_EQ(ring->getComponent<engine::ParticleEffect>()->startLifetime,
                   m.gapBefore(m.idbit));
 }

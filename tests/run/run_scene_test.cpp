@@ -16,10 +16,10 @@
 #include "engine/ui_text.h"
 #include "engine/world.h"
 #include "run/controller/control_main.h"
+#include "run/crowd/enemy.h"
 #include "run/hud/ui_gameplay_controller.h"
 #include "run/run_scene.h"
 #include "run/track/control_music.h"
-#include "run/crowd/enemy.h"
 #include "run/track/spawn_object.h"
 
 namespace {
@@ -29,11 +29,11 @@ using test_support::RunSceneTest;
 
 TEST_F(RunSceneTest, LaysFiveGroupsAndWaitsForTheTap) {
   SpawnObject& builder = *SpawnObject::ins;
-  ASSERT_EQ(builder.posEnemy.size(), 60u);
-  EXPECT_FLOAT_EQ(builder.posEnemy[0], 0.6f * 15.0f);
-  EXPECT_EQ(builder.ObjectActive.size(), 5u);
-  EXPECT_EQ(builder.idbit, 4);
-  EXPECT_EQ(builder.mocPhanTram, (std::array<int, 4>{12, 24, 36, 48}));
+  ASSERT_EQ(builder.beatPositions().size(), 60u);
+  EXPECT_FLOAT_EQ(builder.beatPositions()[0], 0.6f * 15.0f);
+  EXPECT_EQ(builder.groupsAhead().size(), 5u);
+  EXPECT_EQ(builder.spawnCursor(), 4);
+  EXPECT_EQ(builder.milestoneBeats(), (std::array<int, 4>{12, 24, 36, 48}));
   seconds(1.0);
   EXPECT_EQ(ControlMain::ins->object().position().z, 0.0f);
   EXPECT_TRUE(ControlMain::ins->checkDie);
@@ -72,11 +72,11 @@ TEST_F(RunSceneTest, TheFirstItemCountsOnceThoughItsGroupIsJudgedTwice) {
     followItem(main);
     world.step(1.0 / 60);
     if (main.idbit == 1 && scoreAtFirstArrival < 0)
-      scoreAtFirstArrival = UIGamePlayController::Instance->score;
+      scoreAtFirstArrival = UIGamePlayController::Instance->score();
   }
   ASSERT_FALSE(main.checkDie);
   EXPECT_EQ(scoreAtFirstArrival, 2);  // "Perfect!" once, not again at the arrival
-  EXPECT_EQ(UIGamePlayController::Instance->beat, 1);
+  EXPECT_EQ(UIGamePlayController::Instance->meterStars(), 1);
 }
 
 }  // namespace
@@ -131,9 +131,9 @@ class RevivalTest : public RunSceneTest {
   // spawn counter stands at a soda beat; these tests die away from those.
   void expectNoSodaBeat() {
     ControlMusic& music = *ControlMusic::ins;
-    int counter = SpawnObject::ins->idbit;
-    ASSERT_TRUE(counter != music.beatSoda && counter != music.beatSoda2 &&
-                counter != music.beatSoda3)
+    int counter = SpawnObject::ins->spawnCursor();
+    ASSERT_TRUE(counter != music.sodaBeats()[0] && counter != music.sodaBeats()[1] &&
+                counter != music.sodaBeats()[2])
         << "counter " << counter << " is a soda beat";
   }
   void die() {
@@ -252,10 +252,10 @@ using test_support::RunSceneTest;
 // them is left on screen when the continue offer opens after a death.
 TEST_F(RunSceneTest, APointPopupFloatsUpFadesAndIsGone) {
   SpawnObject::ins->PointFly("Good!", {1.0f, 1.0f, 12.0f}, 1);
-  engine::SceneObject* popup = SpawnObject::ins->txtDiem;
+  engine::SceneObject* popup = SpawnObject::ins->pointPopup;
   ASSERT_NE(popup, nullptr);
-  engine::SceneObject* label = popup->child(0);
-  auto* text = label->getComponent<engine::Text>();
+  engine::Text* text = SpawnObject::ins->pointPopupText;
+  engine::SceneObject* label = &text->object();
   EXPECT_TRUE(popup->activeSelf());
   EXPECT_EQ(text->text, "Good!");
   const float startY = label->position().y;
@@ -275,10 +275,10 @@ TEST_F(RunSceneTest, APointPopupFloatsUpFadesAndIsGone) {
 TEST_F(RunSceneTest, APointPopupAtTheRoadsEdgeStaysOnScreen) {
   world.screen() = {360, 1200};
   world.step(1.0 / 60);  // the canvas lays itself out for the new screen
-  engine::SceneObject* popup = SpawnObject::ins->txtDiem;
+  engine::SceneObject* popup = SpawnObject::ins->pointPopup;
   ASSERT_NE(popup, nullptr);
   const float half = 0.5f * popup->getComponent<engine::UiRect>()->size().x *
-                     SpawnObject::ins->canvasScaler->scaleFactor();
+                     SpawnObject::ins->canvas->scaleFactor();
   for (float side : {-1.0f, 1.0f}) {
     SCOPED_TRACE(side);
     SpawnObject::ins->PointFly("Good!", {side * 3.5f, 1.0f, 6.0f}, 1);
@@ -318,20 +318,21 @@ using test_support::RunSceneTest;
 TEST_F(RunSceneTest, TheGroundRingStaysAnUnbrokenStripUnderAndAheadOfTheRunner) {
   tapToPlay();
   ControlMain& main = *ControlMain::ins;
-  const auto& tiles = SpawnObject::ins->pooledObjectsGround;
-  const float startZ = tiles.front()->position().z;
+  const auto& tiles = SpawnObject::ins->groundTiles();
+  const float startZ = tiles.front().tile->position().z;
   for (int i = 0; i < 60 * 15; ++i) {
     followItem(main);
     world.step(1.0 / 60);
     const float runner = main.object().position().z;
     for (std::size_t k = 1; k < tiles.size(); ++k)
-      ASSERT_FLOAT_EQ(tiles[k]->position().z,
-                      tiles[k - 1]->position().z + scenes::kGroundTileLength)
+      ASSERT_FLOAT_EQ(tiles[k].tile->position().z,
+                      tiles[k - 1].tile->position().z + scenes::kGroundTileLength)
           << "tile " << k << " at frame " << i;
-    ASSERT_LE(tiles.front()->position().z, runner) << "frame " << i;
-    ASSERT_GE(tiles.back()->position().z, runner + 3 * scenes::kGroundTileLength) << "frame " << i;
+    ASSERT_LE(tiles.front().tile->position().z, runner) << "frame " << i;
+    ASSERT_GE(tiles.back().tile->position().z, runner + 3 * scenes::kGroundTileLength)
+        << "frame " << i;
   }
-  EXPECT_GT(tiles.front()->position().z, startZ + 5 * scenes::kGroundTileLength);  // recycled
+  EXPECT_GT(tiles.front().tile->position().z, startZ + 5 * scenes::kGroundTileLength);  // recycled
 }
 
 }  // namespace
@@ -352,9 +353,9 @@ TEST_F(RunSceneTest, TheCharactersShirtWearsTheRunsDancerTexture) {
     ASSERT_EQ(shirt->name(), "shirt");
     const auto& texture =
         shirt->getComponent<engine::MeshRenderer>()->sharedMaterial()->mainTexture;
-    const Enemy* dancer = builder.ObjectActive[0]->getComponentInChildren<Enemy>();
-    EXPECT_EQ(texture, builder.texturesEnemy[static_cast<std::size_t>(builder.idOption)]);
-    EXPECT_EQ(texture, dancer->renderer->sharedMaterial()->mainTexture);
+    const Enemy* dancer = builder.groupsAhead()[0]->getComponentInChildren<Enemy>();
+    EXPECT_EQ(texture, builder.shirtTextures[static_cast<std::size_t>(builder.shirtChoice())]);
+    EXPECT_EQ(texture, dancer->renderer()->sharedMaterial()->mainTexture);
     worn.insert(texture.get());
   }
   EXPECT_EQ(worn.size(), 2u) << "every load drew the same shirt";

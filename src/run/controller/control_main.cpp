@@ -5,8 +5,8 @@
 #include "engine/game_events.h"
 #include "engine/world.h"
 #include "run/base/event_dispatcher.h"
-#include "run/track/control_music.h"
 #include "run/crowd/reset_enemy.h"
+#include "run/track/control_music.h"
 #include "run/track/spawn_object.h"
 
 ControlMain* ControlMain::ins = nullptr;
@@ -33,7 +33,7 @@ void ControlMain::onDestroy() {
 void ControlMain::onStart() {
   if (volume && volume->profile)
     chromaticAberration = volume->profile->tryGet<engine::ChromaticAberration>();
-  totalBeat = ControlMusic::ins->totalBeat;
+  totalBeat = ControlMusic::ins->beatCount();
   startRoutine(delay());
 }
 
@@ -48,10 +48,7 @@ float ControlMain::musicTime() const {
 }
 
 float ControlMain::gapBefore(int index) const {
-  const auto& gaps = ControlMusic::ins->BitDistance;
-  return index >= 0 && static_cast<std::size_t>(index) < gaps.size()
-             ? gaps[static_cast<std::size_t>(index)]
-             : 0.0f;
+  return ControlMusic::ins->gapBefore(index);
 }
 
 void ControlMain::showChild(int index, bool shown) {
@@ -65,19 +62,18 @@ void ControlMain::StartGame() {
   EventDispatcherExtension::PostEvent(*this, EventID::OnChangeAnimRun);
   checkDie = false;
   SpawnObject& builder = *SpawnObject::ins;
-  if (builder.fxGodMode) builder.fxGodMode->setActive(true);
+  if (builder.runEffect) builder.runEffect->setActive(true);
   startPos = true;
   if (vcam) vcam->setFollow(target);
   ControlMusic::ins->PlayMusic();
-  if (!builder.ObjectActive.empty())
-    if (auto* group = builder.ObjectActive[0]->getComponent<ResetEnemy>())
-      group->MoveToPlayer(ControlMusic::ins->BitDistance[0]);
+  if (!builder.groupsAhead().empty())
+    if (auto* group = builder.groupsAhead()[0]->getComponent<ResetEnemy>())
+      group->MoveToPlayer(ControlMusic::ins->beatGaps()[0]);
   Save();
   if (BallStart) BallStart->setActive(false);
   if (BallEnd) BallEnd->setActive(true);
-  if (builder.pooledObjectsGround.size() > 2)
-    if (engine::SceneObject* anchor = builder.pooledObjectsGround[2]->child(2))
-      posGround = anchor->position();
+  if (const engine::SceneObject* trigger = builder.recycleTrigger())
+    posGround = trigger->position();
   events().report("start");
 }
 
@@ -99,8 +95,8 @@ void ControlMain::onFrame() {
   if (posGround != engine::vec3(0.0f) && std::fabs(posGround.z - object().position().z) < 5.0f) {
     SpawnObject& builder = *SpawnObject::ins;
     builder.SpawnGround();
-    if (engine::SceneObject* anchor = builder.pooledObjectsGround[2]->child(2))
-      posGround = anchor->position();
+    if (const engine::SceneObject* trigger = builder.recycleTrigger())
+      posGround = trigger->position();
   }
 }
 
@@ -112,14 +108,14 @@ void ControlMain::CheckPosition() {
 void ControlMain::arrive() {
   if (idbit >= totalBeat) return;
   SpawnObject& builder = *SpawnObject::ins;
-  if (std::fabs(object().position().z - builder.posEnemy[static_cast<std::size_t>(idbit)]) >=
+  if (std::fabs(object().position().z - builder.beatPositions()[static_cast<std::size_t>(idbit)]) >=
       kArrivalDistance)
     return;
   ControlMusic& music = *ControlMusic::ins;
-  TimeError = musicTime() - music.BitMusic[static_cast<std::size_t>(idbit)];
+  TimeError = musicTime() - music.beatTimes()[static_cast<std::size_t>(idbit)];
   if (idbit < totalBeat - 5) builder.SpawnEnemy();
 
-  if (!builder.ObjectActive.empty()) delayObject.push_back(builder.ObjectActive[0]);
+  if (!builder.groupsAhead().empty()) delayObject.push_back(builder.groupsAhead()[0]);
   if (delayObject.size() >= 2) {
     world().pools().despawn(*delayObject[0]);
     obTemp = delayObject[1];
@@ -146,19 +142,20 @@ void ControlMain::arrive() {
   } else {
     endChecks();
     ++CheckHangGod;
-    if (CheckHangGod == music.beatOnGod - 2) invoke("delayFever", 0.1f, [this] { delayFever(); });
-    if (CheckHangGod == music.beatOnGod) TurnOffGodMode();
+    if (CheckHangGod == music.feverLength() - 2)
+      invoke("delayFever", 0.1f, [this] { delayFever(); });
+    if (CheckHangGod == music.feverLength()) TurnOffGodMode();
   }
   EnemyRun();
 }
 
 void ControlMain::EnemyRun() {
   SpawnObject& builder = *SpawnObject::ins;
-  if (builder.ObjectActive.empty()) return;
-  builder.ObjectActive.erase(builder.ObjectActive.begin());
-  if (!builder.ObjectActive.empty() && idbit < totalBeat)
-    if (auto* group = builder.ObjectActive[0]->getComponent<ResetEnemy>())
-      group->MoveToPlayer(ControlMusic::ins->BitDistance[static_cast<std::size_t>(idbit)]);
+  if (builder.groupsAhead().empty()) return;
+  builder.passFrontGroup();
+  if (!builder.groupsAhead().empty() && idbit < totalBeat)
+    if (auto* group = builder.groupsAhead()[0]->getComponent<ResetEnemy>())
+      group->MoveToPlayer(ControlMusic::ins->beatGaps()[static_cast<std::size_t>(idbit)]);
 }
 
 void ControlMain::TouchMovePlayer() {

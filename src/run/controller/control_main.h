@@ -80,7 +80,6 @@ class ControlMain : public engine::Component {
   bool isShield = false;
 
   // Fever.
-  int pointInGod = 1;
   int CheckHangGod = 0;
 
   // Checkpoints and result.

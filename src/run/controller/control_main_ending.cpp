@@ -4,11 +4,11 @@
 // music.
 #include "engine/game_events.h"
 #include "engine/world.h"
-#include "run/controller/control_main.h"
 #include "run/base/event_dispatcher.h"
+#include "run/controller/control_main.h"
+#include "run/crowd/reset_enemy.h"
 #include "run/hud/ui_gameplay_controller.h"
 #include "run/track/control_music.h"
-#include "run/crowd/reset_enemy.h"
 #include "run/track/spawn_object.h"
 
 void ControlMain::Save() {
@@ -32,7 +32,7 @@ void ControlMain::MainDie() {
   if (BallEnd) BallEnd->setActive(false);
   if (BallStart) BallStart->setActive(false);
   if (bongLanOver) bongLanOver->setActive(true);
-  if (SpawnObject::ins->fxGodMode) SpawnObject::ins->fxGodMode->setActive(false);
+  if (SpawnObject::ins->runEffect) SpawnObject::ins->runEffect->setActive(false);
   showChild(1, false);
   UIGamePlayController::Instance->fillPersent =
       totalBeat > 0 ? static_cast<float>(idbit) / static_cast<float>(totalBeat) : 0.0f;
@@ -70,13 +70,13 @@ void ControlMain::ReadyRevival() {
 void ControlMain::Revival() {
   if (timeMusic != timeTemp && obStarTemp) obStarTemp->setActive(false);
   SpawnObject& builder = *SpawnObject::ins;
-  if (builder.fxGodMode) builder.fxGodMode->setActive(true);
+  if (builder.runEffect) builder.runEffect->setActive(true);
   startPos = true;
   checkDie = false;
   ControlMusic& music = *ControlMusic::ins;
   float gap = gapBefore(idbit);
   engine::SceneObject* approach =
-      idbit > 1 ? obTemp : (builder.ObjectActive.empty() ? nullptr : builder.ObjectActive[0]);
+      idbit > 1 ? obTemp : (builder.groupsAhead().empty() ? nullptr : builder.groupsAhead()[0]);
   if (approach)
     if (auto* group = approach->getComponent<ResetEnemy>()) group->MoveToPlayer(gap);
   music.ContinueMusic(timeMusic);
@@ -91,8 +91,8 @@ engine::Routine ControlMain::DelayRun() {
   // Read again after the wait: an arrival meanwhile has moved the cursor on, and the group now in
   // front approaches over the gap before its own beat.
   SpawnObject& builder = *SpawnObject::ins;
-  if (!builder.ObjectActive.empty())
-    if (auto* group = builder.ObjectActive[0]->getComponent<ResetEnemy>())
+  if (!builder.groupsAhead().empty())
+    if (auto* group = builder.groupsAhead()[0]->getComponent<ResetEnemy>())
       group->MoveToPlayer(gapBefore(idbit));
 }
 

@@ -3,18 +3,19 @@
 // shows the hint: markers on the track and a one-second freeze.
 #include "catalogue/player_prefs_controller.h"
 #include "engine/game_events.h"
+#include "engine/renderer.h"
 #include "engine/settings_store.h"
 #include "engine/tween.h"
 #include "engine/ui_animator.h"
 #include "engine/world.h"
 #include "run/controller/control_main.h"
+#include "run/crowd/reset_enemy.h"
 #include "run/hud/ui_gameplay_controller.h"
 #include "run/track/control_music.h"
-#include "run/crowd/reset_enemy.h"
 #include "run/track/spawn_object.h"
 
 void ControlMain::GodMode() {
-  pointInGod = 1;
+  UIGamePlayController::Instance->restartFeverCombo();
   imGod = true;
   if (effStarburst) effStarburst->simulationSpeed = 10.0f;
   invoke("delayGod", 0.1f, [this] { delayGod(); });
@@ -26,39 +27,31 @@ void ControlMain::GodMode() {
   showChild(4, false);
   SpawnObject& builder = *SpawnObject::ins;
   ControlMusic& music = *ControlMusic::ins;
-  if (builder.fxRing) builder.fxRing->setPosition({0.0f, 0.0f, 0.0f});
+  if (builder.timingRing) builder.timingRing->setPosition({0.0f, 0.0f, 0.0f});
 
   if (idbit < totalBeat - 5) {
     // Skip the next beat; unless the song is nearly over, drop one beat further ahead so the
     // fever's five groups still end on the beat.
     if (idbit < totalBeat - 7) {
-      auto at = [](auto& list, int i) { return list.begin() + i; };
-      std::size_t i6 = static_cast<std::size_t>(idbit + 6);
-      builder.posEnemy.erase(at(builder.posEnemy, idbit + 6));
-      music.BitDistance[i6] += music.BitDistance[i6 + 1];
-      music.BitDistance.erase(at(music.BitDistance, idbit + 7));
-      music.BitMusic.erase(at(music.BitMusic, idbit + 6));
+      builder.dropBeat(idbit + 6);
+      music.dropBeat(idbit + 6);
       --totalBeat;
-      --builder.totalBeat;
     }
     builder.SpawnEnemy();
-    if (!builder.ObjectActive.empty()) {
-      builder.ObjectActive[0]->setActive(false);
-      builder.ObjectActive.erase(builder.ObjectActive.begin());
-    }
+    builder.skipFrontGroup();
     RemoveObjectInCheckCollision();
     if (idbit < totalBeat) AddObjectInCheckCollision();
     ++idbit;
-    if (!builder.ObjectActive.empty())
-      if (auto* group = builder.ObjectActive[0]->getComponent<ResetEnemy>()) {
+    if (!builder.groupsAhead().empty())
+      if (auto* group = builder.groupsAhead()[0]->getComponent<ResetEnemy>()) {
         std::size_t i = static_cast<std::size_t>(idbit);
-        group->MoveToPlayer(music.BitDistance[i] + music.BitDistance[i - 1]);
+        group->MoveToPlayer(music.beatGaps()[i] + music.beatGaps()[i - 1]);
       }
   }
 
   bool hintDue = !settings().hasKey(prefs_key::kLandau);
-  for (std::size_t i = 0; i < 5 && i < builder.ObjectActive.size(); ++i) {
-    engine::SceneObject* groupObject = builder.ObjectActive[i];
+  for (std::size_t i = 0; i < 5 && i < builder.groupsAhead().size(); ++i) {
+    engine::SceneObject* groupObject = builder.groupsAhead()[i];
     if (auto* group = groupObject->getComponent<ResetEnemy>()) group->ChangeGodEnemy();
     if (i <= 3 && hintDue) placeHintMarker(groupObject->position().z + 14.0f);
   }
@@ -88,11 +81,11 @@ void ControlMain::placeHintMarker(float z) {
 
 void ControlMain::delayGod() {
   imGod = true;
-  if (SpawnObject::ins->fxRing) SpawnObject::ins->fxRing->setPosition({0.0f, 0.0f, 0.0f});
+  if (SpawnObject::ins->timingRing) SpawnObject::ins->timingRing->setPosition({0.0f, 0.0f, 0.0f});
 }
 
 void ControlMain::delayFever() {
-  if (engine::SceneObject* caption = SpawnObject::ins->feverTxt)
+  if (engine::SceneObject* caption = SpawnObject::ins->feverCaption)
     if (auto* animator = caption->getComponent<engine::UiAnimator>())
       animator->setTrigger("change");
 }
@@ -106,8 +99,8 @@ void ControlMain::TurnOffGodMode() {
   if (Player) world().tweens().scale(*Player, engine::vec3(49.0f), 1.0f).ease(engine::Ease::Linear);
   showChild(3, false);
   showChild(4, true);
-  if (SpawnObject::ins->feverTxt) SpawnObject::ins->feverTxt->setActive(false);
-  UIGamePlayController::Instance->beat = 0;
+  if (SpawnObject::ins->feverCaption) SpawnObject::ins->feverCaption->setActive(false);
+  UIGamePlayController::Instance->emptyMeter();
   showChild(10, false);
   events().report("fever_end");
 }

@@ -7,21 +7,20 @@
 #include "engine/platform_services.h"
 #include "engine/world.h"
 #include "run/controller/control_main.h"
-#include "run/hud/ui_gameplay_controller.h"
 #include "run/crowd/enemy.h"
 #include "run/crowd/reset_enemy.h"
+#include "run/hud/ui_gameplay_controller.h"
 #include "run/track/spawn_object.h"
 
 void ControlMain::AddObjectInCheckCollision() {
   SpawnObject& builder = *SpawnObject::ins;
-  if (builder.ObjectActive.empty()) return;
-  engine::SceneObject* groupObject = builder.ObjectActive[0];
+  if (builder.groupsAhead().empty()) return;
+  engine::SceneObject* groupObject = builder.groupsAhead()[0];
   auto* group = groupObject->getComponent<ResetEnemy>();
   if (!group) return;
-  for (auto* e : group->enemy) CheckCollision.push_back(e);
-  loaiStar = group->loai;
-  engine::SceneObject* carrier = groupObject->child(1);
-  engine::SceneObject* item = carrier ? carrier->child(0) : nullptr;
+  for (auto* e : group->dancers) CheckCollision.push_back(e);
+  loaiStar = group->pattern();
+  engine::SceneObject* item = group->activeItem();
   bool sameItemAgain = groupObject == judgedGroup_ && item == collectedItem_;
   if (groupObject != judgedGroup_) collectedItem_ = nullptr;
   judgedGroup_ = groupObject;
@@ -53,7 +52,7 @@ void ControlMain::judgeItem() {
   auto collected = [&](const char* grade) {
     events().report("item", {{"grade", engine::event::text(grade)},
                              {"kind", engine::event::text(star ? "star" : "soda")},
-                             {"score", engine::event::integer(hud.score)}});
+                             {"score", engine::event::integer(hud.score())}});
   };
   if (dx <= kPerfectX) {
     fxStarPerfect(*obStar);
@@ -98,11 +97,11 @@ void collectEffect(engine::World& world, engine::SceneObject* effect, engine::Sc
 }  // namespace
 
 void ControlMain::fxStarPerfect(engine::SceneObject& ob) {
-  collectEffect(world(), SpawnObject::ins->fxStarPerFect, ob);
+  collectEffect(world(), SpawnObject::ins->perfectBurst, ob);
 }
 
 void ControlMain::fxStar(engine::SceneObject& ob) {
-  collectEffect(world(), SpawnObject::ins->fxStar, ob);
+  collectEffect(world(), SpawnObject::ins->starBurst, ob);
 }
 
 void ControlMain::judgeDancers() {
@@ -116,11 +115,11 @@ void ControlMain::judgeDancers() {
   };
   auto isGod = [](engine::SceneObject* e) {
     auto* d = e->getComponent<Enemy>();
-    return d && d->isGod;
+    return d && d->inFeverLine();
   };
   SpawnObject& builder = *SpawnObject::ins;
 
-  if (builder.ObjectActive.empty()) {
+  if (builder.groupsAhead().empty()) {
     // The last group has left the queue: only its fever dancers can still be knocked over.
     for (std::size_t i = 0; i < CheckCollision.size();) {
       engine::SceneObject* e = CheckCollision[i];

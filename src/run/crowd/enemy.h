@@ -9,11 +9,9 @@
 
 class Enemy : public engine::Component {
  public:
-  engine::AnimationPlayer* anim = nullptr;
-  bool check = false;  // fallen over after tripping the runner; cleared by the group's reset
-  bool isGod = false;  // in a group's fever layout: can be knocked over
-  engine::MeshRenderer* renderer = nullptr;
-  engine::vec3 moveDirection{0.0f};
+  // Scene input: the warm ring the dancer stands in, which says "keep clear"; it goes when the
+  // dancer falls or is knocked away.
+  engine::SceneObject* dangerRing = nullptr;
 
   // Knocked over in fever: burst, "Combo x<n>" and a point.
   void EnemyDie();
@@ -24,10 +22,27 @@ class Enemy : public engine::Component {
   void ChangeDance();
   void ChangeRun();
   void ChangeIdle();
+  // A fever line-up takes the dancer: it can be knocked over.
+  void joinFeverLine() { inFeverLine_ = true; }
+  // A group's reset: back on its feet, out of any fever line.
+  void rejoinCrowd() {
+    fallen_ = false;
+    inFeverLine_ = false;
+  }
+
+  bool fallen() const { return fallen_; }
+  bool inFeverLine() const { return inFeverLine_; }
+  engine::AnimationPlayer* animation() const { return animation_; }
+  engine::MeshRenderer* renderer() const { return renderer_; }
 
  protected:
   void onStart() override;
 
  private:
   void knockAway();
+
+  engine::AnimationPlayer* animation_ = nullptr;
+  engine::MeshRenderer* renderer_ = nullptr;
+  bool fallen_ = false;       // fallen over after tripping the runner; cleared by the group's reset
+  bool inFeverLine_ = false;  // in a group's fever layout: can be knocked over
 };

@@ -4,23 +4,21 @@
 #include "engine/ui_image.h"
 
 void AnimCount::onEnable() {
-  index = 1;
-  const int count = static_cast<int>(object().childCount());
-  for (int i = 2; i < count; ++i) setSegment(i, spVongTrang);
-  startRoutine(delayAnimCount());
+  nextToLight_ = 1;
+  const int count = static_cast<int>(segments.size());
+  for (int i = 2; i < count; ++i) setSegment(i, unlitSprite);
+  startRoutine(countDown());
 }
 
-engine::Routine AnimCount::delayAnimCount() {
+engine::Routine AnimCount::countDown() {
   for (;;) {
-    ++index;
+    ++nextToLight_;
     co_await engine::waitSeconds(kStepSeconds);
-    if (index >= static_cast<int>(object().childCount())) co_return;
-    setSegment(index, spVongDo);
+    if (nextToLight_ >= static_cast<int>(segments.size())) co_return;
+    setSegment(nextToLight_, litSprite);
   }
 }
 
-void AnimCount::setSegment(int child, const std::shared_ptr<engine::Sprite>& sprite) {
-  engine::SceneObject* segment = object().child(static_cast<std::size_t>(child));
-  engine::SceneObject* face = segment ? segment->child(0) : nullptr;
-  if (auto* image = face ? face->getComponent<engine::Image>() : nullptr) image->sprite = sprite;
+void AnimCount::setSegment(int index, const std::shared_ptr<engine::Sprite>& sprite) {
+  if (engine::Image* image = segments[static_cast<std::size_t>(index)]) image->sprite = sprite;
 }

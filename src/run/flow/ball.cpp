@@ -7,12 +7,11 @@
 #include "services/send_event_firebase.h"
 
 void Ball::onStart() {
-  path = object().getComponent<engine::PathTween>();
-  if (path) path->play();
+  if (auto* path = object().getComponent<engine::PathTween>()) path->play();
   auto& tweens = world().tweens();
-  if (Cam) tweens.moveZ(*Cam, -12.5f, 1.9f).ease(engine::Ease::OutSine);
-  if (Player)
-    tweens.moveZ(*Player, 0.0f, 2.0f).ease(engine::Ease::Linear).onComplete([this] { land(); });
+  if (camera) tweens.moveZ(*camera, -12.5f, 1.9f).ease(engine::Ease::OutSine);
+  if (character)
+    tweens.moveZ(*character, 0.0f, 2.0f).ease(engine::Ease::Linear).onComplete([this] { land(); });
   tweens.rotate(object(), {0.0f, 0.0f, -360.0f}, 1.0f, engine::RotateMode::FullTurn)
       .relative()
       .ease(engine::Ease::Linear)
@@ -26,6 +25,6 @@ void Ball::land() {
     ControlMain::ins->OnAnimationFinished("idle");
     if (ControlMain::ins->BallStart) ControlMain::ins->BallStart->setActive(true);
   }
-  if (PanelClick) PanelClick->setActive(true);
+  if (tapToPlay) tapToPlay->setActive(true);
   object().setActive(false);
 }

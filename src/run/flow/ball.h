@@ -8,10 +8,10 @@
 
 class Ball : public engine::Component {
  public:
-  engine::SceneObject* Cam = nullptr;
-  engine::SceneObject* Player = nullptr;
-  engine::SceneObject* PanelClick = nullptr;
-  engine::PathTween* path = nullptr;
+  // Scene inputs.
+  engine::SceneObject* camera = nullptr;
+  engine::SceneObject* character = nullptr;
+  engine::SceneObject* tapToPlay = nullptr;
 
  protected:
   void onStart() override;

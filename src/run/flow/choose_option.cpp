@@ -3,7 +3,6 @@
 #include <string>
 
 #include "catalogue/player_prefs_controller.h"
-#include "engine/scene_object.h"
 #include "engine/settings_store.h"
 #include "engine/ui_text.h"
 
@@ -14,7 +13,5 @@ void ChooseOption::onStart() {
 void ChooseOption::setOption() {
   engine::SettingsStore& store = settings();
   store.setInt(prefs_key::kOption, store.getInt(prefs_key::kOption) == 1 ? 2 : 1);
-  engine::SceneObject* label = object().child(0);
-  if (auto* text = label ? label->getComponent<engine::Text>() : nullptr)
-    text->text = "Option " + std::to_string(store.getInt(prefs_key::kOption));
+  if (label) label->text = "Option " + std::to_string(store.getInt(prefs_key::kOption));
 }

@@ -9,24 +9,22 @@
 #include "run/hud/ui_gameplay_controller.h"
 
 void LoadPersent::onEnable() {
-  if (UIGamePlayController::Instance) persent = UIGamePlayController::Instance->fillPersent;
+  if (UIGamePlayController::Instance) target_ = UIGamePlayController::Instance->fillPersent;
 }
 
 void LoadPersent::onFrame() {
-  if (!imgLoad || imgLoad->fillAmount() >= persent) return;
-  float fill = imgLoad->fillAmount() + time().deltaTime();
-  if (fill > persent) fill = persent;
-  imgLoad->setFillAmount(fill);
-  if (checkPanelReplay) {
-    const int count = starsFor(persent);
-    if (starEff)
-      if (auto* stars = starEff->getComponent<starFxController>()) stars->ea = count;
+  if (!bar || bar->fillAmount() >= target_) return;
+  float fill = bar->fillAmount() + time().deltaTime();
+  if (fill > target_) fill = target_;
+  bar->setFillAmount(fill);
+  if (awardsStars) {
+    const int count = starsFor(target_);
+    if (starReveal) starReveal->setStarsToShow(count);
     PlayerPrefsController::setRankMusic(PlayerPrefsController::MusicPlay(), count);
-    if (starEff) starEff->setActive(true);
+    if (starReveal) starReveal->object().setActive(true);
   }
   // "{0:0}" rounds half away from zero.
-  if (txtPersent)
-    txtPersent->text =
-        std::to_string(static_cast<int>(std::round(imgLoad->fillAmount() * 100.0f))) +
-        "% COMPLETED";
+  if (label)
+    label->text =
+        std::to_string(static_cast<int>(std::round(bar->fillAmount() * 100.0f))) + "% COMPLETED";
 }

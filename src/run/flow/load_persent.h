@@ -7,13 +7,15 @@
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
 
+class starFxController;
+
 class LoadPersent : public engine::Component {
  public:
-  engine::Image* imgLoad = nullptr;
-  engine::Text* txtPersent = nullptr;
-  float persent = 0.0f;
-  bool checkPanelReplay = false;
-  engine::SceneObject* starEff = nullptr;  // carries the starFxController
+  // Scene inputs.
+  engine::Image* bar = nullptr;
+  engine::Text* label = nullptr;
+  bool awardsStars = false;
+  starFxController* starReveal = nullptr;
 
   // The stars a completion earns: 1 below one half, 2 below the whole song, 3 for a win.
   static int starsFor(float completion) {
@@ -23,4 +25,7 @@ class LoadPersent : public engine::Component {
  protected:
   void onEnable() override;
   void onFrame() override;
+
+ private:
+  float target_ = 0.0f;
 };

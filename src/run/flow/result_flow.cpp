@@ -62,14 +62,14 @@ engine::Routine UIGamePlayController::continueCountDown() {
 void UIGamePlayController::GameOver() {
   log().write("GameOver");
   const int song = PlayerPrefsController::MusicPlay();
-  const bool newBest = PlayerPrefsController::getHigScoreMusic(song) < score;
-  if (newBest) PlayerPrefsController::setHigScoreMusic(song, score);
+  const bool newBest = PlayerPrefsController::getHigScoreMusic(song) < score_;
+  if (newBest) PlayerPrefsController::setHigScoreMusic(song, score_);
   if (panelContinue) panelContinue->setActive(false);
   if (hudRoot) hudRoot->setActive(false);
   const Song* played = catalogueSong(song);
   if (txtNameSong) txtNameSong->text = played ? played->s_Name : "";
-  if (txtScore) txtScore->text = std::to_string(score);
-  events().report("gameover", {{"score", engine::event::integer(score)},
+  if (txtScore) txtScore->text = std::to_string(score_);
+  events().report("gameover", {{"score", engine::event::integer(score_)},
                                {"fillPersent", engine::event::real(fillPersent)}});
   if (AdmodController::instance) AdmodController::instance->ShowInterstitial();
   loadSongReward();
@@ -78,7 +78,7 @@ void UIGamePlayController::GameOver() {
   const bool nextLocked = next && PlayerPrefsController::getTypeMusic(next->id) == TypeSong::Ad;
   events().report("result",
                   {{"song", engine::event::integer(song)},
-                   {"score", engine::event::integer(score)},
+                   {"score", engine::event::integer(score_)},
                    {"best", engine::event::integer(PlayerPrefsController::getHigScoreMusic(song))},
                    {"fillPersent", engine::event::real(fillPersent)},
                    {"rank", engine::event::integer(rankFor(fillPersent))},

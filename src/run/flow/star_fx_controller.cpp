@@ -4,25 +4,26 @@
 #include "engine/scene_object.h"
 
 void starFxController::onEnable() {
-  for (engine::SceneObject* star : starFX)
+  for (engine::SceneObject* star : stars)
     if (star) star->setActive(false);
-  currentEa = 0;
-  isEnd = false;
-  currentDelay = delay;
+  shown_ = 0;
+  finished_ = false;
+  untilNext_ = delay;
 }
 
 void starFxController::onFrame() {
-  if (isEnd) return;
-  currentDelay -= time().deltaTime();
-  if (currentDelay > 0.0f) return;
-  if (currentEa == ea) {
-    isEnd = true;
-    currentEa = 0;
-    currentDelay = delay;
+  if (finished_) return;
+  untilNext_ -= time().deltaTime();
+  if (untilNext_ > 0.0f) return;
+  if (shown_ == toShow_) {
+    finished_ = true;
+    shown_ = 0;
+    untilNext_ = delay;
     return;
   }
-  currentDelay = delay;
-  if (currentEa >= 0 && currentEa < static_cast<int>(starFX.size()) && starFX[currentEa])
-    starFX[static_cast<std::size_t>(currentEa)]->setActive(true);
-  ++currentEa;
+  untilNext_ = delay;
+  if (shown_ >= 0 && shown_ < static_cast<int>(stars.size()) &&
+      stars[static_cast<std::size_t>(shown_)])
+    stars[static_cast<std::size_t>(shown_)]->setActive(true);
+  ++shown_;
 }

@@ -7,8 +7,11 @@
 
 class ChangeMauAo : public engine::Component {
  public:
-  engine::MeshRenderer* renderer = nullptr;
+  engine::MeshRenderer* renderer() const { return renderer_; }
 
  protected:
   void onStart() override;
+
+ private:
+  engine::MeshRenderer* renderer_ = nullptr;
 };

@@ -18,18 +18,32 @@ class UIGamePlayController : public engine::Component {
  public:
   static UIGamePlayController* Instance;
 
-  // Head-up display.
-  int score = 0;
-  engine::Text* txtScore1 = nullptr;  // has a UiAnimator with the state "score_anim"
-  engine::Image* imgFill = nullptr;   // the star meter; its parent's animator has "feverFollowBeat"
-  int beat = 0;
-  int beatGod = 0;
-  int beatOnGod = 0;
-  float timeGod = 0.0f;
-  engine::SceneObject* starFever = nullptr;
+  // Scene inputs of the head-up display.
+  engine::Text* scoreText = nullptr;  // has a UiAnimator with the state "score_anim"
+  engine::Image* meterFill =
+      nullptr;  // the star meter; its parent's animator has "feverFollowBeat"
+  engine::SceneObject* feverGlow = nullptr;  // shown while the meter drains in fever
   // The score, the meter and the captions: hidden while the continue offer or the result panel
   // covers the screen, so none of their text shows through the panel's shade.
   engine::SceneObject* hudRoot = nullptr;
+
+  int score() const { return score_; }
+  // Stars in the meter, and the stars that fill it (a third of the song's beats).
+  int meterStars() const { return meterStars_; }
+  int feverThreshold() const { return feverThreshold_; }
+  // How long the full meter drains: the gaps of the fever's beats from where it filled.
+  float drainSeconds() const { return drainSeconds_; }
+  // The count the next dancer knocked over in fever scores as ("Combo x<n>"); a fever starts it
+  // at 1.
+  int feverCombo() const { return feverCombo_; }
+  void addFeverCombo() { ++feverCombo_; }
+  void restartFeverCombo() { feverCombo_ = 1; }
+  // The fever is over: the meter counts from nothing again.
+  void emptyMeter() { meterStars_ = 0; }
+
+  // Set-ups, for tests.
+  void setMeterStars(int stars) { meterStars_ = stars; }
+  void setFeverThreshold(int stars) { feverThreshold_ = stars; }
 
   // Result flow.
   float fillPersent = 0.0f;
@@ -53,7 +67,7 @@ class UIGamePlayController : public engine::Component {
 
   // Bound to the tap-to-play control.
   void CLickToPlay();
-  void ScorePlus(int i);
+  void ScorePlus(int points);
   void EatStar(int number);
 
   // The result flow: the continue offer after a first death, the result panel at the end (a
@@ -82,10 +96,18 @@ class UIGamePlayController : public engine::Component {
   void onDestroy() override;
 
  private:
-  engine::Routine checkTime();
+  // Two thirds into the drain the meter's own animation wakes.
+  engine::Routine wakeMeterLate();
   engine::Routine continueCountDown();
   // Asks the ad service for a rewarded video; false when none is ready.
   bool askForVideo();
   // Tells the player for a moment that no video can be shown.
   void showNoVideoNotice();
+
+  int score_ = 0;
+  int meterStars_ = 0;
+  int feverThreshold_ = 0;
+  int feverLength_ = 0;
+  float drainSeconds_ = 0.0f;
+  int feverCombo_ = 1;
 };

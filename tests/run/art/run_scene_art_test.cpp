@@ -11,8 +11,8 @@
 #include "run/art/run_textures.h"
 #include "run/art/scenery_props.h"
 #include "run/controller/control_main.h"
-#include "run/run_scene_fixture.h"
 #include "run/crowd/enemy.h"
+#include "run/run_scene_fixture.h"
 #include "run/track/spawn_object.h"
 
 namespace {
@@ -58,7 +58,7 @@ TEST_F(RunSceneTest, TheCrowdAndTheRunnerAreFiguresThatKnowEveryClipTheyPlayAndS
 TEST_F(RunSceneTest, TheRunnersFigureWearsTheShirtTextureAndTheShirtDrawsNothingOfItsOwn) {
   seconds(0.1);
   SpawnObject& builder = *SpawnObject::ins;
-  const auto& shirt = builder.texturesEnemy[static_cast<std::size_t>(builder.idOption)];
+  const auto& shirt = builder.shirtTextures[static_cast<std::size_t>(builder.shirtChoice())];
   engine::SceneObject& player = *ControlMain::ins->Player;
   EXPECT_EQ(player.getComponent<engine::MeshRenderer>()->sharedMaterial()->mainTexture, shirt);
   auto* shirtRenderer = player.child(12)->getComponent<engine::MeshRenderer>();
@@ -68,9 +68,10 @@ TEST_F(RunSceneTest, TheRunnersFigureWearsTheShirtTextureAndTheShirtDrawsNothing
 
 TEST_F(RunSceneTest, EachGroundTileShowsTheSceneryOfTheRunsVariantInTurnsOfLayout) {
   seconds(0.1);
-  const int variant = SpawnObject::ins->idOptionmap;
+  const int variant = SpawnObject::ins->sceneryVariant();
   std::set<const engine::Mesh*> layouts;
-  for (engine::SceneObject* tile : SpawnObject::ins->pooledObjectsGround) {
+  for (const GroundTile& ground : SpawnObject::ins->groundTiles()) {
+    engine::SceneObject* tile = ground.tile;
     engine::SceneObject* scenery = tile->findChild("scenery");
     ASSERT_NE(scenery, nullptr) << tile->name();
     auto* props = scenery->findChild("props")->getComponent<engine::MeshRenderer>();
@@ -91,11 +92,11 @@ TEST_F(RunSceneTest, ALoadAgainSharesTheArtPaintedForTheFirst) {
     return pooledGroups(world)[0]->child(2)->child(0)->getComponent<engine::MeshRenderer>()->mesh;
   };
   auto dancerMesh = meshOf();
-  auto shirts = SpawnObject::ins->texturesEnemy;
+  auto shirts = SpawnObject::ins->shirtTextures;
   world.loadSceneNow(scenes::kRunScene);
   world.step(1.0 / 60);
   EXPECT_EQ(meshOf(), dancerMesh);
-  EXPECT_EQ(SpawnObject::ins->texturesEnemy, shirts);
+  EXPECT_EQ(SpawnObject::ins->shirtTextures, shirts);
 }
 
 TEST(RunTextures, ShirtsAreBrightPrintsEachOfItsOwn) {

@@ -42,7 +42,7 @@ class RunSceneFramingTest : public test_support::RunSceneTest,
     const engine::SceneObject& ring = *character.child(4);  // the normal look, round its feet
     ASSERT_TRUE(ring.activeSelf());
     const float radius = reachAcross(ring);
-    const float road = reachAcross(*SpawnObject::ins->pooledObjectsGround[0]);
+    const float road = reachAcross(*SpawnObject::ins->groundTiles()[0].tile);
     const vec3 feet = character.position();
     EXPECT_LE(std::fabs(feet.x), main.MaxDistance + 1e-4f);
     EXPECT_LE(std::fabs(feet.x) + radius, road - 0.3f) << "the ring reaches past the road";

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "engine/world.h"
-#include "run/run_scene_fixture.h"
-#include "run/track/control_music.h"
 #include "run/crowd/enemy.h"
 #include "run/crowd/reset_enemy.h"
+#include "run/run_scene_fixture.h"
+#include "run/track/control_music.h"
 #include "run/track/spawn_object.h"
 
 namespace {
@@ -32,17 +32,17 @@ using Spans = std::vector<Span>;
 class BeatGroupTest : public test_support::RunSceneTest {
  protected:
   ResetEnemy& group() const {
-    return *SpawnObject::ins->ObjectActive[0]->getComponent<ResetEnemy>();
+    return *SpawnObject::ins->groupsAhead()[0]->getComponent<ResetEnemy>();
   }
   // Resets the group and lays it out with the counter at `counter`, the gap before that beat and
   // the previous item's lane as given, the random generator seeded with `seed`.
   void layOut(int counter, float gap, float previous, int drift, std::uint64_t seed) {
     SpawnObject& builder = *SpawnObject::ins;
-    builder.idbit = counter;
-    ControlMusic::ins->BitDistance.at(static_cast<std::size_t>(counter)) = gap;
+    builder.setSpawnCursor(counter);
+    ControlMusic::ins->setGapBefore(counter, gap);
     group().ResetDefault();
-    builder.posStar = previous;
-    group().checkDirection = drift;
+    builder.setLastItemLane(previous);
+    group().setEdgeDrift(drift);
     world.random().reseed(seed);
     group().RandomPosition();
   }
@@ -60,14 +60,14 @@ class BeatGroupTest : public test_support::RunSceneTest {
   }
   // `who` looks along the line to the item carrier.
   void expectFacesTheItem(const engine::SceneObject& who) const {
-    engine::vec3 to = glm::normalize(group().star->position() - who.position());
+    engine::vec3 to = glm::normalize(group().itemCarrier->position() - who.position());
     EXPECT_NEAR(glm::dot(who.forward(), to), 1.0f, 1e-4) << who.name();
   }
   // Reseeds until the layout takes pattern `loai`; false if no seed among kSeeds gives it.
   bool layOutWithPattern(int loai, float previous) {
     for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
       layOut(11, 1.0f, previous, 0, seed);
-      if (group().loai == loai) return true;
+      if (group().pattern() == loai) return true;
     }
     return false;
   }
@@ -100,12 +100,12 @@ TEST_P(ItemLaneTest, OverManySeeds) {
   std::vector<float> lanes;
   for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
     layOut(4, c.gap, c.previous, c.driftBefore, seed);
-    const float x = group().posXStar;
+    const float x = group().itemLane();
     lanes.push_back(x);
-    EXPECT_EQ(group().star->localPosition(), engine::vec3(x, 0.0f, 0.0f));
-    EXPECT_EQ(SpawnObject::ins->posStar, c.moves ? x : c.previous);
-    EXPECT_EQ(group().checkDirection, c.driftAfter);
-    EXPECT_EQ(group().checkEffect, c.moves);
+    EXPECT_EQ(group().itemCarrier->localPosition(), engine::vec3(x, 0.0f, 0.0f));
+    EXPECT_EQ(SpawnObject::ins->lastItemLane(), c.moves ? x : c.previous);
+    EXPECT_EQ(group().edgeDrift(), c.driftAfter);
+    EXPECT_EQ(group().itemMoved(), c.moves);
   }
   expectSpansMet(lanes, c.lanes);
 }
@@ -134,11 +134,11 @@ class LeadDancerTest : public BeatGroupTest, public ::testing::WithParamInterfac
 
 TEST_P(LeadDancerTest, StartsOnTheFarSideOfTheItem) {
   const LeadCase& c = GetParam();
-  engine::SceneObject& lead = *group().enemy[0];
+  engine::SceneObject& lead = *group().dancers[0];
   std::vector<float> starts;
   for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
     layOut(4, 0.4f, c.item, 0, seed);  // a short gap keeps the item in the given lane
-    ASSERT_EQ(group().posXStar, c.item);
+    ASSERT_EQ(group().itemLane(), c.item);
     const engine::vec3 p = lead.localPosition();
     starts.push_back(p.x);
     EXPECT_EQ(p.y, ResetEnemy::kDancerHeight);
@@ -172,11 +172,11 @@ TEST_P(PatternTest, OverManySeeds) {
   std::set<int> drawn;
   for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
     layOut(c.counter, c.gap, c.previous, 0, seed);
-    const int loai = group().loai;
+    const int loai = group().pattern();
     drawn.insert(loai);
     // The sweeping item hides the lead dancer; the pair shows the second one.
-    EXPECT_EQ(group().enemy[0]->activeSelf(), loai != 2) << "pattern " << loai;
-    EXPECT_EQ(group().enemy[1]->activeSelf(), loai == 7) << "pattern " << loai;
+    EXPECT_EQ(group().dancers[0]->activeSelf(), loai != 2) << "pattern " << loai;
+    EXPECT_EQ(group().dancers[1]->activeSelf(), loai == 7) << "pattern " << loai;
   }
   EXPECT_EQ(drawn, c.patterns);
 }
@@ -186,20 +186,20 @@ INSTANTIATE_TEST_SUITE_P(Patterns, PatternTest, ::testing::ValuesIn(kPatternCase
 TEST_F(BeatGroupTest, ThePairMirrorsTheLeadAboutTheItemAndCrossesIt) {
   ASSERT_TRUE(layOutWithPattern(7, 0.0f));
   ResetEnemy& g = group();
-  engine::SceneObject &lead = *g.enemy[0], &second = *g.enemy[1];
-  const float x = g.posXStar, s = lead.localPosition().x;
+  engine::SceneObject &lead = *g.dancers[0], &second = *g.dancers[1];
+  const float x = g.itemLane(), s = lead.localPosition().x;
   EXPECT_FLOAT_EQ(second.localPosition().x, 2.0f * x - s);
   EXPECT_EQ(second.localPosition().y, ResetEnemy::kDancerHeight);
   expectFacesTheItem(second);
-  EXPECT_EQ(g.targetMoveLeft->localPosition(), engine::vec3(-0.4f, 0.142f, 0.019f));
-  EXPECT_EQ(g.targetMoveRight->localPosition(), engine::vec3(0.4f, 0.142f, 0.019f));
+  EXPECT_EQ(g.leftEnd->localPosition(), engine::vec3(-0.4f, 0.142f, 0.019f));
+  EXPECT_EQ(g.rightEnd->localPosition(), engine::vec3(0.4f, 0.142f, 0.019f));
 
   // On the approach each walks to the end point on the far side of the item.
-  const bool leadOnTheRight = lead.position().x > g.star->position().x;
+  const bool leadOnTheRight = lead.position().x > g.itemCarrier->position().x;
   g.MoveToPlayer(0.6f);
   seconds(0.9);
-  engine::SceneObject* leadEnd = leadOnTheRight ? g.targetMoveRight : g.targetMoveLeft;
-  engine::SceneObject* secondEnd = leadOnTheRight ? g.targetMoveLeft : g.targetMoveRight;
+  engine::SceneObject* leadEnd = leadOnTheRight ? g.rightEnd : g.leftEnd;
+  engine::SceneObject* secondEnd = leadOnTheRight ? g.leftEnd : g.rightEnd;
   EXPECT_LT(glm::distance(lead.position(), leadEnd->position()), 1e-3f);
   EXPECT_LT(glm::distance(second.position(), secondEnd->position()), 1e-3f);
 }
@@ -207,45 +207,46 @@ TEST_F(BeatGroupTest, ThePairMirrorsTheLeadAboutTheItemAndCrossesIt) {
 TEST_F(BeatGroupTest, TheSlidingItemStartsThreeUnitsInAndSlidesBackOverTheApproach) {
   ASSERT_TRUE(layOutWithPattern(1, -3.0f));  // the item drifts to -2
   ResetEnemy& g = group();
-  ASSERT_EQ(g.posXStar, -2.0f);
-  EXPECT_EQ(g.star->localPosition().x, 1.0f);
+  ASSERT_EQ(g.itemLane(), -2.0f);
+  EXPECT_EQ(g.itemCarrier->localPosition().x, 1.0f);
   const engine::vec3 groupAt = g.object().position();
-  const engine::vec3 l = g.targetMoveLeft->position(), r = g.targetMoveRight->position();
-  EXPECT_EQ(g.left, engine::vec3(l.x, l.y, groupAt.z));
-  EXPECT_EQ(g.right, engine::vec3(r.x, r.y, groupAt.z));
+  const engine::vec3 l = g.leftEnd->position(), r = g.rightEnd->position();
+  EXPECT_EQ(g.slideEnd(false), engine::vec3(l.x, l.y, groupAt.z));
+  EXPECT_EQ(g.slideEnd(true), engine::vec3(r.x, r.y, groupAt.z));
 
   g.MoveToPlayer(0.6f);
   seconds(0.3);
-  EXPECT_NEAR(g.star->localPosition().x, -0.5f, 0.1f);  // 5 units a second: a frame is 0.08
+  EXPECT_NEAR(g.itemCarrier->localPosition().x, -0.5f, 0.1f);  // 5 units a second: a frame is 0.08
   seconds(0.35);
-  EXPECT_NEAR(g.star->localPosition().x, -2.0f, 1e-4f);
+  EXPECT_NEAR(g.itemCarrier->localPosition().x, -2.0f, 1e-4f);
   seconds(0.25);  // the lead dancer, right of the item, walks to the captured right end
-  EXPECT_LT(glm::distance(g.enemy[0]->position(), g.right), 1e-3f);
+  EXPECT_LT(glm::distance(g.dancers[0]->position(), g.slideEnd(true)), 1e-3f);
 }
 
 TEST_F(BeatGroupTest, TheSweepingItemSweepsUntilAResetAndItsFeverLineUpKeepsTheLeadHidden) {
   ASSERT_TRUE(layOutWithPattern(2, 3.0f));  // the item drifts to 2
   ResetEnemy& g = group();
-  EXPECT_FALSE(g.enemy[0]->activeSelf());
+  EXPECT_FALSE(g.dancers[0]->activeSelf());
   seconds(0.75);
-  EXPECT_NEAR(g.star->localPosition().x, 2.5f, 0.07f);
+  EXPECT_NEAR(g.itemCarrier->localPosition().x, 2.5f, 0.07f);
   seconds(0.75);
-  EXPECT_NEAR(g.star->localPosition().x, 3.0f, 0.07f);
+  EXPECT_NEAR(g.itemCarrier->localPosition().x, 3.0f, 0.07f);
   seconds(0.75);
-  EXPECT_NEAR(g.star->localPosition().x, 0.0f, 0.15f);  // on its way back at 4 units a second
+  EXPECT_NEAR(g.itemCarrier->localPosition().x, 0.0f,
+              0.15f);  // on its way back at 4 units a second
 
   g.ChangeGodEnemy();
   seconds(0.15);
-  const float a = g.enemy[0]->localPosition().x;
-  EXPECT_FALSE(g.enemy[0]->activeSelf());
-  EXPECT_TRUE(g.enemy[1]->activeSelf() && g.enemy[2]->activeSelf());
-  EXPECT_FLOAT_EQ(g.xEnemy, a + 2.0f);
-  EXPECT_FALSE(g.object().child(1)->activeSelf());
+  const float a = g.dancers[0]->localPosition().x;
+  EXPECT_FALSE(g.dancers[0]->activeSelf());
+  EXPECT_TRUE(g.dancers[1]->activeSelf() && g.dancers[2]->activeSelf());
+  EXPECT_FLOAT_EQ(g.lineUpMark(), a + 2.0f);
+  EXPECT_FALSE(g.itemCarrier->activeSelf());
 
   g.ResetDefault();
-  const float stopped = g.star->localPosition().x;
+  const float stopped = g.itemCarrier->localPosition().x;
   seconds(0.5);
-  EXPECT_EQ(g.star->localPosition().x, stopped);
+  EXPECT_EQ(g.itemCarrier->localPosition().x, stopped);
 }
 
 struct LineUpCase {
@@ -265,12 +266,12 @@ class FeverLineUpTest : public BeatGroupTest, public ::testing::WithParamInterfa
 TEST_P(FeverLineUpTest, DancersStandTwoUnitsApart) {
   const LineUpCase& c = GetParam();
   ResetEnemy& g = group();
-  g.enemy[0]->setLocalPosition({c.lead, ResetEnemy::kDancerHeight, 0.0f});
-  g.enemy[1]->setLocalPosition({9.0f, 0.0f, 5.0f});
+  g.dancers[0]->setLocalPosition({c.lead, ResetEnemy::kDancerHeight, 0.0f});
+  g.dancers[1]->setLocalPosition({9.0f, 0.0f, 5.0f});
   g.SortEnemy();
-  EXPECT_EQ(g.enemy[1]->localPosition(), engine::vec3(c.second, ResetEnemy::kDancerHeight, 0.0f));
-  EXPECT_EQ(g.enemy[2]->localPosition(), engine::vec3(c.third, ResetEnemy::kDancerHeight, 0.0f));
-  EXPECT_EQ(g.xEnemy, c.lead + 2.0f);
+  EXPECT_EQ(g.dancers[1]->localPosition(), engine::vec3(c.second, ResetEnemy::kDancerHeight, 0.0f));
+  EXPECT_EQ(g.dancers[2]->localPosition(), engine::vec3(c.third, ResetEnemy::kDancerHeight, 0.0f));
+  EXPECT_EQ(g.lineUpMark(), c.lead + 2.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(LineUps, FeverLineUpTest, ::testing::ValuesIn(kLineUpCases), caseName);
@@ -296,42 +297,44 @@ TEST_P(GroupResetTest, ResetDefault) {
   const ResetCase& c = GetParam();
   SpawnObject& builder = *SpawnObject::ins;
   ResetEnemy& g = group();
-  builder.idbit = c.beat == Beat::Soda ? ControlMusic::ins->beatSoda2 : builder.mocPhanTram[0];
-  builder.soPhantram = c.beat == Beat::PassedMilestone ? 1 : 0;
-  for (engine::SceneObject* d : g.enemy) {
+  builder.setSpawnCursor(c.beat == Beat::Soda ? ControlMusic::ins->sodaBeats()[1]
+                                              : builder.milestoneBeats()[0]);
+  builder.setMilestonesShown(c.beat == Beat::PassedMilestone ? 1 : 0);
+  for (engine::SceneObject* d : g.dancers) {
     d->setActive(true);
     d->setLocalPosition({9.0f, 0.0f, -4.0f});
-    d->getComponent<Enemy>()->check = d->getComponent<Enemy>()->isGod = true;
+    d->getComponent<Enemy>()->Fall();
+    d->getComponent<Enemy>()->joinFeverLine();
   }
-  g.loai = 7;
-  g.isGod = true;
-  g.object().child(1)->setActive(false);
-  const float hard = builder._hard;
+  g.ChangeGodEnemy();
+  g.setPattern(ResetEnemy::kPair);
+  g.itemCarrier->setActive(false);
+  const float hard = builder.dancerSpread();
 
   g.ResetDefault();
 
-  for (std::size_t i = 0; i < g.enemy.size(); ++i) {
-    EXPECT_EQ(g.enemy[i]->activeSelf(), i == 0);
-    EXPECT_EQ(g.enemy[i]->localPosition(), g.pos[i]);
-    EXPECT_FALSE(g.enemy[i]->getComponent<Enemy>()->check);
-    EXPECT_FALSE(g.enemy[i]->getComponent<Enemy>()->isGod);
+  for (std::size_t i = 0; i < g.dancers.size(); ++i) {
+    EXPECT_EQ(g.dancers[i]->activeSelf(), i == 0);
+    EXPECT_EQ(g.dancers[i]->localPosition(), g.homePositions()[i]);
+    EXPECT_FALSE(g.dancers[i]->getComponent<Enemy>()->fallen());
+    EXPECT_FALSE(g.dancers[i]->getComponent<Enemy>()->inFeverLine());
   }
-  EXPECT_EQ(g.loai, 0);
-  EXPECT_FALSE(g.isGod);
-  EXPECT_TRUE(g.object().child(1)->activeSelf());
-  EXPECT_EQ(g.star->child(0), c.soda ? g.soda : g.sao);
-  EXPECT_EQ(g.soda->activeSelf(), c.soda);
-  EXPECT_EQ(g.sao->activeSelf(), !c.soda);
-  EXPECT_EQ(g.vong->child(4)->activeSelf(), c.soda);
-  engine::SceneObject& marker = *g.star->child(3);
+  EXPECT_EQ(g.pattern(), 0);
+  EXPECT_FALSE(g.inFeverLayout());
+  EXPECT_TRUE(g.itemCarrier->activeSelf());
+  EXPECT_EQ(g.itemCarrier->child(0), c.soda ? g.sodaItem : g.starItem);
+  EXPECT_EQ(g.sodaItem->activeSelf(), c.soda);
+  EXPECT_EQ(g.starItem->activeSelf(), !c.soda);
+  EXPECT_EQ(g.sodaMarker->activeSelf(), c.soda);
+  engine::SceneObject& marker = *g.milestoneMarker;
   EXPECT_EQ(marker.activeSelf(), c.milestone);
   if (c.milestone) {
-    EXPECT_EQ(marker.getComponent<engine::SpriteRenderer>()->sprite, builder.phantram[0]);
+    EXPECT_EQ(marker.getComponent<engine::SpriteRenderer>()->sprite, builder.milestoneSprites[0]);
   }
-  EXPECT_EQ(builder.soPhantram, c.beat == Beat::Soda ? 0 : 1);
+  EXPECT_EQ(builder.milestonesShown(), c.beat == Beat::Soda ? 0 : 1);
   // Each reset narrows the dancers' walk by a hundredth, down to 0.25.
-  EXPECT_EQ(g.targetMoveRight->localPosition().x, hard);
-  EXPECT_EQ(builder._hard, hard - 0.01f);
+  EXPECT_EQ(g.rightEnd->localPosition().x, hard);
+  EXPECT_EQ(builder.dancerSpread(), hard - 0.01f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Resets, GroupResetTest, ::testing::ValuesIn(kResetCases), caseName);

@@ -19,8 +19,9 @@ class AnimCountTest : public WidgetTest {
       images.push_back(&world.createObject("face", &segment).addComponent<engine::Image>(authored));
     }
     AnimCount& count = ringObject.addComponent<AnimCount>();
-    count.spVongDo = lit;
-    count.spVongTrang = unlit;
+    count.segments = images;
+    count.litSprite = lit;
+    count.unlitSprite = unlit;
     return count;
   }
   std::vector<int> litSegments() const {
@@ -72,15 +73,16 @@ TEST_F(AnimCountTest, HidingStopsTheCountAndShowingStartsItOver) {
   EXPECT_EQ(litSegments(), (std::vector<int>{2, 3}));  // held while hidden
 
   ringObject.setActive(true);
-  EXPECT_EQ(count.index, 2);  // reset to 1, then the first step counted on
+  EXPECT_EQ(count.nextToLight(), 2);  // reset to 1, then the first step counted on
   EXPECT_TRUE(litSegments().empty());
   frames(21);
   EXPECT_EQ(litSegments(), (std::vector<int>{2}));
 }
 
 TEST_F(AnimCountTest, ARingWithoutImagesOrWithTooFewSegmentsCountsOnQuietly) {
-  ring(2);
+  AnimCount& count = ring(2);
   world.createObject("bare", &ringObject);  // a segment without a face
+  count.segments.push_back(nullptr);
   ringObject.setActive(true);
   frames(3 * 21);
   EXPECT_TRUE(litSegments().empty());

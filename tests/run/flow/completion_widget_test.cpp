@@ -21,7 +21,7 @@ class CompletionTest : public WidgetTest {
     stars = &starsObject.addComponent<starFxController>();
     stars->delay = 0.5f;
     for (int i = 0; i < 3; ++i)
-      stars->starFX[static_cast<std::size_t>(i)] =
+      stars->stars[static_cast<std::size_t>(i)] =
           &world.createObject("star" + std::to_string(i), &starsObject);
     starsObject.setActive(false);
     panel = &world.createObject("panel");
@@ -30,10 +30,10 @@ class CompletionTest : public WidgetTest {
     bar->setFillAmount(0.0f);
     text = &world.createObject("text", panel).addComponent<engine::Text>("", 40);
     widget = &panel->addComponent<LoadPersent>();
-    widget->imgLoad = bar;
-    widget->txtPersent = text;
-    widget->checkPanelReplay = true;
-    widget->starEff = &starsObject;
+    widget->bar = bar;
+    widget->label = text;
+    widget->awardsStars = true;
+    widget->starReveal = stars;
   }
   void showResult(float completion) {
     hud->fillPersent = completion;
@@ -41,7 +41,7 @@ class CompletionTest : public WidgetTest {
   }
   int starsShown() const {
     int n = 0;
-    for (auto* s : stars->starFX) n += s->activeSelf();
+    for (auto* s : stars->stars) n += s->activeSelf();
     return n;
   }
 
@@ -62,7 +62,7 @@ TEST_F(CompletionTest, AWonSongFillsToOneHundredInASecondAndAwardsThreeStars) {
   EXPECT_EQ(text->text, "100% COMPLETED");
   EXPECT_EQ(PlayerPrefsController::getRankMusic(4), 3);
   EXPECT_TRUE(stars->object().activeSelf());
-  EXPECT_EQ(stars->ea, 3);
+  EXPECT_EQ(stars->starsToShow(), 3);
   seconds(1.0);
   EXPECT_EQ(starsShown(), 3);
 }
@@ -80,7 +80,7 @@ TEST_F(CompletionTest, StarsFollowTheCompletionAndAStoredRankNeverFalls) {
     bar->setFillAmount(0.0f);
     showResult(c.completion);
     seconds(1.1);
-    EXPECT_EQ(stars->ea, c.stars);
+    EXPECT_EQ(stars->starsToShow(), c.stars);
     EXPECT_EQ(PlayerPrefsController::getRankMusic(song), c.stars);
   }
   PlayerPrefsController::setMusicPlay(4);
@@ -102,7 +102,7 @@ TEST_F(CompletionTest, ATargetNotAboveTheBarChangesNothing) {
 }
 
 TEST_F(CompletionTest, StarsShowOneDelayApartAndTheRevealEndsADelayAfterTheLast) {
-  stars->ea = 2;
+  stars->setStarsToShow(2);
   stars->object().setActive(true);
   seconds(0.45);
   EXPECT_EQ(starsShown(), 0);
@@ -110,11 +110,11 @@ TEST_F(CompletionTest, StarsShowOneDelayApartAndTheRevealEndsADelayAfterTheLast)
   EXPECT_EQ(starsShown(), 1);
   seconds(0.5);
   EXPECT_EQ(starsShown(), 2);
-  EXPECT_FALSE(stars->isEnd);
+  EXPECT_FALSE(stars->finished());
   seconds(0.5);
-  EXPECT_TRUE(stars->isEnd);
+  EXPECT_TRUE(stars->finished());
   EXPECT_EQ(starsShown(), 2);
-  EXPECT_FALSE(stars->starFX[2]->activeSelf());
+  EXPECT_FALSE(stars->stars[2]->activeSelf());
 }
 
 }  // namespace

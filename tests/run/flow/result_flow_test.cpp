@@ -113,7 +113,7 @@ TEST_F(ResultFlowTest, TheResultKeepsTheBestScoreAwardsStarsAndOffersTheFirstLoc
     world.step(1.0 / 60);
   }
   die();
-  const int score = hud().score;
+  const int score = hud().score();
   ASSERT_GT(score, 0);
   ASSERT_LT(score, 150);
   seconds(6.1);  // the offer, then its way out
@@ -133,8 +133,8 @@ TEST_F(ResultFlowTest, TheResultKeepsTheBestScoreAwardsStarsAndOffersTheFirstLoc
   EXPECT_EQ(PlayerPrefsController::getRankMusic(0), 1);
   auto* bar = hud().panelReplay->getComponentInChildren<LoadPersent>();
   ASSERT_NE(bar, nullptr);
-  EXPECT_FLOAT_EQ(bar->imgLoad->fillAmount(), completion);
-  EXPECT_EQ(bar->txtPersent->text,
+  EXPECT_FLOAT_EQ(bar->bar->fillAmount(), completion);
+  EXPECT_EQ(bar->label->text,
             std::to_string(static_cast<int>(std::round(completion * 100))) + "% COMPLETED");
 
   // Unlocking the offered song takes effect at the tap, video or not; the next result offers the
@@ -163,7 +163,7 @@ TEST_F(ResultFlowTest, PlayingTheNextSongOrReplayingStopsThePreviewAndReloadsThe
   world.step(1.0 / 60);
   EXPECT_EQ(world.scenes().loadCount(), loads + 1);
   EXPECT_EQ(world.scenes().activeBuildIndex(), scenes::kRunScene);
-  EXPECT_EQ(hud().score, 0);  // a fresh controller
+  EXPECT_EQ(hud().score(), 0);  // a fresh controller
 
   // Replay: the preview stops and the same song runs again.
   reachTheResult();
@@ -243,7 +243,7 @@ TEST_F(ResultFlowTest, TheResultCardShowsThreeStarPlacesAndLightsTheEarnedOnes) 
     ASSERT_EQ(slots->childCount(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
       engine::SceneObject* slot = slots->child(i);
-      engine::SceneObject* star = reveal->starFX[i];
+      engine::SceneObject* star = reveal->stars[i];
       EXPECT_TRUE(shown(slot)) << completion << ": place " << i;
       EXPECT_EQ(shown(star), static_cast<int>(i) < earned) << completion << ": star " << i;
       EXPECT_EQ(slot->getComponent<engine::UiRect>()->screenRect(),
