@@ -66,20 +66,20 @@ TEST_P(RevivalApproachTest, TheApproachingGroupGetsTheGapOfTheBeatInFrontAtOnce)
   const RevivalCase& c = GetParam();
   ControlMain& m = main();
   ASSERT_NO_FATAL_FAILURE(arriveUntil(c.deathAt - 1));
-  engine::SceneObject* passedLast = builder().ObjectActive.at(0);
+  engine::SceneObject* passedLast = builder().groupsAhead().at(0);
   ASSERT_NO_FATAL_FAILURE(arriveUntil(c.deathAt));
-  engine::SceneObject* inFront = builder().ObjectActive.at(0);
+  engine::SceneObject* inFront = builder().groupsAhead().at(0);
   m.MainDie();
   m.ReadyRevival();
   // The last arrival sent the ring to the group in front already: take it away to see where the
   // revival puts it.
-  auto* ring = builder().fxRing;
+  auto* ring = builder().timingRing;
   ring->setParent(nullptr, false);
   m.Revival();
 
   const ResetEnemy& approaching =
       *(c.passedLastApproaches ? passedLast : inFront)->getComponent<ResetEnemy>();
-  EXPECT_EQ(ring->parent(), approaching.vong);
+  EXPECT_EQ(ring->parent(), approaching.ringHolder);
   EXPECT_FLOAT_EQ(ring->getComponent<engine::ParticleEffect>()->startLifetime, c.gap);
 }
 
