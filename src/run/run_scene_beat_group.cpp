@@ -65,7 +65,8 @@ void buildItemCarrier(World& w, SceneObject& group, const RunArt& look, ResetEne
 // The dancers; only the lead dancer shows until a pattern needs more. Each wears a look of its
 // own and the run's shirt, and stands in a warm ring that says "keep clear" (it goes when the
 // dancer falls).
-void buildDancers(World& w, SceneObject& group, const RunArt& look, ResetEnemy& reset) {
+void buildDancers(World& w, SceneObject& group, const RunArt& look, ResetEnemy& reset,
+                  const CrowdLinks& links) {
   SceneObject& crowd = w.createObject("dancers", &group);
   for (int i = 0; i < 3; ++i) {
     const auto lookIndex = static_cast<std::size_t>(i % kDancerLooks);
@@ -74,6 +75,10 @@ void buildDancers(World& w, SceneObject& group, const RunArt& look, ResetEnemy& 
     d.setLocalPosition({2.0f * static_cast<float>(i), kDancerHeight, 0.0f});
     d.addComponent<engine::AnimationPlayer>(dancerClips()).defaultClip = "Dance";
     auto& dancer = d.addComponent<Enemy>();
+    dancer.bus = &links.bus;
+    dancer.trackBuilder = &links.trackBuilder;
+    dancer.hud = &links.hud;
+    dancer.character = &links.character;
     d.addComponent<engine::Figure>(look.dancerRigs[lookIndex]);
     SceneObject& ring = meshObject(w, "ring", &d, look.dancerRing, look.dangerMat);
     ring.setLocalPosition({0, 0.9f, 0});
@@ -92,13 +97,17 @@ void buildEndPoints(World& w, SceneObject& group, ResetEnemy& reset) {
   reset.rightEnd = &w.createObject("targetMoveRight", &ends);
 }
 
-engine::Prefab beatGroup(std::shared_ptr<const RunArt> look) {
-  return {"EnemyGroup", [look](World& w, SceneObject* parent) -> SceneObject& {
+engine::Prefab beatGroup(std::shared_ptr<const RunArt> look, const CrowdLinks& links) {
+  return {"EnemyGroup", [look, links](World& w, SceneObject* parent) -> SceneObject& {
             SceneObject& group = w.createObject("EnemyGroup", parent);
             auto& reset = group.addComponent<ResetEnemy>();
+            reset.bus = &links.bus;
+            reset.beatTrack = &links.beatTrack;
+            reset.trackBuilder = &links.trackBuilder;
+            reset.character = &links.character;
             buildRing(w, group, *look, reset);
             buildItemCarrier(w, group, *look, reset);
-            buildDancers(w, group, *look, reset);
+            buildDancers(w, group, *look, reset, links);
             buildEndPoints(w, group, reset);
             reset.ChangeTargetMove(0.4f);
             return group;
@@ -107,9 +116,10 @@ engine::Prefab beatGroup(std::shared_ptr<const RunArt> look) {
 
 }  // namespace
 
-void buildBeatGroupPool(World& w, std::shared_ptr<const RunArt> look) {
+void buildBeatGroupPool(World& w, std::shared_ptr<const RunArt> look, const CrowdLinks& links) {
   SceneObject& poolHolder = w.createObject("array1");
-  w.pools().createPool(SpawnObject::kPool, beatGroup(std::move(look)), kPooledGroups, &poolHolder);
+  w.pools().createPool(SpawnObject::kPool, beatGroup(std::move(look), links), kPooledGroups,
+                       &poolHolder);
 }
 
 }  // namespace scenes

@@ -130,8 +130,8 @@ RunHud buildHud(World& w, SceneObject& canvas) {
   hud.scoreText = &score;
   hud.meterFill = &meter.fill;
   hud.feverGlow = &meter.feverShown;
-  hud.hudRoot = &hudRoot;
-  return {hud, popup.popup, popup.text, meter.star, meter.burst, flyingStars, feverCaption};
+  return {hud,        hudRoot,     popup.popup, popup.text,
+          meter.star, meter.burst, flyingStars, feverCaption};
 }
 
 // The intro flight shows it when the character lands; the tap starts the run and hides it.

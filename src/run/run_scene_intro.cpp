@@ -14,8 +14,9 @@ using engine::Color;
 using engine::SceneObject;
 using engine::World;
 
-void buildIntroFlight(World& w, SceneObject& camera, SceneObject& character,
+void buildIntroFlight(World& w, SceneObject& camera, const Runner& runner,
                       SceneObject& panelClick) {
+  SceneObject& character = runner.character;
   SceneObject& ball = w.createObject("Ball");
   ball.setPosition({0.0f, 5.0f, -24.0f});
   const RunArt& look = *runArt();
@@ -30,6 +31,7 @@ void buildIntroFlight(World& w, SceneObject& camera, SceneObject& character,
   intro.camera = &camera;
   intro.character = &character;
   intro.tapToPlay = &panelClick;
+  intro.controller = &runner.controller;
   panelClick.setActive(false);
 }
 

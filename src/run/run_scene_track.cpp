@@ -100,9 +100,11 @@ void buildBackdrop(World& w, SceneObject& camera, SpawnObject& builder) {
 }
 
 // The props beside a tile, which show the run's scenery variant once it is picked.
-void buildScenery(World& w, SceneObject& tile, int index, const RunArt& look) {
+void buildScenery(World& w, SceneObject& tile, int index, const RunArt& look,
+                  const SpawnObject& builder) {
   SceneObject& holder = w.createObject("scenery", &tile);
   auto& scenery = holder.addComponent<SceneryVariant>();
+  scenery.trackBuilder = &builder;
   scenery.layout = index % kSceneryLayouts;
   scenery.props =
       meshObject(w, "props", &holder, nullptr, look.propsMat).getComponent<engine::MeshRenderer>();
@@ -113,10 +115,12 @@ void buildScenery(World& w, SceneObject& tile, int index, const RunArt& look) {
 
 // A tile: the playing surface with its surround, the far-end anchor where the tile recycled next
 // is put, the recycling trigger at its start, and the props beside it.
-GroundTile buildGroundTile(World& w, SceneObject& groundRoot, int index, const RunArt& look) {
+GroundTile buildGroundTile(World& w, SceneObject& groundRoot, int index, const RunArt& look,
+                           const SpawnObject& builder) {
   SceneObject& tile = w.createObject("tile" + std::to_string(index), &groundRoot);
   tile.setPosition({0.0f, 0.0f, static_cast<float>(index - 1) * kGroundTileLength});
   auto& ground = tile.addComponent<Ground>();
+  ground.trackBuilder = &builder;
   ground.surface = &tile.addComponent<engine::MeshRenderer>(look.trackMesh, look.groundMat);
   ground.surface->castShadows = false;
   SceneObject& surround = w.createObject("surround", &tile);
@@ -129,7 +133,7 @@ GroundTile buildGroundTile(World& w, SceneObject& groundRoot, int index, const R
   trigger.setLocalPosition({0.0f, 0.0f, 0.0f});
   ground.surfaceTextures = look.tracks;
   ground.surroundTextures = look.verges;
-  buildScenery(w, tile, index, look);
+  buildScenery(w, tile, index, look, builder);
   return {&tile, &farEnd, &trigger};
 }
 
@@ -156,7 +160,7 @@ SpawnObject& buildTrackBuilder(World& w, SceneObject& camera, SceneObject& canva
 void buildGround(World& w, SpawnObject& builder) {
   SceneObject& groundRoot = w.createObject("Ground");
   for (int i = 0; i < kGroundTiles; ++i)
-    builder.addGroundTile(buildGroundTile(w, groundRoot, i, *runArt()));
+    builder.addGroundTile(buildGroundTile(w, groundRoot, i, *runArt(), builder));
 }
 
 }  // namespace scenes

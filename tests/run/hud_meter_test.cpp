@@ -34,12 +34,12 @@ TEST_F(HudMeterTest, StarsFillTheMeterAndTheLastOneStartsFeverOnce) {
     seconds(0.25);
     EXPECT_NEAR(meter().fillAmount(), i / 10.0f, 1e-4);
   }
-  EXPECT_FALSE(main().imGod);
+  EXPECT_FALSE(main().state().feverOn);
   EXPECT_EQ(meter().color(), engine::Color::white());
   EXPECT_FALSE(hud().feverGlow->activeSelf());
 
   hud().EatStar(1);
-  EXPECT_TRUE(main().imGod);
+  EXPECT_TRUE(main().state().feverOn);
   EXPECT_EQ(count("fever_start"), 1u);
   EXPECT_EQ(meter().color(), kRed);
   EXPECT_TRUE(hud().feverGlow->activeSelf());

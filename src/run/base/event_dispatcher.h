@@ -1,7 +1,7 @@
 #pragma once
 // The run scene's event bus: the run controller broadcasts a few state changes of the run to every
-// crowd dancer and beat group without knowing them. One bus per scene, made on first use, cleared
-// when its scene goes. Callers use the shortcuts of EventDispatcherExtension.
+// crowd dancer and beat group without knowing them. The scene's builder makes one bus and hands it
+// to whoever posts or listens; it is cleared when its scene goes.
 //
 // Callback lists are values: registering or removing replaces an event's list, and a post calls
 // the list the event had when the post began, so a callback that registers or removes during a
@@ -49,11 +49,6 @@ struct Callback {
 
 class EventDispatcher : public engine::Component {
  public:
-  // The bus of the current scene, made (on a new scene object named
-  // "Singleton - EventDispatcher") when there is none.
-  static EventDispatcher& Instance();
-  static bool HasInstance() { return s_instance != nullptr; }
-
   void RegisterListener(EventID eventID, Callback callback);
   void PostEvent(EventID eventID, const EventParam& param = {});
   void RemoveListener(EventID eventID, const Callback& callback);
@@ -61,25 +56,14 @@ class EventDispatcher : public engine::Component {
 
   // Registered callbacks of an event, and whether it has an entry at all (tests and tools).
   std::size_t listenerCount(EventID eventID) const;
-  bool hasEntry(EventID eventID) const { return _listeners.count(eventID) != 0; }
+  bool hasEntry(EventID eventID) const { return listeners_.count(eventID) != 0; }
 
  protected:
-  void onCreate() override;
   void onDestroy() override;
 
  private:
   using List = std::vector<Callback>;
-  static EventDispatcher* s_instance;
-  std::map<EventID, std::shared_ptr<const List>> _listeners;
+  std::map<EventID, std::shared_ptr<const List>> listeners_;
 };
 
 }  // namespace Observer
-
-// The form in which the game uses the bus; the listener and sender arguments are not used.
-struct EventDispatcherExtension {
-  static void RegisterListener(const engine::Component& listener, EventID eventID,
-                               Observer::Callback callback);
-  static void PostEvent(const engine::Component& sender, EventID eventID,
-                        const Observer::EventParam& param);
-  static void PostEvent(const engine::Component& sender, EventID eventID);
-};

@@ -7,9 +7,21 @@
 #include "engine/component.h"
 #include "engine/renderer.h"
 
+namespace Observer {
+class EventDispatcher;
+}
+class SpawnObject;
+class UIGamePlayController;
+
 class Enemy : public engine::Component {
  public:
-  // Scene input: the warm ring the dancer stands in, which says "keep clear"; it goes when the
+  // Scene inputs: the run's parts the dancer hears and uses, and the character whose place a
+  // combo's popup takes.
+  Observer::EventDispatcher* bus = nullptr;
+  SpawnObject* trackBuilder = nullptr;
+  UIGamePlayController* hud = nullptr;
+  const engine::SceneObject* character = nullptr;
+  // The warm ring the dancer stands in, which says "keep clear"; it goes when the
   // dancer falls or is knocked away.
   engine::SceneObject* dangerRing = nullptr;
 

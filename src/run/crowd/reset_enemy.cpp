@@ -8,7 +8,6 @@
 #include "engine/tween.h"
 #include "engine/world.h"
 #include "run/base/event_dispatcher.h"
-#include "run/controller/control_main.h"
 #include "run/crowd/enemy.h"
 #include "run/track/control_music.h"
 #include "run/track/spawn_object.h"
@@ -31,20 +30,19 @@ void ResetEnemy::onStart() {
   if (!feverLayout_ && itemCarrier && activeItem())
     if (auto* idle = activeItem()->getComponent<engine::AnimationPlayer>())
       idle->speed = world().random().range(1.0f, 2.0f);
-  EventDispatcherExtension::RegisterListener(
-      *this, EventID::ResetDefault,
+  bus->RegisterListener(
+      EventID::ResetDefault,
       {this, "ResetDefault", [this](const Observer::EventParam&) { ResetDefault(); }});
-  EventDispatcherExtension::RegisterListener(
-      *this, EventID::EnemyGod,
+  bus->RegisterListener(
+      EventID::EnemyGod,
       {this, "ChangeGodEnemy", [this](const Observer::EventParam&) { ChangeGodEnemy(); }});
-  EventDispatcherExtension::RegisterListener(
-      *this, EventID::Revival,
-      {this, "Revival", [this](const Observer::EventParam&) { Revival(); }});
+  bus->RegisterListener(EventID::Revival,
+                        {this, "Revival", [this](const Observer::EventParam&) { Revival(); }});
   homePositions_.clear();
   for (auto* e : dancers) homePositions_.push_back(e->localPosition());
   startCount_ = 1;
   RandomPosition();
-  sodaBeats_ = ControlMusic::ins->sodaBeats();
+  sodaBeats_ = beatTrack->sodaBeats();
 }
 
 void ResetEnemy::onEnable() {
@@ -55,7 +53,7 @@ void ResetEnemy::onEnable() {
 }
 
 void ResetEnemy::ResetDefault() {
-  SpawnObject& builder = *SpawnObject::ins;
+  SpawnObject& builder = *trackBuilder;
   for (std::size_t i = 0; i < dancers.size(); ++i) {
     engine::SceneObject& e = *dancers[i];
     auto* dancer = e.getComponent<Enemy>();
@@ -98,7 +96,7 @@ void ResetEnemy::ResetDefault() {
 
 void ResetEnemy::reportLayout(const char* phase) {
   if (!events().listening()) return;
-  const SpawnObject& builder = *SpawnObject::ins;
+  const SpawnObject& builder = *trackBuilder;
   engine::event::Value milestone = engine::event::Null{};
   if (milestoneMarker && milestoneMarker->activeSelf())
     if (auto* sprite = milestoneMarker->getComponent<engine::SpriteRenderer>();
@@ -126,10 +124,10 @@ void ResetEnemy::RandomPosition() {
 }
 
 void ResetEnemy::layOut() {
-  SpawnObject& builder = *SpawnObject::ins;
+  SpawnObject& builder = *trackBuilder;
   engine::Random& rng = world().random();
   const int beat = builder.spawnCursor();
-  const float gap = ControlMusic::ins->gapBefore(beat);
+  const float gap = beatTrack->gapBefore(beat);
   float lane = builder.lastItemLane();
 
   // 1. The item's lane: beats under half a second apart keep it; otherwise it steps sideways,
@@ -222,7 +220,7 @@ void ResetEnemy::MoveToPlayer(float time) {
     return;
   }
   startRoutine(walkDancers(time));
-  SpawnObject::ins->SpawnRing(*ringHolder, time);
+  trackBuilder->SpawnRing(*ringHolder, time);
   if (pattern_ == kSlidingItem)
     tweens.moveLocalX(*itemCarrier, itemLane_, time).ease(engine::Ease::Linear);
 }
@@ -251,7 +249,6 @@ engine::Routine ResetEnemy::walkDancers(float time) {
 void ResetEnemy::ChangeGodEnemy() {
   feverLayout_ = true;
   itemCarrier->setActive(false);
-  engine::SceneObject* character = ControlMain::ins ? ControlMain::ins->Player : nullptr;
   for (std::size_t i = 0; i < dancers.size(); ++i) {
     engine::SceneObject& e = *dancers[i];
     if (i > 0) e.setActive(true);
@@ -283,7 +280,7 @@ void ResetEnemy::Revival() {
   RotateEnemy(*itemCarrier, *dancers[0]);
 }
 
-void ResetEnemy::RotateEnemy(engine::SceneObject& target, engine::SceneObject& turning) {
+void ResetEnemy::RotateEnemy(const engine::SceneObject& target, engine::SceneObject& turning) {
   vec3 dir = target.position() - turning.position();
   if (glm::length(dir) < 1e-6f) return;
   turning.setRotation(engine::lookRotation(glm::normalize(dir), engine::kUp));

@@ -12,10 +12,22 @@
 #include "engine/scene_object.h"
 #include "run/base/track_geometry.h"
 
+namespace Observer {
+class EventDispatcher;
+}
+class ControlMusic;
+class SpawnObject;
+
 class ResetEnemy : public engine::Component {
  public:
-  // Scene inputs. The item carrier's first child is the item it shows: a reset moves the star or
-  // the soda can first among its siblings.
+  // Scene inputs: the run's parts the group hears and uses, and the character a fever line-up
+  // turns to.
+  Observer::EventDispatcher* bus = nullptr;
+  const ControlMusic* beatTrack = nullptr;
+  SpawnObject* trackBuilder = nullptr;
+  const engine::SceneObject* character = nullptr;
+  // The group's own parts. The item carrier's first child is the item it shows: a reset moves the
+  // star or the soda can first among its siblings.
   engine::SceneObject* itemCarrier = nullptr;
   engine::SceneObject* starItem = nullptr;
   engine::SceneObject* sodaItem = nullptr;
@@ -37,7 +49,7 @@ class ResetEnemy : public engine::Component {
   void ResetDefault();
   void RandomPosition();
   void Revival();
-  void RotateEnemy(engine::SceneObject& target, engine::SceneObject& turning);
+  void RotateEnemy(const engine::SceneObject& target, engine::SceneObject& turning);
   void ChangeTargetMove(float distance);
   void StarMove();
   void SortEnemy();

@@ -21,9 +21,9 @@ void Ball::onStart() {
 
 void Ball::land() {
   SendEventFirebase::sendEvent1Param("tutorial_start", "start music", "success");
-  if (ControlMain::ins) {
-    ControlMain::ins->OnAnimationFinished("idle");
-    if (ControlMain::ins->BallStart) ControlMain::ins->BallStart->setActive(true);
+  if (controller) {
+    controller->OnAnimationFinished("idle");
+    if (controller->startDecoration) controller->startDecoration->setActive(true);
   }
   if (tapToPlay) tapToPlay->setActive(true);
   object().setActive(false);

@@ -6,9 +6,12 @@
 #include "engine/component.h"
 #include "engine/path_tween.h"
 
+class ControlMain;
+
 class Ball : public engine::Component {
  public:
   // Scene inputs.
+  ControlMain* controller = nullptr;  // the character stands idle on its start decoration
   engine::SceneObject* camera = nullptr;
   engine::SceneObject* character = nullptr;
   engine::SceneObject* tapToPlay = nullptr;

@@ -5,11 +5,11 @@
 #include "catalogue/player_prefs_controller.h"
 #include "engine/frame_time.h"
 #include "engine/scene_object.h"
+#include "run/base/run_state.h"
 #include "run/flow/star_fx_controller.h"
-#include "run/hud/ui_gameplay_controller.h"
 
 void LoadPersent::onEnable() {
-  if (UIGamePlayController::Instance) target_ = UIGamePlayController::Instance->fillPersent;
+  if (run) target_ = run->completion;
 }
 
 void LoadPersent::onFrame() {

@@ -8,10 +8,12 @@
 #include "engine/ui_text.h"
 
 class starFxController;
+struct RunState;
 
 class LoadPersent : public engine::Component {
  public:
-  // Scene inputs.
+  // Scene inputs: the run whose completion the bar fills to, and what shows it.
+  const RunState* run = nullptr;
   engine::Image* bar = nullptr;
   engine::Text* label = nullptr;
   bool awardsStars = false;

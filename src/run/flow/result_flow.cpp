@@ -1,12 +1,12 @@
-// The result flow of the run scene's interface controller: after a first death a continue is
-// offered for a rewarded video (3 s without the way out, 3 s with it); the result panel stores
-// the best score, shows an interstitial and offers the next song, which can be previewed,
-// unlocked by video and played.
+#include "run/flow/result_flow.h"
+
 #include "catalogue/player_prefs_controller.h"
 #include "catalogue/sound_manager.h"
 #include "engine/game_events.h"
 #include "engine/scene_manager.h"
 #include "engine/scene_object.h"
+#include "engine/ui_image.h"
+#include "engine/ui_text.h"
 #include "engine/world.h"
 #include "run/controller/control_main.h"
 #include "run/flow/load_persent.h"
@@ -19,10 +19,6 @@ namespace {
 
 void buttonEvent(const std::string& value) {
   SendEventFirebase::sendEvent1Param("button_click", value, "success");
-}
-
-const Song* catalogueSong(int index) {
-  return SoundManager::Instance ? SoundManager::Instance->song(index) : nullptr;
 }
 
 // The next song can be played, unlocked and previewed from the result panel only with its audio
@@ -41,168 +37,172 @@ void setImage(engine::SceneObject* o, const std::shared_ptr<engine::Sprite>& spr
   if (auto* image = o->getComponent<engine::Image>()) image->sprite = sprite;
 }
 
+void show(engine::SceneObject* o, bool shown) {
+  if (o) o->setActive(shown);
+}
+
 }  // namespace
 
-void UIGamePlayController::PreGameOver() {
-  continueRoutine = startRoutine(continueCountDown());
+void ResultFlow::PreGameOver() {
+  offer_ = startRoutine(offerForAWhile());
 }
 
-engine::Routine UIGamePlayController::continueCountDown() {
-  if (hudRoot) hudRoot->setActive(false);
-  if (panelContinue) panelContinue->setActive(true);
-  if (btnNothank) btnNothank->setActive(false);
+engine::Routine ResultFlow::offerForAWhile() {
+  show(hudRoot, false);
+  show(continueOffer, true);
+  show(noThanksButton, false);
   events().report("offer");
   co_await engine::waitSeconds(3.0);
-  if (btnNothank) btnNothank->setActive(true);
+  show(noThanksButton, true);
   events().report("nothanks_shown");
   co_await engine::waitSeconds(3.0);
-  if (!viewVideoContineu) GameOver();
+  if (!videoForContinue_) GameOver();
 }
 
-void UIGamePlayController::GameOver() {
+void ResultFlow::GameOver() {
   log().write("GameOver");
   const int song = PlayerPrefsController::MusicPlay();
-  const bool newBest = PlayerPrefsController::getHigScoreMusic(song) < score_;
-  if (newBest) PlayerPrefsController::setHigScoreMusic(song, score_);
-  if (panelContinue) panelContinue->setActive(false);
-  if (hudRoot) hudRoot->setActive(false);
-  const Song* played = catalogueSong(song);
-  if (txtNameSong) txtNameSong->text = played ? played->s_Name : "";
-  if (txtScore) txtScore->text = std::to_string(score_);
-  events().report("gameover", {{"score", engine::event::integer(score_)},
-                               {"fillPersent", engine::event::real(fillPersent)}});
-  if (AdmodController::instance) AdmodController::instance->ShowInterstitial();
+  const int score = hud ? hud->score() : 0;
+  const float completion = controller ? controller->state().completion : 0.0f;
+  const bool newBest = PlayerPrefsController::getHigScoreMusic(song) < score;
+  if (newBest) PlayerPrefsController::setHigScoreMusic(song, score);
+  show(continueOffer, false);
+  show(hudRoot, false);
+  const Song* played = musicPlayer ? musicPlayer->song(song) : nullptr;
+  if (songName) songName->text = played ? played->s_Name : "";
+  if (resultScore) resultScore->text = std::to_string(score);
+  events().report("gameover", {{"score", engine::event::integer(score)},
+                               {"fillPersent", engine::event::real(completion)}});
+  if (ads) ads->ShowInterstitial();
   loadSongReward();
-  if (panelReplay) panelReplay->setActive(true);
-  const Song* next = catalogueSong(idSongNew);
+  show(resultPanel, true);
+  const Song* next = musicPlayer ? musicPlayer->song(nextSong_) : nullptr;
   const bool nextLocked = next && PlayerPrefsController::getTypeMusic(next->id) == TypeSong::Ad;
   events().report("result",
                   {{"song", engine::event::integer(song)},
-                   {"score", engine::event::integer(score_)},
+                   {"score", engine::event::integer(score)},
                    {"best", engine::event::integer(PlayerPrefsController::getHigScoreMusic(song))},
-                   {"fillPersent", engine::event::real(fillPersent)},
-                   {"rank", engine::event::integer(rankFor(fillPersent))},
-                   {"nextSong", engine::event::integer(idSongNew)},
+                   {"fillPersent", engine::event::real(completion)},
+                   {"rank", engine::event::integer(rankFor(completion))},
+                   {"nextSong", engine::event::integer(nextSong_)},
                    {"nextLocked", nextLocked}});
 }
 
-void UIGamePlayController::GameContinue() {
+void ResultFlow::GameContinue() {
   log().write("GameOver");
-  if (panelContinue) panelContinue->setActive(false);
-  if (panelContinue2) panelContinue2->setActive(true);
-  if (hudRoot) hudRoot->setActive(true);  // the run comes back
+  show(continueOffer, false);
+  show(continueTap, true);
+  show(hudRoot, true);  // the run comes back
   events().report("continue");
-  ControlMain::ins->ReadyRevival();
+  controller->ReadyRevival();
 }
 
-void UIGamePlayController::loadSongReward() {
-  if (!SoundManager::Instance || !SoundManager::Instance->dataSong) return;
-  const auto& songs = SoundManager::Instance->dataSong->songs;
+void ResultFlow::loadSongReward() {
+  if (!musicPlayer || !musicPlayer->dataSong) return;
+  const auto& songs = musicPlayer->dataSong->songs;
   if (songs.empty()) return;
   for (std::size_t i = 0; i < songs.size(); ++i) {
     if (PlayerPrefsController::getTypeMusic(songs[i].id) != TypeSong::Ad) continue;
-    setImage(btnPlayGameNewSong, spBtnRewars);
-    if (txtNameNewSong) txtNameNewSong->text = songs[i].s_Name;
-    idSongNew = static_cast<int>(i);
+    setImage(nextSongButton, videoSprite);
+    if (nextSongName) nextSongName->text = songs[i].s_Name;
+    nextSong_ = static_cast<int>(i);
     return;
   }
-  idSongNew = random().range(0, static_cast<int>(songs.size()));
-  setImage(btnPlayGameNewSong, spBtnPlay);
-  if (txtNameNewSong) txtNameNewSong->text = songs[static_cast<std::size_t>(idSongNew)].s_Name;
+  nextSong_ = random().range(0, static_cast<int>(songs.size()));
+  setImage(nextSongButton, playSprite);
+  if (nextSongName) nextSongName->text = songs[static_cast<std::size_t>(nextSong_)].s_Name;
 }
 
-void UIGamePlayController::activeNewSong(int id) {
-  PlayerPrefsController::setTypeMusic(id, TypeSong::Default);
-  setImage(btnPlayGameNewSong, spBtnPlay);
-  events().report("unlock", {{"song", engine::event::integer(id)}});
+void ResultFlow::activeNewSong(int song) {
+  PlayerPrefsController::setTypeMusic(song, TypeSong::Default);
+  setImage(nextSongButton, playSprite);
+  events().report("unlock", {{"song", engine::event::integer(song)}});
 }
 
-void UIGamePlayController::OnCompleteVideoAds() {
-  if (viewVideoUnlockSong) {
-    viewVideoUnlockSong = false;
-    activeNewSong(idSongNew);
-  } else if (viewVideoContineu) {
-    if (continueRoutine) stopRoutine(continueRoutine);
-    viewVideoContineu = false;
+void ResultFlow::OnCompleteVideoAds() {
+  if (videoForUnlock_) {
+    videoForUnlock_ = false;
+    activeNewSong(nextSong_);
+  } else if (videoForContinue_) {
+    if (offer_) stopRoutine(offer_);
+    videoForContinue_ = false;
     GameContinue();
   }
 }
 
-void UIGamePlayController::onCompleteFailed() {
+void ResultFlow::onCompleteFailed() {
   log().write("onCompleteFailed");
-  viewVideoUnlockSong = false;
-  viewVideoContineu = false;
+  videoForUnlock_ = false;
+  videoForContinue_ = false;
 }
 
-bool UIGamePlayController::askForVideo() {
-  AdmodController* ads = AdmodController::instance;
+bool ResultFlow::askForVideo() {
   const bool ready = ads && ads->rewardedReady();
   if (ads)
-    ads->ShowWitchCallback(*this, &UIGamePlayController::OnCompleteVideoAds,
-                           &UIGamePlayController::onCompleteFailed);
+    ads->ShowWitchCallback(*this, &ResultFlow::OnCompleteVideoAds, &ResultFlow::onCompleteFailed);
   return ready;
 }
 
-void UIGamePlayController::showNoVideoNotice() {
+void ResultFlow::showNoVideoNotice() {
   if (!noVideoNotice) return;
   noVideoNotice->setActive(true);
   cancelInvoke("hideNoVideoNotice");
   invoke("hideNoVideoNotice", 2.0f, [this] { noVideoNotice->setActive(false); });
 }
 
-void UIGamePlayController::btnContinueClick() {
-  ControlMain::ins->OnAnimationFinished("idle");
+void ResultFlow::btnContinueClick() {
+  controller->OnAnimationFinished("idle");
   if (!askForVideo()) showNoVideoNotice();
   buttonEvent("btnContinue");
-  viewVideoContineu = true;
+  videoForContinue_ = true;
 }
 
-void UIGamePlayController::btnNothankClick() {
-  if (continueRoutine) stopRoutine(continueRoutine);
+void ResultFlow::btnNothankClick() {
+  if (offer_) stopRoutine(offer_);
   GameOver();
   buttonEvent("btnNothanks");
 }
 
-void UIGamePlayController::ClickContinue() {
-  ControlMain::ins->Revival();
+void ResultFlow::ClickContinue() {
+  controller->Revival();
 }
 
-void UIGamePlayController::btnHomeClick() {
+void ResultFlow::btnHomeClick() {
   world().scenes().loadScene("ListSong");
   buttonEvent("back scenes home");
 }
 
-void UIGamePlayController::btnShareClick() {
+void ResultFlow::btnShareClick() {
   buttonEvent("button share");
 }
 
-void UIGamePlayController::btnRePlayClick() {
-  if (SoundManager::Instance) SoundManager::Instance->StopMusic();
+void ResultFlow::btnRePlayClick() {
+  if (musicPlayer) musicPlayer->StopMusic();
   world().scenes().loadScene(world().scenes().activeBuildIndex());
   buttonEvent("btnReplay");
 }
 
-void UIGamePlayController::btnPlayNewSongClick() {
-  const Song* next = catalogueSong(idSongNew);
-  const TypeSong type = PlayerPrefsController::getTypeMusic(next ? next->id : idSongNew);
+void ResultFlow::btnPlayNewSongClick() {
+  const Song* next = musicPlayer ? musicPlayer->song(nextSong_) : nullptr;
+  const TypeSong type = PlayerPrefsController::getTypeMusic(next ? next->id : nextSong_);
   log().write(std::string("btnPlayNewSongClick =>") + typeSongName(type));
-  buttonEvent("btnPlayMusicClick_idsong_" + std::to_string(idSongNew));
+  buttonEvent("btnPlayMusicClick_idsong_" + std::to_string(nextSong_));
   if (!canPlay(next)) return;
   if (type == TypeSong::Ad) {
     // Unlocked at the request, video or not: nothing to tell a player when none is ready.
-    viewVideoUnlockSong = true;
+    videoForUnlock_ = true;
     askForVideo();
-    activeNewSong(idSongNew);
+    activeNewSong(nextSong_);
     return;
   }
-  PlayerPrefsController::setMusicPlay(idSongNew);
-  if (SoundManager::Instance) SoundManager::Instance->StopMusic();
+  PlayerPrefsController::setMusicPlay(nextSong_);
+  if (musicPlayer) musicPlayer->StopMusic();
   world().scenes().loadScene(world().scenes().activeBuildIndex());
 }
 
-void UIGamePlayController::btnViewNewSongClick() {
+void ResultFlow::btnViewNewSongClick() {
   log().write("btnViewNewSongClick");
-  if (!canPlay(catalogueSong(idSongNew))) return;
-  if (autoRoundBtnView) autoRoundBtnView->isRound = true;
-  if (SoundManager::Instance) SoundManager::Instance->PlayMusic(idSongNew, true);
+  if (!canPlay(musicPlayer ? musicPlayer->song(nextSong_) : nullptr)) return;
+  if (previewSpinner) previewSpinner->isRound = true;
+  if (musicPlayer) musicPlayer->PlayMusic(nextSong_, true);
 }

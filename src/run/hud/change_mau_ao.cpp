@@ -8,7 +8,7 @@
 
 void ChangeMauAo::onStart() {
   renderer_ = object().getComponent<engine::MeshRenderer>();
-  const SpawnObject* builder = SpawnObject::ins;
+  const SpawnObject* builder = trackBuilder;
   if (!renderer_ || !builder) {
     log().write("ChangeMauAo on \"" + object().name() + "\": " +
                 (renderer_ ? "no track builder in the scene" : "the object has no MeshRenderer"));

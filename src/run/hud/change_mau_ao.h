@@ -5,8 +5,11 @@
 #include "engine/component.h"
 #include "engine/renderer.h"
 
+class SpawnObject;
+
 class ChangeMauAo : public engine::Component {
  public:
+  const SpawnObject* trackBuilder = nullptr;  // draws the run's dancer texture
   engine::MeshRenderer* renderer() const { return renderer_; }
 
  protected:

@@ -4,29 +4,19 @@
 #include "engine/tween.h"
 #include "engine/ui_animator.h"
 #include "engine/world.h"
-#include "run/controller/control_main.h"
+#include "run/base/run_state.h"
 #include "run/track/control_music.h"
 #include "services/send_event_firebase.h"
 
-UIGamePlayController* UIGamePlayController::Instance = nullptr;
-
-void UIGamePlayController::onCreate() {
-  Instance = this;
-}
-
-void UIGamePlayController::onDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void UIGamePlayController::onStart() {
   drainSeconds_ = 0.0f;
-  if (!ControlMusic::ins) return;  // a result panel shown without a run, in a test
-  feverLength_ = ControlMusic::ins->feverLength();
-  feverThreshold_ = ControlMusic::ins->feverThreshold();
+  if (!beatTrack) return;
+  feverLength_ = beatTrack->feverLength();
+  feverThreshold_ = beatTrack->feverThreshold();
 }
 
 void UIGamePlayController::CLickToPlay() {
-  ControlMain::ins->StartGame();
+  if (onTapToPlay) onTapToPlay();
   SendEventFirebase::sendEvent1Param("tutorial_finish", "start music", "success");
 }
 
@@ -52,15 +42,17 @@ void UIGamePlayController::EatStar(int number) {
   // The meter is full: fever begins, and the meter drains over the fever's beats.
   drainSeconds_ = 0.0f;
   if (meterFill) meterFill->setColor(engine::Color::rgba8(243, 22, 22, 255));
-  const auto& gaps = ControlMusic::ins->beatGaps();
-  const int from = ControlMain::ins->idbit;
-  for (int i = from; i < from + feverLength_ + 1; ++i) {
-    if (i < 0 || static_cast<std::size_t>(i) >= gaps.size()) break;
-    drainSeconds_ += gaps[static_cast<std::size_t>(i)];
+  if (beatTrack && run) {
+    const auto& gaps = beatTrack->beatGaps();
+    const int from = run->beatCursor;
+    for (int i = from; i < from + feverLength_ + 1; ++i) {
+      if (i < 0 || static_cast<std::size_t>(i) >= gaps.size()) break;
+      drainSeconds_ += gaps[static_cast<std::size_t>(i)];
+    }
   }
   startRoutine(wakeMeterLate());
   if (feverGlow) feverGlow->setActive(true);
-  ControlMain::ins->GodMode();
+  if (onMeterFull) onMeterFull();
   if (meterFill) {
     tweens.fillAmount(*meterFill, 0.0f, drainSeconds_ + 0.1f)
         .ease(engine::Ease::Linear)

@@ -5,11 +5,8 @@
 #include "catalogue/sound_manager.h"
 #include "engine/random.h"
 
-ControlMusic* ControlMusic::ins = nullptr;
-
 void ControlMusic::onCreate() {
-  ins = this;
-  const auto& songs = SoundManager::Instance->dataSong->songs;
+  const auto& songs = musicPlayer->dataSong->songs;
   const Song& song = songs.at(static_cast<std::size_t>(PlayerPrefsController::MusicPlay()));
   beatTimeText_ = song.s_TimeBeat;
   songClip_ = song.audio;
@@ -29,10 +26,6 @@ void ControlMusic::onCreate() {
   sodaBeats_[0] = random().range(5, 10);
   sodaBeats_[1] = random().range(15, 25);
   sodaBeats_[2] = random().range(28, beatCount_ - 7);
-}
-
-void ControlMusic::onDestroy() {
-  if (ins == this) ins = nullptr;
 }
 
 void ControlMusic::AddArray() {

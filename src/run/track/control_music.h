@@ -12,12 +12,13 @@
 #include "engine/audio.h"
 #include "engine/component.h"
 
+class SoundManager;
+
 class ControlMusic : public engine::Component {
  public:
-  static ControlMusic* ins;
-
-  // Scene input: the source the song plays on.
+  // Scene inputs: the source the song plays on, and the music player that holds the catalogue.
   engine::AudioSource* songSource = nullptr;
+  const SoundManager* musicPlayer = nullptr;
 
   // The kept beats' times in seconds, and the gap before each (the first one's from the start).
   const std::vector<float>& beatTimes() const { return beatTimes_; }
@@ -55,7 +56,6 @@ class ControlMusic : public engine::Component {
 
  protected:
   void onCreate() override;
-  void onDestroy() override;
 
  private:
   std::string beatTimeText_;

@@ -3,7 +3,7 @@
 #include "run/track/spawn_object.h"
 
 void Ground::onStart() {
-  int variant = SpawnObject::ins ? SpawnObject::ins->sceneryVariant() : 0;
+  const int variant = trackBuilder ? trackBuilder->sceneryVariant() : 0;
   auto pick = [&](const std::vector<std::shared_ptr<engine::Texture>>& textures) {
     return static_cast<std::size_t>(variant) < textures.size()
                ? textures[static_cast<std::size_t>(variant)]

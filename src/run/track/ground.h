@@ -9,8 +9,11 @@
 #include "engine/renderer.h"
 #include "engine/texture.h"
 
+class SpawnObject;
+
 class Ground : public engine::Component {
  public:
+  const SpawnObject* trackBuilder = nullptr;                       // picks the scenery variant
   engine::MeshRenderer* surface = nullptr;                         // the playing surface
   engine::MeshRenderer* surround = nullptr;                        // its verge
   std::vector<std::shared_ptr<engine::Texture>> surfaceTextures;   // one per scenery variant

@@ -10,13 +10,10 @@
 #include "engine/ui_animator.h"
 #include "engine/ui_rect.h"
 #include "engine/world.h"
-#include "run/controller/control_main.h"
+#include "run/base/run_state.h"
 #include "run/track/control_music.h"
 
-SpawnObject* SpawnObject::ins = nullptr;
-
 void SpawnObject::onCreate() {
-  ins = this;
   dancerSpread_ = 0.4f;
   shirtChoice_ = random().range(0, static_cast<int>(shirtTextures.size()));
   sceneryVariant_ = random().range(0, 3);
@@ -29,18 +26,14 @@ void SpawnObject::onCreate() {
   if (nightBackdrop) nightBackdrop->sprite = pick(nightSkies);
 }
 
-void SpawnObject::onDestroy() {
-  if (ins == this) ins = nullptr;
-}
-
 void SpawnObject::onStart() {
   startRoutine(alternateBackdrop());
-  beatCount_ = ControlMusic::ins->beatCount();
+  beatCount_ = beatTrack->beatCount();
   int fifth = beatCount_ / 5;
   milestoneBeats_ = {fifth, 2 * fifth, 3 * fifth, 4 * fifth};
   PosAllEnemy();
   if (events().listening()) {
-    const ControlMusic& music = *ControlMusic::ins;
+    const ControlMusic& music = *beatTrack;
     using engine::event::integer;
     events().report("track", {{"totalBeat", integer(beatCount_)},
                               {"posEnemy", engine::event::reals(beatPositions_)},
@@ -56,12 +49,12 @@ void SpawnObject::onStart() {
     spawnCursor_ = beat;
     CalculateStartGame();
   }
-  ControlMain::ins->AddObjectInCheckCollision();
+  if (onFirstGroupsLaid) onFirstGroupsLaid();
 }
 
 void SpawnObject::PosAllEnemy() {
-  const auto& gaps = ControlMusic::ins->beatGaps();
-  float speed = ControlMain::ins->speedZ;
+  const auto& gaps = beatTrack->beatGaps();
+  const float speed = run->forwardSpeed;
   float z = 0.0f;
   beatPositions_.clear();
   for (int i = 0; i < beatCount_; ++i) {

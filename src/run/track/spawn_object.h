@@ -6,6 +6,7 @@
 // the run's small feedback effects (timing ring, hit bursts, floating text, flying star).
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,11 +31,17 @@ struct GroundTile {
   engine::SceneObject* recycleTrigger = nullptr;
 };
 
+class ControlMusic;
+struct RunState;
+
 class SpawnObject : public engine::Component {
  public:
-  static SpawnObject* ins;
-
-  // Scene inputs: the feedback effects.
+  // Scene inputs: the beat track, the run (the runner's speed lays the beats out), and the run
+  // controller's operation that makes the first group laid the judged one.
+  const ControlMusic* beatTrack = nullptr;
+  const RunState* run = nullptr;
+  std::function<void()> onFirstGroupsLaid;
+  // The feedback effects.
   engine::SceneObject* starBurst = nullptr;     // a star taken "Good!"
   engine::SceneObject* perfectBurst = nullptr;  // an item taken "Perfect!"
   engine::SceneObject* timingRing = nullptr;    // closes in on the approaching group's hoop
@@ -122,7 +129,6 @@ class SpawnObject : public engine::Component {
  protected:
   void onCreate() override;
   void onStart() override;
-  void onDestroy() override;
 
  private:
   engine::Routine alternateBackdrop();

@@ -1,15 +1,20 @@
-// The event bus: one per scene, made on first use, value-semantics callback lists.
+// The event bus: value-semantics callback lists, made by the scene that uses it and cleared when
+// that scene goes.
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "engine/world.h"
 #include "run/base/event_dispatcher.h"
+#include "run/current_run.h"
+#include "run/run_scene.h"
+#include "run/run_scene_fixture.h"
 
 using Observer::Callback;
 using Observer::EventDispatcher;
+using test_support::RunSceneTest;
 
 namespace {
-
-class Listener : public engine::Component {};
 
 class EventBusTest : public ::testing::Test {
  protected:
@@ -18,29 +23,25 @@ class EventBusTest : public ::testing::Test {
                     [calls, name](const Observer::EventParam&) { calls->push_back(name); }};
   }
   engine::World world;
-  Listener& someone = world.createObject("someone").addComponent<Listener>();
+  EventDispatcher& bus = world.createObject("EventDispatcher").addComponent<EventDispatcher>();
   std::vector<std::string> calls;
 };
 
 TEST_F(EventBusTest, PostingWithoutListenersDoesNothingAndMakesNoEntry) {
-  EventDispatcherExtension::PostEvent(someone, EventID::OnStartGame);
-  EXPECT_TRUE(EventDispatcher::HasInstance());
-  EXPECT_FALSE(EventDispatcher::Instance().hasEntry(EventID::OnStartGame));
-  EXPECT_EQ(world.findByName("Singleton - EventDispatcher"), &EventDispatcher::Instance().object());
+  bus.PostEvent(EventID::OnStartGame);
+  EXPECT_FALSE(bus.hasEntry(EventID::OnStartGame));
 }
 
 TEST_F(EventBusTest, CallbacksRunInRegistrationOrderAndDuplicatesRunTwice) {
-  for (auto n : {"A", "B", "C"})
-    EventDispatcherExtension::RegisterListener(someone, EventID::OnChangeAnimIdle, make(n, &calls));
-  EventDispatcherExtension::RegisterListener(someone, EventID::OnChangeAnimRun, make("R", &calls));
-  EventDispatcherExtension::RegisterListener(someone, EventID::OnChangeAnimRun, make("R", &calls));
-  EventDispatcherExtension::PostEvent(someone, EventID::OnChangeAnimIdle);
-  EventDispatcherExtension::PostEvent(someone, EventID::OnChangeAnimRun);
+  for (auto n : {"A", "B", "C"}) bus.RegisterListener(EventID::OnChangeAnimIdle, make(n, &calls));
+  bus.RegisterListener(EventID::OnChangeAnimRun, make("R", &calls));
+  bus.RegisterListener(EventID::OnChangeAnimRun, make("R", &calls));
+  bus.PostEvent(EventID::OnChangeAnimIdle);
+  bus.PostEvent(EventID::OnChangeAnimRun);
   EXPECT_EQ(calls, (std::vector<std::string>{"A", "B", "C", "R", "R"}));
 }
 
 TEST_F(EventBusTest, RemovingTheLastCallbackLeavesAnEmptyEntryThatTheNextPostRemoves) {
-  auto& bus = EventDispatcher::Instance();
   bus.RegisterListener(EventID::Revival, make("A", &calls));
   bus.RegisterListener(EventID::Revival, make("A", &calls));
   bus.RemoveListener(EventID::Revival, make("A", &calls));  // the last occurrence only
@@ -57,7 +58,6 @@ TEST_F(EventBusTest, RemovingTheLastCallbackLeavesAnEmptyEntryThatTheNextPostRem
 }
 
 TEST_F(EventBusTest, APostCallsTheListAsItWasWhenThePostBegan) {
-  auto& bus = EventDispatcher::Instance();
   Callback late = make("late", &calls);
   Callback first{this, "first", [&](const Observer::EventParam&) {
                    calls.push_back("first");
@@ -74,27 +74,23 @@ TEST_F(EventBusTest, APostCallsTheListAsItWasWhenThePostBegan) {
   EXPECT_EQ(calls, (std::vector<std::string>{"late"}));
 }
 
-TEST_F(EventBusTest, ASecondBusDestroysItselfAndTheFirstKeepsItsListeners) {
-  auto& bus = EventDispatcher::Instance();
-  bus.RegisterListener(EventID::EnemyGod, make("A", &calls));
-  auto& second = world.createObject("another bus").addComponent<EventDispatcher>();
-  engine::ObjectId secondId = second.object().id();
-  world.step(1.0 / 60);
-  EXPECT_EQ(world.find(secondId), nullptr);
-  EXPECT_EQ(&EventDispatcher::Instance(), &bus);
-  bus.PostEvent(EventID::EnemyGod);
-  EXPECT_EQ(calls, (std::vector<std::string>{"A"}));
-}
-
-TEST_F(EventBusTest, AReloadedSceneStartsWithAFreshBus) {
-  world.scenes().registerScene({2, "run", [](engine::World&) {}});
-  world.loadSceneNow(2);
-  EventDispatcher::Instance().RegisterListener(EventID::OnChangeAnimRun, make("old", &calls));
-  world.loadSceneNow(2);
-  EXPECT_FALSE(EventDispatcher::HasInstance());
-  EventDispatcher::Instance().RegisterListener(EventID::OnChangeAnimRun, make("new", &calls));
-  EventDispatcher::Instance().PostEvent(EventID::OnChangeAnimRun);
-  EXPECT_EQ(calls, (std::vector<std::string>{"new"}));
+// The run scene makes its bus with the rest of its parts: a load of the scene again has a fresh
+// one, and the bus of the scene before goes with its listeners.
+TEST_F(RunSceneTest, EachLoadOfTheRunSceneHasABusOfItsOwn) {
+  EventDispatcher& first = run().bus;
+  const engine::ObjectId firstId = first.object().id();
+  auto heard = std::make_shared<std::vector<std::string>>();
+  first.RegisterListener(EventID::OnStartGame, {this, "old", [heard](const Observer::EventParam&) {
+                                                  heard->push_back("old");
+                                                }});
+  world.loadSceneNow(scenes::kRunScene);
+  EXPECT_EQ(world.find(firstId), nullptr);
+  EXPECT_EQ(heard.use_count(), 1) << "the old bus still holds its listener";
+  EventDispatcher& second = run().bus;
+  EXPECT_NE(second.object().id(), firstId);
+  EXPECT_FALSE(second.hasEntry(EventID::OnStartGame));
+  second.PostEvent(EventID::OnStartGame);
+  EXPECT_TRUE(heard->empty());
 }
 
 }  // namespace

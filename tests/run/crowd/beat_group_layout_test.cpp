@@ -32,14 +32,14 @@ using Spans = std::vector<Span>;
 class BeatGroupTest : public test_support::RunSceneTest {
  protected:
   ResetEnemy& group() const {
-    return *SpawnObject::ins->groupsAhead()[0]->getComponent<ResetEnemy>();
+    return *run().trackBuilder.groupsAhead()[0]->getComponent<ResetEnemy>();
   }
   // Resets the group and lays it out with the counter at `counter`, the gap before that beat and
   // the previous item's lane as given, the random generator seeded with `seed`.
   void layOut(int counter, float gap, float previous, int drift, std::uint64_t seed) {
-    SpawnObject& builder = *SpawnObject::ins;
+    SpawnObject& builder = run().trackBuilder;
     builder.setSpawnCursor(counter);
-    ControlMusic::ins->setGapBefore(counter, gap);
+    run().beatTrack.setGapBefore(counter, gap);
     group().ResetDefault();
     builder.setLastItemLane(previous);
     group().setEdgeDrift(drift);
@@ -103,7 +103,7 @@ TEST_P(ItemLaneTest, OverManySeeds) {
     const float x = group().itemLane();
     lanes.push_back(x);
     EXPECT_EQ(group().itemCarrier->localPosition(), engine::vec3(x, 0.0f, 0.0f));
-    EXPECT_EQ(SpawnObject::ins->lastItemLane(), c.moves ? x : c.previous);
+    EXPECT_EQ(run().trackBuilder.lastItemLane(), c.moves ? x : c.previous);
     EXPECT_EQ(group().edgeDrift(), c.driftAfter);
     EXPECT_EQ(group().itemMoved(), c.moves);
   }
@@ -295,9 +295,9 @@ class GroupResetTest : public BeatGroupTest, public ::testing::WithParamInterfac
 
 TEST_P(GroupResetTest, ResetDefault) {
   const ResetCase& c = GetParam();
-  SpawnObject& builder = *SpawnObject::ins;
+  SpawnObject& builder = run().trackBuilder;
   ResetEnemy& g = group();
-  builder.setSpawnCursor(c.beat == Beat::Soda ? ControlMusic::ins->sodaBeats()[1]
+  builder.setSpawnCursor(c.beat == Beat::Soda ? run().beatTrack.sodaBeats()[1]
                                               : builder.milestoneBeats()[0]);
   builder.setMilestonesShown(c.beat == Beat::PassedMilestone ? 1 : 0);
   for (engine::SceneObject* d : g.dancers) {

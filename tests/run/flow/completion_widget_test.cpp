@@ -5,9 +5,9 @@
 #include "catalogue/player_prefs_controller.h"
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
+#include "run/base/run_state.h"
 #include "run/flow/load_persent.h"
 #include "run/flow/star_fx_controller.h"
-#include "run/hud/ui_gameplay_controller.h"
 #include "support/widget_fixture.h"
 
 namespace {
@@ -15,7 +15,6 @@ namespace {
 class CompletionTest : public WidgetTest {
  protected:
   void SetUp() override {
-    hud = &world.createObject("hud").addComponent<UIGamePlayController>();
     PlayerPrefsController::setMusicPlay(4);
     engine::SceneObject& starsObject = world.createObject("starEff");
     stars = &starsObject.addComponent<starFxController>();
@@ -30,13 +29,14 @@ class CompletionTest : public WidgetTest {
     bar->setFillAmount(0.0f);
     text = &world.createObject("text", panel).addComponent<engine::Text>("", 40);
     widget = &panel->addComponent<LoadPersent>();
+    widget->run = &run;
     widget->bar = bar;
     widget->label = text;
     widget->awardsStars = true;
     widget->starReveal = stars;
   }
   void showResult(float completion) {
-    hud->fillPersent = completion;
+    run.completion = completion;
     panel->setActive(true);
   }
   int starsShown() const {
@@ -45,7 +45,7 @@ class CompletionTest : public WidgetTest {
     return n;
   }
 
-  UIGamePlayController* hud = nullptr;
+  RunState run;  // the run the bar shows the completion of
   starFxController* stars = nullptr;
   engine::SceneObject* panel = nullptr;
   engine::Image* bar = nullptr;

@@ -42,10 +42,7 @@ class ResultFlowTest : public test_support::RunSceneTest {
     o.rewardedSeconds = 3.0;
     return o;
   }
-  void die() {
-    ControlMain::ins->checkDie = true;
-    ControlMain::ins->MainDie();
-  }
+  void die() { controller().MainDie(); }
   // A run that dies soon after the tap, and the offer declined once its way out shows.
   void reachTheResult() {
     tapToPlay();
@@ -54,7 +51,8 @@ class ResultFlowTest : public test_support::RunSceneTest {
     seconds(6.1);
     ASSERT_TRUE(tap("btnNothankClick"));
   }
-  UIGamePlayController& hud() { return *UIGamePlayController::Instance; }
+  UIGamePlayController& hud() { return run().hud; }
+  ResultFlow& flow() { return run().resultFlow; }
   bool shown(engine::SceneObject* o) { return o && o->activeInHierarchy(); }
 
   std::shared_ptr<LocalAdNetwork> network;
@@ -65,17 +63,17 @@ TEST_F(ResultFlowTest, AnUnansweredOfferRunsOutIntoTheResult) {
   seconds(1.0);
   die();
   seconds(3.0);
-  EXPECT_TRUE(shown(hud().panelContinue));
-  EXPECT_FALSE(shown(hud().btnNothank));
+  EXPECT_TRUE(shown(flow().continueOffer));
+  EXPECT_FALSE(shown(flow().noThanksButton));
   seconds(2.9);
-  EXPECT_FALSE(shown(hud().btnNothank));
+  EXPECT_FALSE(shown(flow().noThanksButton));
   seconds(0.2);
-  EXPECT_TRUE(shown(hud().btnNothank));
-  EXPECT_FALSE(shown(hud().panelReplay));
+  EXPECT_TRUE(shown(flow().noThanksButton));
+  EXPECT_FALSE(shown(flow().resultPanel));
   seconds(3.0);
-  EXPECT_FALSE(shown(hud().panelContinue));
-  EXPECT_TRUE(shown(hud().panelReplay));
-  EXPECT_EQ(hud().txtNameSong->text, "steady");
+  EXPECT_FALSE(shown(flow().continueOffer));
+  EXPECT_TRUE(shown(flow().resultPanel));
+  EXPECT_EQ(flow().songName->text, "steady");
 }
 
 TEST_F(ResultFlowTest, AVideoThatPaysOutContinuesTheRunAndTheNextDeathGoesStraightToTheResult) {
@@ -83,31 +81,31 @@ TEST_F(ResultFlowTest, AVideoThatPaysOutContinuesTheRunAndTheNextDeathGoesStraig
   seconds(1.5);
   die();
   seconds(4.0);  // the offer is on screen, without the way out yet
-  ASSERT_TRUE(shown(hud().panelContinue));
+  ASSERT_TRUE(shown(flow().continueOffer));
   ASSERT_TRUE(tap("btnContinueClick"));
-  EXPECT_TRUE(hud().viewVideoContineu);
+  EXPECT_TRUE(flow().videoForContinue());
   ASSERT_TRUE(network->shownAd().has_value());
   seconds(3.2);  // the video pays out at its end
-  EXPECT_FALSE(hud().viewVideoContineu);
-  EXPECT_FALSE(shown(hud().panelContinue));
-  EXPECT_TRUE(shown(hud().panelContinue2));
+  EXPECT_FALSE(flow().videoForContinue());
+  EXPECT_FALSE(shown(flow().continueOffer));
+  EXPECT_TRUE(shown(flow().continueTap));
   seconds(5.0);  // the stopped count-down opens no result meanwhile
-  EXPECT_FALSE(shown(hud().panelReplay));
+  EXPECT_FALSE(shown(flow().resultPanel));
 
   ASSERT_TRUE(tap("ClickContinue"));
-  EXPECT_FALSE(shown(hud().panelContinue2));
-  EXPECT_FALSE(ControlMain::ins->checkDie);
+  EXPECT_FALSE(shown(flow().continueTap));
+  EXPECT_FALSE(controller().state().dead);
   seconds(1.0);
   die();
   seconds(3.1);
-  EXPECT_FALSE(shown(hud().panelContinue));
-  EXPECT_TRUE(shown(hud().panelReplay));
+  EXPECT_FALSE(shown(flow().continueOffer));
+  EXPECT_TRUE(shown(flow().resultPanel));
 }
 
 TEST_F(ResultFlowTest, TheResultKeepsTheBestScoreAwardsStarsAndOffersTheFirstLockedSong) {
   PlayerPrefsController::setHigScoreMusic(0, 150);
   tapToPlay();
-  ControlMain& main = *ControlMain::ins;
+  ControlMain& main = controller();
   for (int i = 0; i < 60 * 8; ++i) {
     test_support::followItem(main);
     world.step(1.0 / 60);
@@ -119,19 +117,19 @@ TEST_F(ResultFlowTest, TheResultKeepsTheBestScoreAwardsStarsAndOffersTheFirstLoc
   seconds(6.1);  // the offer, then its way out
   ASSERT_TRUE(tap("btnNothankClick"));
   EXPECT_EQ(PlayerPrefsController::getHigScoreMusic(0), 150);
-  EXPECT_EQ(hud().txtScore->text, std::to_string(score));
-  EXPECT_EQ(hud().idSongNew, 3);
-  EXPECT_EQ(hud().txtNameNewSong->text, "song 3");
-  auto* playImage = hud().btnPlayGameNewSong->getComponent<engine::Image>();
-  EXPECT_EQ(playImage->sprite, hud().spBtnRewars);
+  EXPECT_EQ(flow().resultScore->text, std::to_string(score));
+  EXPECT_EQ(flow().nextSong(), 3);
+  EXPECT_EQ(flow().nextSongName->text, "song 3");
+  auto* playImage = flow().nextSongButton->getComponent<engine::Image>();
+  EXPECT_EQ(playImage->sprite, flow().videoSprite);
 
   // The bar fills to the completion and stores the rank it awards.
-  const float completion = hud().fillPersent;
+  const float completion = controller().state().completion;
   ASSERT_GT(completion, 0.0f);
   ASSERT_LT(completion, 0.5f);
   seconds(1.0);
   EXPECT_EQ(PlayerPrefsController::getRankMusic(0), 1);
-  auto* bar = hud().panelReplay->getComponentInChildren<LoadPersent>();
+  auto* bar = flow().resultPanel->getComponentInChildren<LoadPersent>();
   ASSERT_NE(bar, nullptr);
   EXPECT_FLOAT_EQ(bar->bar->fillAmount(), completion);
   EXPECT_EQ(bar->label->text,
@@ -141,9 +139,9 @@ TEST_F(ResultFlowTest, TheResultKeepsTheBestScoreAwardsStarsAndOffersTheFirstLoc
   // next locked song.
   ASSERT_TRUE(tap("btnPlayNewSongClick"));
   EXPECT_EQ(PlayerPrefsController::getTypeMusic(3), TypeSong::Default);
-  EXPECT_EQ(playImage->sprite, hud().spBtnPlay);
-  hud().GameOver();
-  EXPECT_EQ(hud().idSongNew, 5);
+  EXPECT_EQ(playImage->sprite, flow().playSprite);
+  flow().GameOver();
+  EXPECT_EQ(flow().nextSong(), 5);
 }
 
 TEST_F(ResultFlowTest, PlayingTheNextSongOrReplayingStopsThePreviewAndReloadsTheRun) {
@@ -153,8 +151,8 @@ TEST_F(ResultFlowTest, PlayingTheNextSongOrReplayingStopsThePreviewAndReloadsThe
   ASSERT_TRUE(tap("btnViewNewSongClick"));
   SoundManager& player = *SoundManager::Instance;
   EXPECT_TRUE(player.music->isPlaying());
-  EXPECT_EQ(player.idOldPlaying, hud().idSongNew);
-  const int next = hud().idSongNew;
+  EXPECT_EQ(player.idOldPlaying, flow().nextSong());
+  const int next = flow().nextSong();
 
   const int loads = world.scenes().loadCount();
   ASSERT_TRUE(tap("btnPlayNewSongClick"));
@@ -190,15 +188,15 @@ TEST_F(ResultFlowTest, ANextSongThatCannotBePlayedIsNeitherPreviewedNorUnlockedN
     Song& offered = player.dataSong->songs[3];
     const Song kept = offered;
     c.spoil(offered);
-    hud().GameOver();
-    ASSERT_EQ(hud().idSongNew, 3);
+    flow().GameOver();
+    ASSERT_EQ(flow().nextSong(), 3);
     const int loads = world.scenes().loadCount();
     ASSERT_TRUE(tap("btnViewNewSongClick"));
     EXPECT_FALSE(player.music->isPlaying());
-    EXPECT_FALSE(hud().autoRoundBtnView->isRound);
+    EXPECT_FALSE(flow().previewSpinner->isRound);
     ASSERT_TRUE(tap("btnPlayNewSongClick"));
     EXPECT_EQ(PlayerPrefsController::getTypeMusic(3), TypeSong::Ad);
-    EXPECT_FALSE(hud().viewVideoUnlockSong);
+    EXPECT_FALSE(flow().videoForUnlock());
     world.step(1.0 / 60);
     EXPECT_EQ(world.scenes().loadCount(), loads);
     offered = kept;
@@ -212,7 +210,7 @@ TEST_F(ResultFlowTest, TheOptionToggleOnTheResultCardTakesATapAndFlipsTheStoredO
   auto toggles = engine::findButtonsBoundTo(world, "setOption");
   ASSERT_EQ(toggles.size(), 1u);
   engine::SceneObject& toggle = toggles[0]->object();
-  EXPECT_TRUE(toggle.isDescendantOf(*hud().panelReplay));
+  EXPECT_TRUE(toggle.isDescendantOf(*flow().resultPanel));
   EXPECT_EQ(world.settings().getInt("option"), 1);  // stored at the first start
 
   const engine::vec2 at = toggle.getComponent<engine::UiRect>()->screenRect().center();
@@ -222,7 +220,7 @@ TEST_F(ResultFlowTest, TheOptionToggleOnTheResultCardTakesATapAndFlipsTheStoredO
   world.step(1.0 / 60);
   world.input().clearTouches();
   EXPECT_EQ(world.settings().getInt("option"), 2);
-  EXPECT_EQ(toggle.child(0)->getComponent<engine::Text>()->text, "Option 2");
+  EXPECT_EQ(toggle.findChild("caption")->getComponent<engine::Text>()->text, "Option 2");
 }
 
 // The card shows three places for stars all along and lights as many as the completion earns,
@@ -232,10 +230,10 @@ TEST_F(ResultFlowTest, TheResultCardShowsThreeStarPlacesAndLightsTheEarnedOnes) 
   for (const auto& [completion, earned] : cases) {
     world.loadSceneNow(scenes::kRunScene);
     world.step(1.0 / 60);
-    hud().fillPersent = completion;
-    hud().GameOver();
+    controller().setCompletion(completion);
+    flow().GameOver();
     seconds(2.0);  // the bar fills and the stars pop in
-    engine::SceneObject* card = hud().panelReplay->findChild("card");
+    engine::SceneObject* card = flow().resultPanel->findChild("card");
     ASSERT_NE(card, nullptr);
     engine::SceneObject* slots = card->findChild("starSlots");
     auto* reveal = card->getComponentInChildren<starFxController>(true);
@@ -302,27 +300,27 @@ TEST_F(NoFillResultFlowTest, WithNoVideoThePlayerIsToldAndLeavesTheOfferWithNoTh
   die();
   seconds(3.5);
   ASSERT_TRUE(tap("btnContinueClick"));
-  EXPECT_TRUE(shown(hud().noVideoNotice));
+  EXPECT_TRUE(shown(flow().noVideoNotice));
   EXPECT_FALSE(network->shownAd().has_value());
   seconds(2.1);
-  EXPECT_FALSE(shown(hud().noVideoNotice));
+  EXPECT_FALSE(shown(flow().noVideoNotice));
   seconds(4.0);  // the count-down ends, but a video was asked for: no result
-  EXPECT_TRUE(shown(hud().panelContinue));
-  EXPECT_FALSE(shown(hud().panelReplay));
+  EXPECT_TRUE(shown(flow().continueOffer));
+  EXPECT_FALSE(shown(flow().resultPanel));
   ASSERT_TRUE(tap("btnNothankClick"));
-  EXPECT_TRUE(shown(hud().panelReplay));
+  EXPECT_TRUE(shown(flow().resultPanel));
 }
 
 // The next song is unlocked at the tap whether or not a video can be shown, so there is nothing
 // to tell the player.
 TEST_F(NoFillResultFlowTest, ALockedNextSongIsUnlockedAtTheTapWithoutANotice) {
   reachTheResult();
-  ASSERT_EQ(hud().idSongNew, 3);
+  ASSERT_EQ(flow().nextSong(), 3);
   ASSERT_TRUE(tap("btnPlayNewSongClick"));
   EXPECT_EQ(PlayerPrefsController::getTypeMusic(3), TypeSong::Default);
-  EXPECT_FALSE(shown(hud().noVideoNotice));
+  EXPECT_FALSE(shown(flow().noVideoNotice));
   seconds(0.5);
-  EXPECT_FALSE(shown(hud().noVideoNotice));
+  EXPECT_FALSE(shown(flow().noVideoNotice));
 }
 
 }  // namespace

@@ -21,9 +21,13 @@ class ChangeMauAoTest : public WidgetTest {
     builder = &holder.addComponent<SpawnObject>();
     for (int i = 0; i < 3; ++i)
       builder->shirtTextures.push_back(engine::Texture::make("shirt", 2, 2));
-    SpawnObject::ins = builder;
   }
-  void TearDown() override { SpawnObject::ins = nullptr; }
+  // The widget on `o`, handed the track builder as the scene's builder hands it.
+  ChangeMauAo& dress(engine::SceneObject& o) {
+    ChangeMauAo& widget = o.addComponent<ChangeMauAo>();
+    widget.trackBuilder = builder;
+    return widget;
+  }
 
   SpawnObject* builder = nullptr;
 };
@@ -35,7 +39,7 @@ TEST_F(ChangeMauAoTest, WearsTheRunsDancerTextureOnAMaterialOfItsOwn) {
   auto& renderer = shirt.addComponent<engine::MeshRenderer>(nullptr, shared);
   engine::SceneObject& other = world.createObject("other");
   auto& otherRenderer = other.addComponent<engine::MeshRenderer>(nullptr, shared);
-  ChangeMauAo& widget = shirt.addComponent<ChangeMauAo>();
+  ChangeMauAo& widget = dress(shirt);
   frames(1);
   EXPECT_EQ(widget.renderer(), &renderer);
   EXPECT_EQ(renderer.sharedMaterial()->mainTexture, builder->shirtTextures[2]);
@@ -45,8 +49,8 @@ TEST_F(ChangeMauAoTest, WearsTheRunsDancerTextureOnAMaterialOfItsOwn) {
 TEST_F(ChangeMauAoTest, SaysWhatIsMissingInsteadOfFailing) {
   builder->setShirtChoice(5);
   world.createObject("shirt").addComponent<engine::MeshRenderer>();
-  world.findByName("shirt")->addComponent<ChangeMauAo>();
-  world.createObject("bare").addComponent<ChangeMauAo>();
+  dress(*world.findByName("shirt"));
+  dress(world.createObject("bare"));
   frames(1);
   EXPECT_TRUE(world.log().contains(
       "ChangeMauAo on \"shirt\": shirt texture 5 is not among the track builder's 3 "

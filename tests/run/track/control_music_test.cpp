@@ -47,6 +47,7 @@ class BeatTrackTest : public ::testing::Test {
     auto& source = obj.addComponent<engine::AudioSource>();
     auto& track = obj.addComponent<ControlMusic>();
     track.songSource = &source;
+    track.musicPlayer = sound;
     obj.setActive(true);  // the set-up runs as the object is created
     return track;
   }
@@ -57,7 +58,6 @@ class BeatTrackTest : public ::testing::Test {
 
 TEST_F(BeatTrackTest, SetUpTakesTheChosenSongAndDerivesTheCounts) {
   ControlMusic& t = makeTrack(0);
-  EXPECT_EQ(ControlMusic::ins, &t);
   EXPECT_EQ(t.beatTimeText(), "1#2#3");
   EXPECT_EQ(t.beatTimes(), (std::vector<float>{1, 2, 3}));
   EXPECT_EQ(t.beatGaps(), (std::vector<float>{1, 1, 1}));

@@ -16,7 +16,7 @@ const auto caseName = [](const auto& info) { return std::string(info.param.name)
 class TrackBuilderTest : public test_support::RunSceneTest {};
 
 TEST_F(TrackBuilderTest, SpawnGroundMovesTheNearestTileToTheFarEnd) {
-  SpawnObject& builder = *SpawnObject::ins;
+  SpawnObject& builder = run().trackBuilder;
   auto tilesOf = [](const std::vector<GroundTile>& tiles) {
     std::vector<engine::SceneObject*> objects;
     for (const GroundTile& t : tiles) objects.push_back(t.tile);
@@ -51,7 +51,7 @@ class LastGroupTest : public TrackBuilderTest,
 
 TEST_P(LastGroupTest, SpawnEnemy) {
   const LastGroupCase& c = GetParam();
-  SpawnObject& builder = *SpawnObject::ins;
+  SpawnObject& builder = run().trackBuilder;
   const int counter = builder.beatCount() - c.fromTheEnd;
   builder.setSpawnCursor(counter);
   const std::size_t queued = builder.groupsAhead().size();
