@@ -70,22 +70,22 @@ void buildDancers(World& w, SceneObject& group, const RunArt& look, ResetEnemy& 
   SceneObject& crowd = w.createObject("dancers", &group);
   for (int i = 0; i < 3; ++i) {
     const auto lookIndex = static_cast<std::size_t>(i % kDancerLooks);
-    SceneObject& d = meshObject(w, "dancer" + std::to_string(i), &crowd,
-                                look.dancerBodies[lookIndex], look.dancerMat);
-    d.setLocalPosition({2.0f * static_cast<float>(i), kDancerHeight, 0.0f});
-    d.addComponent<engine::AnimationPlayer>(dancerClips()).defaultClip = "Dance";
-    auto& dancer = d.addComponent<Enemy>();
+    SceneObject& body = meshObject(w, "dancer" + std::to_string(i), &crowd,
+                                   look.dancerBodies[lookIndex], look.dancerMat);
+    body.setLocalPosition({2.0f * static_cast<float>(i), kDancerHeight, 0.0f});
+    body.addComponent<engine::AnimationPlayer>(dancerClips()).defaultClip = "Dance";
+    auto& dancer = body.addComponent<Enemy>();
     dancer.bus = &links.bus;
     dancer.trackBuilder = &links.trackBuilder;
     dancer.hud = &links.hud;
     dancer.character = &links.character;
-    d.addComponent<engine::Figure>(look.dancerRigs[lookIndex]);
-    SceneObject& ring = meshObject(w, "ring", &d, look.dancerRing, look.dangerMat);
+    body.addComponent<engine::Figure>(look.dancerRigs[lookIndex]);
+    SceneObject& ring = meshObject(w, "ring", &body, look.dancerRing, look.dangerMat);
     ring.setLocalPosition({0, 0.9f, 0});
     ring.getComponent<engine::MeshRenderer>()->castShadows = false;
     dancer.dangerRing = &ring;
-    d.setActive(i == 0);
-    reset.dancers.push_back(&d);
+    body.setActive(i == 0);
+    reset.dancers.push_back(&body);
   }
 }
 

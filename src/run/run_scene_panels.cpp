@@ -75,10 +75,10 @@ const PanelArt& panelArt() {
 // A modal panel's shade covers the whole screen, whatever its shape, and catches every tap under
 // it.
 SceneObject& fullScreen(World& w, const std::string& name, SceneObject& canvas, SpritePtr shade) {
-  SceneObject& o = uiElement(w, name, canvas, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
-  o.getComponent<engine::UiRect>()->stretchToParent();
-  o.addComponent<engine::Image>(std::move(shade));
-  return o;
+  SceneObject& panel = uiElement(w, name, canvas, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+  panel.getComponent<engine::UiRect>()->stretchToParent();
+  panel.addComponent<engine::Image>(std::move(shade));
+  return panel;
 }
 
 // The continue offer: a video for one more try, and the way out after 3 s.

@@ -28,8 +28,8 @@ namespace {
 constexpr float kCharacterScale = 49.0f;
 
 // A looping effect that plays while its decoration shows.
-engine::ParticleEffect& ongoing(SceneObject& o, Color colour, float rate) {
-  auto& fx = o.addComponent<engine::ParticleEffect>();
+engine::ParticleEffect& ongoing(SceneObject& holder, Color colour, float rate) {
+  auto& fx = holder.addComponent<engine::ParticleEffect>();
   fx.startColor = colour;
   fx.emissionRate = rate;
   fx.looping = true;
@@ -47,18 +47,18 @@ engine::ParticleEffect& ongoing(SceneObject& o, Color colour, float rate) {
 CharacterDecorations buildDecorations(World& w, SceneObject& character, const RunArt& look) {
   auto drawn = [&](const char* name, bool shown, const auto& mesh, const auto& material,
                    bool castsShadows) {
-    SceneObject& d = decoration(w, name, character, shown);
-    d.addComponent<engine::MeshRenderer>(mesh, material).castShadows = castsShadows;
-    return &d;
+    SceneObject& shape = decoration(w, name, character, shown);
+    shape.addComponent<engine::MeshRenderer>(mesh, material).castShadows = castsShadows;
+    return &shape;
   };
-  CharacterDecorations d;
-  d.feverAura = drawn("feverAura", false, look.auraMesh, look.auraMat, false);
-  d.runTrail = drawn("runTrail", true, look.trail, look.trailMat, false);
-  d.feverLook = drawn("feverLook", false, look.feverRing, look.feverRingMat, false);
-  d.normalLook = drawn("normalLook", true, look.homeRing, look.homeRingMat, false);
+  CharacterDecorations decorations;
+  decorations.feverAura = drawn("feverAura", false, look.auraMesh, look.auraMat, false);
+  decorations.runTrail = drawn("runTrail", true, look.trail, look.trailMat, false);
+  decorations.feverLook = drawn("feverLook", false, look.feverRing, look.feverRingMat, false);
+  decorations.normalLook = drawn("normalLook", true, look.homeRing, look.homeRingMat, false);
 
-  d.victoryEffect = &decoration(w, "victoryFx", character, false);
-  auto& confetti = ongoing(*d.victoryEffect, palette::kGold, 16.0f);
+  decorations.victoryEffect = &decoration(w, "victoryFx", character, false);
+  auto& confetti = ongoing(*decorations.victoryEffect, palette::kGold, 16.0f);
   confetti.burstCount = 30;
   confetti.startLifetime = 1.4f;
   confetti.startSpeed = 6.0f;
@@ -69,12 +69,13 @@ CharacterDecorations buildDecorations(World& w, SceneObject& character, const Ru
   particleLook(confetti, look.confettiMat);
 
   // A roll sweeps a wide bright streak behind the runner.
-  d.rollRightEffect = drawn("rollRightFx", false, look.rollTrail, look.rollTrailMat, false);
-  d.rollLeftEffect = drawn("rollLeftFx", false, look.rollTrail, look.rollTrailMat, false);
+  decorations.rollRightEffect =
+      drawn("rollRightFx", false, look.rollTrail, look.rollTrailMat, false);
+  decorations.rollLeftEffect = drawn("rollLeftFx", false, look.rollTrail, look.rollTrailMat, false);
 
   // The burst as fever starts.
-  d.feverEffect = &decoration(w, "feverEffect", character, false);
-  auto& feverBurst = ongoing(*d.feverEffect, palette::kFeverHot, 0.0f);
+  decorations.feverEffect = &decoration(w, "feverEffect", character, false);
+  auto& feverBurst = ongoing(*decorations.feverEffect, palette::kFeverHot, 0.0f);
   feverBurst.looping = false;
   feverBurst.burstCount = 40;
   feverBurst.startLifetime = 0.7f;
@@ -83,8 +84,8 @@ CharacterDecorations buildDecorations(World& w, SceneObject& character, const Ru
   feverBurst.endSizeFactor = 0.1f;
   particleLook(feverBurst, look.sparkleMat);
 
-  d.shieldBubble = drawn("shieldBubble", false, look.shieldMesh, look.shieldMat, true);
-  return d;
+  decorations.shieldBubble = drawn("shieldBubble", false, look.shieldMesh, look.shieldMat, true);
+  return decorations;
 }
 
 struct Character {

@@ -70,10 +70,10 @@ engine::Prefab flyingStar() {
   static const std::shared_ptr<engine::Sprite> sprite =
       art::starIcon("flyingStar", palette::kStar, 80, palette::kGoldLight);
   return {"flyingStar", [](World& w, SceneObject* parent) -> SceneObject& {
-            SceneObject& s = w.createObject("flyingStar", parent);
-            s.addComponent<engine::UiRect>(engine::vec2(80.0f, 80.0f));
-            s.addComponent<engine::Image>(sprite);
-            return s;
+            SceneObject& star = w.createObject("flyingStar", parent);
+            star.addComponent<engine::UiRect>(engine::vec2(80.0f, 80.0f));
+            star.addComponent<engine::Image>(sprite);
+            return star;
           }};
 }
 

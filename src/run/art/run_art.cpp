@@ -18,7 +18,7 @@ namespace {
 
 // The runner's models are drawn under its object's scale of 49.
 constexpr float kUnderRunner = 1.0f / 49.0f;
-// The dancer's first child hangs 0.9 above the dancer, which stands at its height.
+// The ring a dancer stands in hangs 0.9 above the dancer, which stands at its height.
 constexpr float kDancerChildHeight = 0.9f + kDancerHeight;
 
 std::shared_ptr<engine::Material> lit(const std::string& name, Color colour,

@@ -16,8 +16,8 @@
 
 namespace {
 
-void show(engine::SceneObject* o, bool shown) {
-  if (o) o->setActive(shown);
+void show(engine::SceneObject* decoration, bool shown) {
+  if (decoration) decoration->setActive(shown);
 }
 
 void approach(engine::SceneObject* groupObject, float time) {

@@ -88,11 +88,11 @@ void Fever::placeHintMarker(float z) {
   engine::Prefab copy{
       "hint marker",
       [markerTemplate](engine::World& w, engine::SceneObject* parent) -> engine::SceneObject& {
-        engine::SceneObject& m = w.createObject(markerTemplate->name(), parent);
-        m.setLocalScale(markerTemplate->lossyScale());
-        if (auto* r = markerTemplate->getComponent<engine::MeshRenderer>())
-          m.addComponent<engine::MeshRenderer>(r->mesh, r->sharedMaterial());
-        return m;
+        engine::SceneObject& marker = w.createObject(markerTemplate->name(), parent);
+        marker.setLocalScale(markerTemplate->lossyScale());
+        if (auto* look = markerTemplate->getComponent<engine::MeshRenderer>())
+          marker.addComponent<engine::MeshRenderer>(look->mesh, look->sharedMaterial());
+        return marker;
       }};
   engine::SceneObject& marker = host_.world().instantiate(copy);
   marker.setActive(true);

@@ -57,9 +57,9 @@ void Judging::RemoveObjectInCheckCollision() {
 void Judging::judgeItem() {
   // An item nobody can see (the hidden carrier of a fever layout, after the fever) is not taken.
   if (!judgedItem_->activeInHierarchy()) return;
-  const engine::vec3 p = characterPlace();
-  const float along = std::fabs(p.z - judgedItemPlace_.z);
-  const float across = std::fabs(p.x - judgedItemPlace_.x);
+  const engine::vec3 character = characterPlace();
+  const float along = std::fabs(character.z - judgedItemPlace_.z);
+  const float across = std::fabs(character.x - judgedItemPlace_.x);
   if (along >= kItemWindowZ) return;
   // A star that fills the meter starts fever inside EatStar, which makes the next group the
   // judged one: the popup and the report keep to the item taken here.
@@ -111,24 +111,25 @@ void Judging::collectEffect(engine::SceneObject* burst, engine::SceneObject& ite
 
 bool Judging::judgeDancers() {
   if (judgedDancers_.empty()) return false;
-  const engine::vec3 p = characterPlace();
+  const engine::vec3 character = characterPlace();
   // A hidden dancer (one a reset put away, the lead of a sweeping item) touches nobody.
-  auto within = [&](engine::SceneObject* e, float alongWindow, float acrossWindow) {
-    if (!e->activeInHierarchy()) return false;
-    const engine::vec3 q = e->position();
-    return std::fabs(p.z - q.z) < alongWindow && std::fabs(p.x - q.x) < acrossWindow;
+  auto within = [&](engine::SceneObject* dancer, float alongWindow, float acrossWindow) {
+    if (!dancer->activeInHierarchy()) return false;
+    const engine::vec3 at = dancer->position();
+    return std::fabs(character.z - at.z) < alongWindow &&
+           std::fabs(character.x - at.x) < acrossWindow;
   };
-  auto inFeverLine = [](engine::SceneObject* e) {
-    auto* dancer = e->getComponent<Enemy>();
-    return dancer && dancer->inFeverLine();
+  auto inFeverLine = [](engine::SceneObject* dancer) {
+    auto* crowdDancer = dancer->getComponent<Enemy>();
+    return crowdDancer && crowdDancer->inFeverLine();
   };
 
   if (trackBuilder_.groupsAhead().empty()) {
     // The last group has left the queue: only its fever dancers can still be knocked over.
     for (std::size_t i = 0; i < judgedDancers_.size();) {
-      engine::SceneObject* e = judgedDancers_[i];
-      if (inFeverLine(e) && within(e, kDancerWindowZ, kDancerWindowX)) {
-        e->getComponent<Enemy>()->EnemyDie();
+      engine::SceneObject* dancer = judgedDancers_[i];
+      if (inFeverLine(dancer) && within(dancer, kDancerWindowZ, kDancerWindowX)) {
+        dancer->getComponent<Enemy>()->EnemyDie();
         judgedDancers_.erase(judgedDancers_.begin() + static_cast<std::ptrdiff_t>(i));
       } else {
         ++i;
@@ -138,10 +139,10 @@ bool Judging::judgeDancers() {
   }
   if (inFeverLine(judgedDancers_[0])) {
     for (std::size_t i = 0; i < judgedDancers_.size();) {
-      engine::SceneObject* e = judgedDancers_[i];
-      if (within(e, kFeverWindowZ, kFeverWindowX)) {
+      engine::SceneObject* dancer = judgedDancers_[i];
+      if (within(dancer, kFeverWindowZ, kFeverWindowX)) {
         effects_.shake();
-        if (auto* dancer = e->getComponent<Enemy>()) dancer->EnemyDie();
+        if (auto* crowdDancer = dancer->getComponent<Enemy>()) crowdDancer->EnemyDie();
         judgedDancers_.erase(judgedDancers_.begin() + static_cast<std::ptrdiff_t>(i));
       } else {
         ++i;
@@ -152,9 +153,9 @@ bool Judging::judgeDancers() {
   if (judgedPattern_ == ResetEnemy::kSweepingItem) return false;
   const std::size_t judged = judgedPattern_ == ResetEnemy::kPair ? 2 : 1;
   for (std::size_t i = 0; i < judged && i < judgedDancers_.size(); ++i) {
-    engine::SceneObject* e = judgedDancers_[i];
-    if (!within(e, kDancerWindowZ, kDancerWindowX)) continue;
-    auto* dancer = e->getComponent<Enemy>();
+    engine::SceneObject* dancerObject = judgedDancers_[i];
+    if (!within(dancerObject, kDancerWindowZ, kDancerWindowX)) continue;
+    auto* dancer = dancerObject->getComponent<Enemy>();
     if (shielded_) {
       CharacterLooks::show(looks_.decorations().shieldBubble, false);
       shielded_ = false;

@@ -25,12 +25,12 @@ void Enemy::onStart() {
 }
 
 void Enemy::knockAway() {
-  const engine::vec3 p = object().position();
-  trackBuilder->SpawnFxVacham({p.x, p.y + 0.2f, p.z + 3.0f});
+  const engine::vec3 at = object().position();
+  trackBuilder->SpawnFxVacham({at.x, at.y + 0.2f, at.z + 3.0f});
   if (animation_) animation_->play("Fall2");
   const float dx = random().range(-10.0f, 10.0f);
   const float dy = random().range(3.0f, 10.0f);
-  const engine::vec3 flyTo = p + engine::vec3(dx, dy, 5.0f);
+  const engine::vec3 flyTo = at + engine::vec3(dx, dy, 5.0f);
   if (dangerRing) dangerRing->setActive(false);
   world().tweens().move(object(), flyTo, 0.6f);
 }

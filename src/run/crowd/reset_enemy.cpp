@@ -19,9 +19,9 @@ namespace {
 // An item that moves steps one unit either way from the last item's lane.
 constexpr std::array<int, 2> kLaneSteps{-1, 1};
 
-void setLocalX(engine::SceneObject& o, float x) {
-  vec3 p = o.localPosition();
-  o.setLocalPosition({x, p.y, p.z});
+void setLocalX(engine::SceneObject& object, float x) {
+  const vec3 at = object.localPosition();
+  object.setLocalPosition({x, at.y, at.z});
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ void ResetEnemy::onStart() {
   bus->RegisterListener(EventID::Revival,
                         {this, "Revival", [this](const Observer::EventParam&) { Revival(); }});
   homePositions_.clear();
-  for (auto* e : dancers) homePositions_.push_back(e->localPosition());
+  for (auto* dancer : dancers) homePositions_.push_back(dancer->localPosition());
   startCount_ = 1;
   RandomPosition();
   sodaBeats_ = beatTrack->sodaBeats();
@@ -55,12 +55,12 @@ void ResetEnemy::onEnable() {
 void ResetEnemy::ResetDefault() {
   SpawnObject& builder = *trackBuilder;
   for (std::size_t i = 0; i < dancers.size(); ++i) {
-    engine::SceneObject& e = *dancers[i];
-    auto* dancer = e.getComponent<Enemy>();
+    engine::SceneObject& dancerObject = *dancers[i];
+    auto* dancer = dancerObject.getComponent<Enemy>();
     if (dancer) dancer->rejoinCrowd();
-    if (i < homePositions_.size()) e.setLocalPosition(homePositions_[i]);
+    if (i < homePositions_.size()) dancerObject.setLocalPosition(homePositions_[i]);
     if (dancer && dancer->dangerRing) dancer->dangerRing->setActive(true);
-    e.setActive(i == 0);
+    dancerObject.setActive(i == 0);
   }
   pattern_ = 0;
   feverLayout_ = false;
@@ -216,7 +216,8 @@ void ResetEnemy::StarMove() {
 void ResetEnemy::MoveToPlayer(float time) {
   auto& tweens = world().tweens();
   if (feverLayout_) {
-    for (auto* e : dancers) tweens.moveLocalZ(*e, -10.0f, time).ease(engine::Ease::Linear);
+    for (auto* dancer : dancers)
+      tweens.moveLocalZ(*dancer, -10.0f, time).ease(engine::Ease::Linear);
     return;
   }
   startRoutine(walkDancers(time));
@@ -250,10 +251,10 @@ void ResetEnemy::ChangeGodEnemy() {
   feverLayout_ = true;
   itemCarrier->setActive(false);
   for (std::size_t i = 0; i < dancers.size(); ++i) {
-    engine::SceneObject& e = *dancers[i];
-    if (i > 0) e.setActive(true);
-    if (character) RotateEnemy(*character, e);
-    if (auto* dancer = e.getComponent<Enemy>()) dancer->joinFeverLine();
+    engine::SceneObject& dancerObject = *dancers[i];
+    if (i > 0) dancerObject.setActive(true);
+    if (character) RotateEnemy(*character, dancerObject);
+    if (auto* dancer = dancerObject.getComponent<Enemy>()) dancer->joinFeverLine();
   }
   invoke("SortEnemy", 0.1f, [this] { SortEnemy(); });
 }
@@ -281,7 +282,7 @@ void ResetEnemy::Revival() {
 }
 
 void ResetEnemy::RotateEnemy(const engine::SceneObject& target, engine::SceneObject& turning) {
-  vec3 dir = target.position() - turning.position();
-  if (glm::length(dir) < 1e-6f) return;
-  turning.setRotation(engine::lookRotation(glm::normalize(dir), engine::kUp));
+  const vec3 towards = target.position() - turning.position();
+  if (glm::length(towards) < 1e-6f) return;
+  turning.setRotation(engine::lookRotation(glm::normalize(towards), engine::kUp));
 }

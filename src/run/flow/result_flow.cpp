@@ -32,13 +32,13 @@ int rankFor(float completion) {
   return completion > 0.0f ? LoadPersent::starsFor(completion) : 0;
 }
 
-void setImage(engine::SceneObject* o, const std::shared_ptr<engine::Sprite>& sprite) {
-  if (!o) return;
-  if (auto* image = o->getComponent<engine::Image>()) image->sprite = sprite;
+void setImage(engine::SceneObject* holder, const std::shared_ptr<engine::Sprite>& sprite) {
+  if (!holder) return;
+  if (auto* image = holder->getComponent<engine::Image>()) image->sprite = sprite;
 }
 
-void show(engine::SceneObject* o, bool shown) {
-  if (o) o->setActive(shown);
+void show(engine::SceneObject* panel, bool shown) {
+  if (panel) panel->setActive(shown);
 }
 
 }  // namespace

@@ -148,12 +148,13 @@ engine::Routine SpawnObject::alternateBackdrop() {
 }
 
 engine::vec3 SpawnObject::screenPoint(engine::vec3 worldPos) const {
-  engine::Camera* cam = engine::Camera::main(world());
-  engine::vec3 v = cam ? cam->worldToViewportPoint(worldPos) : engine::vec3(0.5f, 0.5f, 0.0f);
+  engine::Camera* camera = engine::Camera::main(world());
+  const engine::vec3 viewport =
+      camera ? camera->worldToViewportPoint(worldPos) : engine::vec3(0.5f, 0.5f, 0.0f);
   engine::Rect rect = canvas ? canvas->pixelRect()
                              : engine::Rect{0, 0, static_cast<float>(world().screen().width),
                                             static_cast<float>(world().screen().height)};
-  return {v.x * rect.width, v.y * rect.height, 0.0f};
+  return {viewport.x * rect.width, viewport.y * rect.height, 0.0f};
 }
 
 void SpawnObject::SpawnRing(engine::SceneObject& hoop, float time) {
@@ -207,6 +208,6 @@ void SpawnObject::StarFly(engine::vec3 pos) {
       .onComplete([this, id] {
         if (auto* anim = meterStar->getComponent<engine::UiAnimator>()) anim->play("starFever");
         if (meterBurst) meterBurst->play();
-        if (engine::SceneObject* c = world().find(id)) world().destroy(*c);
+        if (engine::SceneObject* arrived = world().find(id)) world().destroy(*arrived);
       });
 }
