@@ -74,8 +74,6 @@ void ControlMain::onCreate() {
   followScreenWidth();
 }
 
-// A drag across a third of the screen is the runner's whole reach, on the window's width now: it
-// may have been resized since the run began.
 void ControlMain::followScreenWidth() {
   if (const int third = world().screen().width / 3; third > 0)
     pixelsPerDragUnit_ = static_cast<float>(third) / dragUnitsAcrossReach_;

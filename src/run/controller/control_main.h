@@ -79,7 +79,6 @@ class ControlMain : public engine::Component {
   void EnemyRun();
   void TouchMovePlayer();
   void Move(float distance);
-  void followScreenWidth();
   void OnAnimationFinished(const std::string& moment);
   void GodMode();
   void MainDie();
@@ -128,6 +127,9 @@ class ControlMain : public engine::Component {
 
   // The dancers stand idle 0.1 s into the scene.
   engine::Routine idleSoon();
+  // A drag across a third of the screen is the character's whole reach, on the window's width
+  // now: it may have been resized since the run began.
+  void followScreenWidth();
   void arrive();
 
   RunState state_;
