@@ -13,11 +13,10 @@ namespace {
 // The first scripted click that no control of the game could ever take, as "line N: ...";
 // empty when every click names a bound handler. The scenes are built only for a script that
 // clicks.
-std::string refusedClick(const std::vector<platform::ScriptedAction>& actions,
-                         const DataSong& songs) {
+std::string refusedClick(const std::vector<ScriptedAction>& actions, const DataSong& songs) {
   std::optional<BoundHandlers> bound;
-  for (const platform::ScriptedAction& a : actions) {
-    if (a.kind != platform::ScriptedAction::Kind::Click) continue;
+  for (const ScriptedAction& a : actions) {
+    if (a.kind != ScriptedAction::Kind::Click) continue;
     if (!bound) bound = BoundHandlers::ofGame(songs);
     if (std::string why = bound->clickProblem(a.handler, a.row); !why.empty())
       return "line " + std::to_string(a.line) + ": " + why;
@@ -84,7 +83,7 @@ std::unique_ptr<GameRequest> prepareGame(GameOptions& o, std::string_view comman
                     "': it is a folder, not a file");
     std::ifstream in(o.input);
     if (!in) return refuse("cannot read the input script '" + o.input.string() + "'");
-    auto parsed = platform::parseInputScript(in);
+    auto parsed = parseInputScript(in);
     if (!parsed.ok()) return refuse(o.input.string() + ": " + parsed.error);
     if (std::string why = refusedClick(parsed.actions, *r->songs); !why.empty())
       return refuse(o.input.string() + ": " + why);

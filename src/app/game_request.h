@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "app/game_options.h"
+#include "app/input_script.h"
 #include "catalogue/song.h"
 #include "engine/settings_store.h"
-#include "platform/input_script.h"
 #include "platform/sqlite_settings_store.h"
 #include "services/deployment_settings.h"
 
@@ -21,7 +21,7 @@ namespace pulserun {
 
 struct GameRequest {
   std::shared_ptr<DataSong> songs;
-  std::deque<platform::ScriptedAction> script;
+  std::deque<ScriptedAction> script;
   DeploymentSettings deployment;
   engine::SettingsStore* store = nullptr;  // the one below that is in use
   std::ostream* events = nullptr;          // the event stream, or null

@@ -31,9 +31,8 @@ int takeScreenshot(const PlayOptions& o, GameRequest& r, std::string_view comman
   engine::World& world = session.world();
   world.screen() = drawable;
   session.start(r.songs, r.store, std::move(r.script), std::move(r.deployment), r.analytics);
-  constexpr double kStep = 1.0 / 60.0;
   while (!session.quitRequested() && world.time().unscaledTime() + 1e-9 < *o.at)
-    world.advance(kStep);
+    session.advance(engine::planSteps(engine::kStepSeconds));
 
   drawGameFrame(view->renderer, world, drawable, session.ads());
   std::string error;

@@ -17,7 +17,7 @@ json audioJson(const std::vector<ReplayAudioRead>& reads) {
   return a;
 }
 
-json stepJson(const platform::PlayerStep& s) {
+json stepJson(const engine::PlayerStep& s) {
   json touches = json::array();
   for (const engine::Touch& t : s.touches)
     touches.push_back({t.fingerId, engine::touchPhaseName(t.phase), t.position.x, t.position.y,
@@ -48,8 +48,8 @@ float floatAt(const json& j) {
   return j.get<float>();
 }
 
-platform::PlayerStep stepFrom(const json& j) {
-  platform::PlayerStep s;
+engine::PlayerStep stepFrom(const json& j) {
+  engine::PlayerStep s;
   for (const json& t : j.at("t")) {
     engine::Touch touch;
     touch.fingerId = wholeAt(t.at(0));
@@ -106,7 +106,7 @@ void ReplayWriter::flushAudio() {
 
 void ReplayWriter::endFrame(double seconds, engine::Screen screen) {
   json steps = json::array();
-  for (const platform::PlayerStep& s : steps_) steps.push_back(stepJson(s));
+  for (const engine::PlayerStep& s : steps_) steps.push_back(stepJson(s));
   out_ << json{{"s", seconds},
                {"w", screen.width},
                {"h", screen.height},

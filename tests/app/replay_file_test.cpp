@@ -65,7 +65,7 @@ TEST(ReplayFile, ReadsBackTheLargestValuesTheWriterWrites) {
   const float far = std::numeric_limits<float>::max();
   writer.header({"play"}, {{"HigScore0", std::numeric_limits<std::int32_t>::min()}});
   writer.audio({most, true, 1.0});
-  platform::PlayerStep step;
+  engine::PlayerStep step;
   step.touches.push_back({most, {far, -far}, {-far, far}, engine::TouchPhase::Moved});
   step.backPresses = most;
   step.wheel = {{far, -far}, {-0.25f, far}};  // a trackpad turns by fractions of a notch
