@@ -59,8 +59,10 @@ template <class Options>
 std::vector<ValueOption<Options>> gameValueOptionsFor() {
   std::vector<ValueOption<Options>> out;
   for (const ValueOption<GameOptions>& shared : gameValueOptions())
-    out.push_back({shared.name, shared.takes,
-                   [read = shared.read](const std::string& v, Options& o) { return read(v, o); }});
+    out.push_back(
+        {shared.name, shared.takes, [read = shared.read](const std::string& value, Options& into) {
+           return read(value, into);
+         }});
   return out;
 }
 

@@ -28,14 +28,15 @@ void checkBeatsWithinAudio(CatalogueLoad& load) {
     std::size_t late = 0;
     std::size_t first = 0;
     float firstTime = 0.0f;
-    for (std::size_t p = 0; p < pieces.size(); ++p) {
-      const BeatTime t = parseBeatTime(pieces[p]);
-      if (t.status != BeatTimeStatus::Ok || static_cast<double>(t.value) < song.audio->length) {
+    for (std::size_t pieceIndex = 0; pieceIndex < pieces.size(); ++pieceIndex) {
+      const BeatTime time = parseBeatTime(pieces[pieceIndex]);
+      if (time.status != BeatTimeStatus::Ok ||
+          static_cast<double>(time.value) < song.audio->length) {
         continue;
       }
       if (late++ == 0) {
-        first = p;
-        firstTime = t.value;
+        first = pieceIndex;
+        firstTime = time.value;
       }
     }
     if (late == 0) continue;
@@ -85,10 +86,10 @@ CatalogueLoad loadGameCatalogue(const std::filesystem::path& path) {
 
 CatalogueLoad loadGameCatalogue(const std::filesystem::path& path,
                                 const std::filesystem::path& dataDir) {
-  const ClipReader readClip = [](const std::filesystem::path& p) -> ClipReadResult {
-    auto r = audio::readClipHeader(p);
-    if (auto* clip = std::get_if<engine::AudioClip>(&r)) return *clip;
-    return std::get<std::string>(r);
+  const ClipReader readClip = [](const std::filesystem::path& path) -> ClipReadResult {
+    auto read = audio::readClipHeader(path);
+    if (auto* clip = std::get_if<engine::AudioClip>(&read)) return *clip;
+    return std::get<std::string>(read);
   };
   CatalogueLoad load = loadCatalogue(path, readClip, LateBeats::CheckedByCaller);
   std::error_code ec;

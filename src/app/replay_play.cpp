@@ -18,13 +18,14 @@ constexpr int kLeftTheRecording = 3;
 
 }  // namespace
 
-int playReplay(SimOptions o, Replay replay, std::ostream& out, std::ostream& err) {
+int playReplay(SimOptions options, Replay replay, std::ostream& out, std::ostream& err) {
   // The progress is the recorded one, held in memory: the player's store is not touched. Their
   // folder still gives the songs they had imported.
-  std::unique_ptr<GameRequest> request = prepareGame(o, kCommand, out, err, &replay.store);
+  std::unique_ptr<GameRequest> request = prepareGame(options, kCommand, out, err, &replay.store);
   if (!request) return kBadRequest;
 
-  GameSession session(o, request->events, AdTiming{.steadyClock = false, .closeAtEnd = false});
+  GameSession session(options, request->events,
+                      AdTiming{.steadyClock = false, .closeAtEnd = false});
   engine::World& world = session.world();
   auto device = std::make_unique<ReplayAudioDevice>(std::move(replay.audio));
   ReplayAudioDevice& sound = *device;
