@@ -27,7 +27,7 @@ class FramePacer {
  private:
   Clock clock_;
   Sleep sleep_;
-  double next_ = 0.0;
+  double nextFrameAt_ = 0.0;
 };
 
 }  // namespace platform
