@@ -29,7 +29,7 @@ class FrameTime {
   float timeScale() const { return timeScale_; }
   void setTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
 
-  // Called by the World at the start of each driver's frame, and of each step.
+  // Called by the World: once for each driver's frame, and at the start of each of its steps.
   void countAdvance() { ++advanceCount_; }
   void beginStep(double realSeconds) {
     unscaledDelta_ = realSeconds;
