@@ -34,6 +34,7 @@ constexpr double kMusicLevel = 0.08;
 // from one to the next, as much as in noise.
 constexpr double kSteadyShare = 0.5;
 constexpr double kPulseSalience = 0.06;
+constexpr double kSalienceSpan = 8.0;  // seconds
 constexpr double kAudibleOnset = 6.0;
 // The confidence falls from the share of beats on onsets to 0 as the jitter grows to this.
 constexpr double kNoConfidenceJitter = 0.025;
@@ -114,25 +115,40 @@ OnsetCurve resampled(const OnsetCurve& coarse, const OnsetCurve& fine) {
   return out;
 }
 
-// How strongly the onsets repeat at the beat period: their autocorrelation at that lag (the best
-// within a few steps of it) against the lag 0, the mean taken out first.
-double pulseSalience(const OnsetCurve& curve, double periodSeconds) {
-  const std::size_t n = curve.size();
-  double mean = 0.0;
-  for (double v : curve.values) mean += v;
-  mean /= static_cast<double>(std::max<std::size_t>(n, 1));
-  const auto correlation = [&](std::size_t lag) {
-    double sum = 0.0;
-    for (std::size_t i = lag; i < n; ++i)
-      sum += (curve.values[i] - mean) * (curve.values[i - lag] - mean);
-    return sum / static_cast<double>(n - lag);
-  };
-  const double zero = correlation(0);
-  const auto lag = static_cast<std::size_t>(std::lround(periodSeconds / curve.stepSeconds));
-  double best = 0.0;
-  for (std::size_t l = lag > 3 ? lag - 3 : 1; l <= lag + 3 && l < n; ++l)
-    best = std::max(best, correlation(l));
-  return zero > 0 ? best / zero : 0.0;
+// How strongly the onsets repeat at the beat period: in stretches of a few seconds (so a tempo
+// that moves keeps one period in each), their autocorrelation at the beats' own period there (the
+// best within a few steps of it) against the lag 0, the mean taken out first; the median over the
+// stretches.
+double pulseSalience(const OnsetCurve& curve, const std::vector<double>& beats) {
+  std::vector<double> saliences;
+  for (double start = beats.front(); start + kSalienceSpan <= beats.back() + 1e-9;
+       start += kSalienceSpan / 2) {
+    const auto lo = static_cast<std::size_t>(std::max(0.0, std::round(curve.indexAt(start))));
+    const auto hi = std::min(
+        curve.size(),
+        static_cast<std::size_t>(std::max(0.0, std::round(curve.indexAt(start + kSalienceSpan)))));
+    std::vector<double> gaps;
+    for (std::size_t k = 1; k < beats.size(); ++k)
+      if (beats[k - 1] >= start && beats[k] <= start + kSalienceSpan)
+        gaps.push_back(beats[k] - beats[k - 1]);
+    if (hi <= lo || gaps.empty()) continue;
+    double mean = 0.0;
+    for (std::size_t i = lo; i < hi; ++i) mean += curve.values[i];
+    mean /= static_cast<double>(hi - lo);
+    const auto correlation = [&](std::size_t lag) {
+      double sum = 0.0;
+      for (std::size_t i = lo + lag; i < hi; ++i)
+        sum += (curve.values[i] - mean) * (curve.values[i - lag] - mean);
+      return sum / static_cast<double>(hi - lo - lag);
+    };
+    const double zero = correlation(0);
+    const auto lag = static_cast<std::size_t>(std::lround(median(gaps) / curve.stepSeconds));
+    double best = 0.0;
+    for (std::size_t l = lag > 3 ? lag - 3 : 1; l <= lag + 3 && lo + l < hi; ++l)
+      best = std::max(best, correlation(l));
+    saliences.push_back(zero > 0 ? best / zero : 0.0);
+  }
+  return median(saliences);
 }
 
 }  // namespace
@@ -211,7 +227,7 @@ std::variant<BeatAnalysis, std::string> analyseBeats(const DecodedAudio& audio,
                                  (grid[i - 1].seconds - grid[i - 2].seconds)));
   }
   const double wobble = median(jitter);
-  if (share < kSteadyShare || pulseSalience(fine, 60.0 / result.bpm) < kPulseSalience ||
+  if (share < kSteadyShare || pulseSalience(fine, result.beats) < kPulseSalience ||
       median(heights) < kAudibleOnset)
     return std::string("no steady pulse was found in the song");
   result.confidence = share * (1.0 - std::min(1.0, wobble / kNoConfidenceJitter));

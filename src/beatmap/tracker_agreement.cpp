@@ -88,11 +88,11 @@ std::vector<double> atChainOctave(const std::vector<double>& chain,
   return out;
 }
 
-bool steady(const std::vector<double>& beats) {
-  if (beats.size() < 3) return true;
-  const double typical = medianGap(beats);
+// Whether every gap of `beats` is `gap` to within kSteadyGaps (none to judge: no).
+bool keepsGap(const std::vector<double>& beats, double gap) {
+  if (beats.size() < 2) return false;
   for (std::size_t i = 1; i < beats.size(); ++i)
-    if (std::fabs(beats[i] - beats[i - 1] - typical) > kSteadyGaps * typical) return false;
+    if (std::fabs(beats[i] - beats[i - 1] - gap) > kSteadyGaps * gap) return false;
   return true;
 }
 
@@ -125,18 +125,24 @@ std::vector<double> keepSteadyTracker(const std::vector<double>& chain,
     std::vector<double> theirs;
     for (double t : other)
       if (t > from + kAgreement * period && t < to - kAgreement * period) theirs.push_back(t);
-    // The tracker's beats across the stretch, with two of its own on either side: a steady
-    // tracker keeps its gaps there, and one that lost a beat does not.
-    std::vector<double> across;
+    // The tracker's beats through the stretch, and two of its own on either side: a steady
+    // tracker keeps one gap through it and on at least one side of it (the other side may be
+    // where the tempo changes); one that lost a beat does not.
+    std::vector<double> through, left, right;
+    if (i > 0) through.push_back(from);
+    through.insert(through.end(), theirs.begin(), theirs.end());
+    if (end < chain.size()) through.push_back(to);
     const auto before = std::lower_bound(other.begin(), other.end(), from);
     for (auto it = before; it != other.begin() && before - it < kSurroundingBeats;)
-      across.insert(across.begin(), *--it);
-    if (i > 0) across.push_back(from);
-    across.insert(across.end(), theirs.begin(), theirs.end());
-    if (end < chain.size()) across.push_back(to);
+      left.insert(left.begin(), *--it);
+    if (i > 0) left.push_back(from);
+    if (end < chain.size()) right.push_back(to);
     for (auto it = std::upper_bound(other.begin(), other.end(), to);
-         it != other.end() && across.size() < theirs.size() + 4 + kSurroundingBeats; ++it)
-      across.push_back(*it);
+         it != other.end() && right.size() <= static_cast<std::size_t>(kSurroundingBeats); ++it)
+      right.push_back(*it);
+    const double gap = through.size() >= 2 ? medianGap(through) : 0.0;
+    const bool trackerSteady =
+        gap > 0 && keepsGap(through, gap) && (keepsGap(left, gap) || keepsGap(right, gap));
     // The beats at either end of the stretch belong to both.
     std::vector<double> oursWithAnchors = ours, theirsWithAnchors = theirs;
     for (double anchor : {from, to})
@@ -145,8 +151,8 @@ std::vector<double> keepSteadyTracker(const std::vector<double>& chain,
         theirsWithAnchors.push_back(anchor);
       }
     const bool trackerHolds =
-        steady(across) && meanSupport(oursWithAnchors, onsets) <
-                              kStrongEvidence * meanSupport(theirsWithAnchors, onsets);
+        trackerSteady && meanSupport(oursWithAnchors, onsets) <
+                             kStrongEvidence * meanSupport(theirsWithAnchors, onsets);
     const std::vector<double>& kept = trackerHolds ? theirs : ours;
     out.insert(out.end(), kept.begin(), kept.end());
     i = end;

@@ -1,5 +1,6 @@
 #include "trackerset/module_walk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <libopenmpt/libopenmpt.hpp>
 #include <sstream>
@@ -81,6 +82,18 @@ std::variant<WalkedModule, std::string> walkModule(const std::vector<std::byte>&
       frames += read;
     }
     if (walked.rows.empty()) return std::string("the module plays no rows");
+    // At the song's end the player goes back to where the song loops and plays that row once
+    // more before it stops: that row, and its sound, are not the song's.
+    const PlayedRow& last = walked.rows.back();
+    const bool again =
+        std::any_of(walked.rows.begin(), walked.rows.end() - 1,
+                    [&](const PlayedRow& r) { return r.order == last.order && r.row == last.row; });
+    if (walked.rows.size() > 1 && again) {
+      const auto end = static_cast<std::size_t>(std::lround(last.seconds * rate));
+      walked.sound.left.resize(std::min(end, walked.sound.frames()));
+      walked.sound.right.resize(walked.sound.left.size());
+      walked.rows.pop_back();
+    }
     return walked;
   } catch (const std::exception& e) {
     return std::string("libopenmpt cannot play it: ") + e.what();
