@@ -9,6 +9,7 @@
 #include "art/palette.h"
 #include "art/ui_parts.h"
 #include "boot/loadding.h"
+#include "catalogue/sound_manager.h"
 #include "engine/camera.h"
 #include "engine/ui_animator.h"
 #include "engine/ui_canvas.h"
@@ -75,7 +76,8 @@ void buildBootScene(World& w) {
   hintRect->setAnchoredPosition({0, 220});
   hint.setColor(palette::kLavender);
 
-  w.createObject("Loadding").addComponent<Loadding>();
+  w.createObject("Loadding").addComponent<Loadding>().musicPlayer =
+      w.appServices().find<SoundManager>();
 }
 
 }  // namespace scenes

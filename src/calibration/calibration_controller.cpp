@@ -77,7 +77,7 @@ float CalibrationController::pulseStrength(double heard) {
 }
 
 void CalibrationController::onStart() {
-  if (SoundManager::Instance) SoundManager::Instance->StopMusic();
+  if (musicPlayer) musicPlayer->StopMusic();
   if (padGlow) glowAlpha_ = padGlow->color().a;
   const int stored = PlayerPrefsController::audioOffsetMs();
   showOffset(stored);

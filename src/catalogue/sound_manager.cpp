@@ -26,10 +26,10 @@ int SoundManager::songCount() const {
 }
 
 void SoundManager::PlayMusic(int index, bool loop) {
-  if (index == idOldPlaying) return;
+  if (index == songHandedOver_) return;
   const Song* chosen = song(index);
   if (!music || !chosen) return;
-  idOldPlaying = index;
+  songHandedOver_ = index;
   music->setClip(chosen->audio);
   music->play();
   music->setLoop(loop);
@@ -44,7 +44,7 @@ void SoundManager::StopMusic() {
 void SoundManager::addPendingStart(engine::RoutineHandle start) {
   // Starts that have run, or ended with their scene, are let go.
   std::erase_if(pendingStarts_,
-                [this](engine::RoutineHandle h) { return !world().routines().running(h); });
+                [this](engine::RoutineHandle start) { return !world().routines().running(start); });
   pendingStarts_.push_back(start);
 }
 

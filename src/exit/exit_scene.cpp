@@ -17,6 +17,7 @@
 #include "engine/ui_text.h"
 #include "engine/world.h"
 #include "exit/thankyou_controller.h"
+#include "services/admod_controller.h"
 #include "widgets/ballon_head.h"
 
 namespace scenes {
@@ -67,7 +68,8 @@ void buildExitScene(World& w) {
   picture(w, "Disc", canvasObject, {0.5f, 0.0f}, {0, 300}, {160, 160}, look.disc)
       .addComponent<BallonHead>();
 
-  w.createObject("ThankyouController").addComponent<ThankyouController>();
+  w.createObject("ThankyouController").addComponent<ThankyouController>().adService =
+      w.appServices().find<AdmodController>();
 }
 
 }  // namespace scenes

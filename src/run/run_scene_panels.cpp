@@ -7,6 +7,7 @@
 #include "art/art.h"
 #include "art/palette.h"
 #include "art/ui_parts.h"
+#include "catalogue/sound_manager.h"
 #include "engine/scene_object.h"
 #include "engine/ui_button.h"
 #include "engine/ui_image.h"
@@ -20,6 +21,7 @@
 #include "run/hud/ui_gameplay_controller.h"
 #include "run/run_scene_parts.h"
 #include "widgets/auto_round.h"
+#include "widgets/buttons.h"
 
 namespace scenes {
 
@@ -81,6 +83,7 @@ SceneObject& fullScreen(World& w, const std::string& name, SceneObject& canvas, 
 
 // The continue offer: a video for one more try, and the way out after 3 s.
 void buildOffer(World& w, SceneObject& canvas, UIGamePlayController& hud) {
+  SoundManager* player = w.appServices().find<SoundManager>();
   const PanelArt& look = panelArt();
   SceneObject& panel = fullScreen(w, "panelContinue", canvas, look.shade);
   label(w, "title", panel, {0, 520}, {900, 140}, "CONTINUE?", 110);
@@ -103,19 +106,20 @@ void buildOffer(World& w, SceneObject& canvas, UIGamePlayController& hud) {
     uiElement(w, "dot", segment, {0.5f, 0.5f}, {0, 0}, {44, 44})
         .addComponent<engine::Image>(count.spVongDo);
   }
-  button(w, "btnContinue", panel, {0.5f, 0.5f}, {0, -180}, {640, 150}, look.continueButton,
+  button(w, player, "btnContinue", panel, {0.5f, 0.5f}, {0, -180}, {640, 150}, look.continueButton,
          "CONTINUE", "btnContinueClick", [&hud] { hud.btnContinueClick(); });
   engine::Button& no =
-      button(w, "btnNothank", panel, {0.5f, 0.5f}, {0, -380}, {420, 100}, look.clear, "No thanks",
-             "btnNothankClick", [&hud] { hud.btnNothankClick(); });
+      button(w, player, "btnNothank", panel, {0.5f, 0.5f}, {0, -380}, {420, 100}, look.clear,
+             "No thanks", "btnNothankClick", [&hud] { hud.btnNothankClick(); });
   hud.panelContinue = &panel;
   hud.btnNothank = &no.object();
   panel.setActive(false);
 
   // Once the video has paid out: the tap that puts the runner back on the track.
   SceneObject& again = fullScreen(w, "panelContinue2", canvas, look.lightShade);
-  engine::Button& tap = button(w, "btnClickContinue", again, {0.5f, 0.5f}, {0, 0}, {1080, 1920},
-                               look.clear, "", "ClickContinue", [&hud] { hud.ClickContinue(); });
+  engine::Button& tap =
+      button(w, player, "btnClickContinue", again, {0.5f, 0.5f}, {0, 0}, {1080, 1920}, look.clear,
+             "", "ClickContinue", [&hud] { hud.ClickContinue(); });
   tap.object().getComponent<engine::UiRect>()->stretchToParent();
   tap.onClick.add("hidePanel", [&again] { again.setActive(false); });
   SceneObject& plate = uiElement(w, "tapText", again, {0.5f, 0.5f}, {0, -600}, {1000, 170});
@@ -166,6 +170,7 @@ void buildCompletion(World& w, SceneObject& card) {
 
 // The next song: its name, a preview disc and the button that plays (or unlocks) it.
 void buildNextSong(World& w, SceneObject& card, UIGamePlayController& hud) {
+  SoundManager* player = w.appServices().find<SoundManager>();
   const PanelArt& look = panelArt();
   SceneObject& group = uiElement(w, "nextSong", card, {0.5f, 0.5f}, {0, -330}, {900, 200});
   group.addComponent<engine::Image>(look.plate);
@@ -174,27 +179,29 @@ void buildNextSong(World& w, SceneObject& card, UIGamePlayController& hud) {
       .setColor(palette::kLavender);
   hud.txtNameNewSong = &label(w, "txtNameNewSong", group, {-10, -10}, {480, 80}, "", 52);
   engine::Button& disc =
-      button(w, "btnViewNewSong", group, {0.0f, 0.5f}, {100, 0}, {150, 150}, look.previewDisc, "",
-             "btnViewNewSongClick", [&hud] { hud.btnViewNewSongClick(); });
+      button(w, player, "btnViewNewSong", group, {0.0f, 0.5f}, {100, 0}, {150, 150},
+             look.previewDisc, "", "btnViewNewSongClick", [&hud] { hud.btnViewNewSongClick(); });
   hud.autoRoundBtnView = &disc.object().addComponent<AutoRound>();
   hud.spBtnPlay = look.playButton;
   hud.spBtnRewars = look.videoButton;
   engine::Button& play =
-      button(w, "btnPlayGameNewSong", group, {1.0f, 0.5f}, {-120, 0}, {180, 130}, hud.spBtnPlay,
-             "PLAY", "btnPlayNewSongClick", [&hud] { hud.btnPlayNewSongClick(); });
+      button(w, player, "btnPlayGameNewSong", group, {1.0f, 0.5f}, {-120, 0}, {180, 130},
+             hud.spBtnPlay, "PLAY", "btnPlayNewSongClick", [&hud] { hud.btnPlayNewSongClick(); });
   hud.btnPlayGameNewSong = &play.object();
 }
 
 // The option toggle at the foot of the card: each tap flips the stored option between 1 and 2
 // and shows it on the caption, its first child.
 void buildOptionToggle(World& w, SceneObject& card) {
-  engine::Button& toggle = captionedButton(w, "btnOption", card, {0.5f, 0.5f}, {0, -540}, {320, 90},
-                                           panelArt().optionButton, "Option");
+  SoundManager* player = w.appServices().find<SoundManager>();
+  engine::Button& toggle = captionedButton(w, player, "btnOption", card, {0.5f, 0.5f}, {0, -540},
+                                           {320, 90}, panelArt().optionButton, "Option");
   auto& option = toggle.object().addComponent<ChooseOption>();
   toggle.onClick.add("setOption", [&option] { option.setOption(); });
 }
 
 void buildResult(World& w, SceneObject& canvas, UIGamePlayController& hud) {
+  SoundManager* player = w.appServices().find<SoundManager>();
   const PanelArt& look = panelArt();
   SceneObject& panel = fullScreen(w, "panelReplay", canvas, look.shade);
   SceneObject& card = uiElement(w, "card", panel, {0.5f, 0.5f}, {0, 60}, {980, 1300});
@@ -207,12 +214,12 @@ void buildResult(World& w, SceneObject& canvas, UIGamePlayController& hud) {
   buildNextSong(w, card, hud);
   buildOptionToggle(w, card);
 
-  button(w, "btnHome", panel, {0.5f, 0.0f}, {-300, 200}, {240, 140}, look.plainButton, "HOME",
-         "btnHomeClick", [&hud] { hud.btnHomeClick(); });
-  button(w, "btnShare", panel, {0.5f, 0.0f}, {0, 200}, {240, 140}, look.plainButton, "SHARE",
-         "btnShareClick", [&hud] { hud.btnShareClick(); });
-  button(w, "btnReplay", panel, {0.5f, 0.0f}, {300, 200}, {240, 140}, look.replayButton, "REPLAY",
-         "btnRePlayClick", [&hud] { hud.btnRePlayClick(); });
+  button(w, player, "btnHome", panel, {0.5f, 0.0f}, {-300, 200}, {240, 140}, look.plainButton,
+         "HOME", "btnHomeClick", [&hud] { hud.btnHomeClick(); });
+  button(w, player, "btnShare", panel, {0.5f, 0.0f}, {0, 200}, {240, 140}, look.plainButton,
+         "SHARE", "btnShareClick", [&hud] { hud.btnShareClick(); });
+  button(w, player, "btnReplay", panel, {0.5f, 0.0f}, {300, 200}, {240, 140}, look.replayButton,
+         "REPLAY", "btnRePlayClick", [&hud] { hud.btnRePlayClick(); });
   hud.panelReplay = &panel;
   panel.setActive(false);
 }

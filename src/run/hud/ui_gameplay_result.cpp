@@ -203,6 +203,6 @@ void UIGamePlayController::btnPlayNewSongClick() {
 void UIGamePlayController::btnViewNewSongClick() {
   log().write("btnViewNewSongClick");
   if (!canPlay(catalogueSong(idSongNew))) return;
-  if (autoRoundBtnView) autoRoundBtnView->isRound = true;
+  if (autoRoundBtnView) autoRoundBtnView->startSpinning();
   if (SoundManager::Instance) SoundManager::Instance->PlayMusic(idSongNew, true);
 }

@@ -153,7 +153,7 @@ TEST_F(ResultFlowTest, PlayingTheNextSongOrReplayingStopsThePreviewAndReloadsThe
   ASSERT_TRUE(tap("btnViewNewSongClick"));
   SoundManager& player = *SoundManager::Instance;
   EXPECT_TRUE(player.music->isPlaying());
-  EXPECT_EQ(player.idOldPlaying, hud().idSongNew);
+  EXPECT_EQ(player.songHandedOver(), hud().idSongNew);
   const int next = hud().idSongNew;
 
   const int loads = world.scenes().loadCount();
@@ -195,7 +195,7 @@ TEST_F(ResultFlowTest, ANextSongThatCannotBePlayedIsNeitherPreviewedNorUnlockedN
     const int loads = world.scenes().loadCount();
     ASSERT_TRUE(tap("btnViewNewSongClick"));
     EXPECT_FALSE(player.music->isPlaying());
-    EXPECT_FALSE(hud().autoRoundBtnView->isRound);
+    EXPECT_FALSE(hud().autoRoundBtnView->spinning());
     ASSERT_TRUE(tap("btnPlayNewSongClick"));
     EXPECT_EQ(PlayerPrefsController::getTypeMusic(3), TypeSong::Ad);
     EXPECT_FALSE(hud().viewVideoUnlockSong);
