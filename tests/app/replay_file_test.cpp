@@ -1,10 +1,13 @@
 // Reading a recorded session: numbers the writer could not have written are refused with their
 // line, never converted into some other value (or into undefined behaviour); the largest it can
-// write read back as they were.
+// write, every kind of key press and frame lengths to the last bit read back as they were.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <limits>
 #include <sstream>
+#include <vector>
 
 #include "app/replay_file.h"
 
@@ -91,6 +94,53 @@ TEST(ReplayFile, ReadsBackTheLargestValuesTheWriterWrites) {
   ASSERT_EQ(replay->store.size(), 1u);
   EXPECT_EQ(std::get<std::int32_t>(replay->store[0].value),
             std::numeric_limits<std::int32_t>::min());
+}
+
+// A session of one step a frame, written as a window records it and read back.
+pulserun::Replay writtenAndRead(
+    const std::vector<std::pair<double, platform::PlayerStep>>& frames) {
+  std::ostringstream out;
+  pulserun::ReplayWriter writer(out);
+  writer.header({"play"}, {});
+  for (const auto& [seconds, step] : frames) {
+    writer.step(step);
+    writer.endFrame(seconds, {270, 480});
+  }
+  std::istringstream in(out.str());
+  std::string error;
+  auto replay = readReplay(in, error);
+  EXPECT_TRUE(replay.has_value()) << error;
+  return replay.value_or(pulserun::Replay{});
+}
+
+TEST(ReplayFile, EveryKindOfKeyPressReadsBack) {
+  platform::PlayerStep pressed;
+  pressed.backPresses = 1;
+  pressed.confirmPresses = 2;
+  pressed.retryPresses = 3;  // R: the result panel's replay, the calibration's redo
+  pressed.resetPresses = 4;
+  const pulserun::Replay replay = writtenAndRead({{0.5, pressed}, {0.5, {}}});
+  ASSERT_EQ(replay.frames.size(), 2u);
+  const platform::PlayerStep& back = replay.frames[0].steps.at(0);
+  EXPECT_EQ(back.backPresses, 1);
+  EXPECT_EQ(back.confirmPresses, 2);
+  EXPECT_EQ(back.retryPresses, 3);
+  EXPECT_EQ(back.resetPresses, 4);
+  const platform::PlayerStep& none = replay.frames[1].steps.at(0);
+  EXPECT_EQ(none.retryPresses + none.resetPresses, 0);
+}
+
+TEST(ReplayFile, FrameLengthsReadBackBitForBit) {
+  // None of these is exact as a float: one on the way would move every step of the replay.
+  const double lengths[] = {1.0 / 60, 1.0 / 144, 0.1, 1.0 / 3};
+  std::vector<std::pair<double, platform::PlayerStep>> frames;
+  for (double seconds : lengths) frames.push_back({seconds, {}});
+  const pulserun::Replay replay = writtenAndRead(frames);
+  ASSERT_EQ(replay.frames.size(), std::size(lengths));
+  for (std::size_t i = 0; i < std::size(lengths); ++i)
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(replay.frames[i].seconds),
+              std::bit_cast<std::uint64_t>(lengths[i]))
+        << lengths[i];
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The OpenAL device on a loopback device: streamed and in-memory clips come out sample for sample
 // where they should, through seeks, loops and the clip's end, at their own level under the
-// master's headroom; the song clock follows, and a lost device plays on silent.
+// master's headroom; the song clock follows, never below what was heard across a pause, and a lost
+// device plays on silent.
 #include "audio/openal_device.h"
 
 #include <gmock/gmock.h>
@@ -54,7 +55,7 @@ class OpenAlDeviceTest : public ::testing::Test {
     device_ = audio::OpenAlDevice::openLoopback(
         kRate, [this](const std::string& line) { messages_.push_back(line); }, error);
     if (!device_) GTEST_SKIP() << error;
-    device_->setClock([this] { return static_cast<double>(rendered_) / kRate; });
+    device_->setClock([this] { return static_cast<double>(rendered_) / kRate + steadyAhead_; });
   }
 
   // Renders `seconds` in blocks, updating the device after each like a frame; returns the frames
@@ -87,6 +88,7 @@ class OpenAlDeviceTest : public ::testing::Test {
   std::vector<std::string> messages_;
   std::vector<double> positions_;
   long rendered_ = 0;
+  double steadyAhead_ = 0.0;  // steady time that passed with nothing rendered
 };
 
 // Spikes `step` apart from `first`, as they come out: the mixer delays every sample by the same
@@ -144,6 +146,28 @@ TEST_F(OpenAlDeviceTest, TheSongClockFollowsTheSoundAndNeverRunsBackwards) {
     const double rendered = static_cast<double>((i + 1) * kBlock) / kRate;
     ASSERT_NEAR(positions_[i], rendered, 0.002) << "block " << i;
   }
+}
+
+TEST_F(OpenAlDeviceTest, AfterAPauseAndResumeTheSongClockNeverReadsBelowWhatWasHeard) {
+  auto& voice = voiceFor(spikes(dir_ / "song.wav", 8.0, kRate));
+  voice->play();
+  render(2.0);
+  // A frame in which the mixer did not move: the clock runs on a little ahead of the sound's
+  // offset, and the game pauses there.
+  steadyAhead_ = 0.03;
+  device_->update(0.03);
+  const double offset = audio::OpenAlDevice::rawPosition(*voice);
+  voice->pause();
+  const double heard = voice->position();
+  ASSERT_GT(heard, offset + 0.02);
+  render(0.5);
+  EXPECT_DOUBLE_EQ(voice->position(), heard) << "held while paused";
+  voice->play();
+  EXPECT_GE(voice->position(), heard) << "at once";
+  positions_.clear();
+  render(1.0);
+  for (std::size_t i = 0; i < positions_.size(); ++i)
+    ASSERT_GE(positions_[i], i ? positions_[i - 1] : heard) << "block " << i;
 }
 
 TEST_F(OpenAlDeviceTest, ShortSoundsPlayFromMemoryAndLoop) {

@@ -1,5 +1,5 @@
 // The song clock on a scripted device: readings that move in mixing-period steps, frames that
-// jitter, a stall, a seek.
+// jitter, a stall, a seek, a steady clock set back, a small error slewed away.
 #include "audio/song_clock.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +84,42 @@ TEST(SongClock, ASeekJumpsAndAPauseHolds) {
   // Paused: the clock holds while steady time goes on.
   const double held = clock.update(t + 0.1, 30.0, false);
   EXPECT_DOUBLE_EQ(clock.update(t + 5.0, 30.0, false), held);
+}
+
+TEST(SongClock, NeverGoesBackWhenItsSteadyClockDoes) {
+  // The steady clock steps back at 5 s (a clock set back), by less than the snap limit or by
+  // more; the sound goes on.
+  for (double back : {0.03, 0.5}) {
+    audio::SongClock clock;
+    double previous = 0.0, heard = 0.0;
+    for (int frame = 0; frame <= 10 * 60; ++frame) {
+      heard = frame / 60.0;
+      const double steady = heard < 5.0 ? heard : heard - back;
+      const double smoothed = clock.update(steady, reading(heard), true);
+      ASSERT_GE(smoothed, previous) << back << " back, at " << heard << " s heard";
+      previous = smoothed;
+    }
+    EXPECT_NEAR(previous, heard, 0.002) << back << " back: in step with the sound again";
+  }
+}
+
+TEST(SongClock, SlewsASmallSteadyErrorAwayNoFasterThanItsSlewRate) {
+  const double rate = audio::SongClock::Settings{}.maxSlewRate;
+  // From 2 s the sound is 30 ms further on, or further back: too little to snap to.
+  for (double error : {0.03, -0.03}) {
+    auto heardAt = [error](double t) { return t < 2.0 ? t : t + error; };
+    audio::SongClock clock;
+    double previous = 0.0, t = 0.0;
+    for (int frame = 0; frame <= 6 * 60; ++frame) {
+      const double now = frame / 60.0;
+      const double smoothed = clock.update(now, reading(heardAt(now)), true);
+      ASSERT_LE(smoothed - previous, (now - t) * (1.0 + rate) + 1e-9) << error << " at " << now;
+      ASSERT_GE(smoothed - previous, (now - t) * (1.0 - rate) - 1e-9) << error << " at " << now;
+      previous = smoothed;
+      t = now;
+    }
+    EXPECT_NEAR(previous, heardAt(t), 0.002) << error << " slewed away";
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/tween.h"
 #include "engine/world.h"
 
 using namespace engine;
@@ -21,6 +22,11 @@ class Probe : public Component {
   std::function<void()> onStartDo;
   std::function<void()> onFrameDo;
   int frames = 0;
+
+  Routine noteAfter(double seconds) {
+    co_await waitSeconds(seconds);
+    note("routine");
+  }
 
  protected:
   void onCreate() override { note("create"); }
@@ -173,6 +179,27 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameWithChildren) {
   step();
   EXPECT_EQ(world.find(childId), nullptr);
   EXPECT_EQ(trace.back(), "c.destroy");
+}
+
+// What falls due in one frame runs in a fixed order: frame steps, timed routines, delayed calls,
+// tweens, and last the destruction of what was destroyed during the frame.
+TEST_F(LifecycleTest, RoutinesRunBeforeDelayedCallsAndTweensBeforeDestructionInOneFrame) {
+  SceneObject& holder = world.createObject("holder");
+  Probe& p = holder.addComponent<Probe>("p");
+  SceneObject& target = world.createObject("target");
+  target.addComponent<Probe>("t");
+  step();
+  // All fall due in the third frame from here: 0.04 s lies between two and three steps.
+  p.invoke("later", 0.04f, [this] { trace.push_back("delayed call"); });
+  p.startRoutine(p.noteAfter(0.04));
+  world.tweens().moveLocalX(target, 1.0f, 0.04f).onComplete([this] { trace.push_back("tween"); });
+  step();
+  step();
+  world.destroy(target);
+  trace.clear();
+  step();
+  EXPECT_EQ(trace, (Trace{"p.frame", "t.frame", "p.routine", "delayed call", "tween", "t.disable",
+                          "t.destroy"}));
 }
 
 TEST_F(LifecycleTest, SceneLoadHappensAtTheEndOfTheFrameAndKeepsPersistentObjects) {

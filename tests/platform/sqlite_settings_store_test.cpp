@@ -1,5 +1,6 @@
-// The SQLite settings store: values and kinds across reopening, committed writes surviving a
-// killed process, unreadable files moved aside intact, and one running game per data folder.
+// The SQLite settings store: values and kinds across reopening, full syncs, committed writes
+// surviving a killed process, unreadable files moved aside intact, and one running game per data
+// folder.
 #include "platform/sqlite_settings_store.h"
 
 #include <gmock/gmock.h>
@@ -142,6 +143,37 @@ TEST_F(SqliteStoreTest, ValuesKeepTheirKindAcrossReopening) {
   EXPECT_EQ(store->get("switches back"), SettingValue(8));
   EXPECT_EQ(store->entries().size(), kSamples.size() + 2);
   EXPECT_TRUE(logs.empty());
+}
+
+// The connection the store opened last, caught as SQLite opens it.
+sqlite3* g_opened = nullptr;
+int catchConnection(sqlite3* db, char**, const sqlite3_api_routines*) {
+  g_opened = db;
+  return SQLITE_OK;
+}
+
+TEST_F(SqliteStoreTest, OpensWithFullSyncsSoEveryReturnedWriteIsOnDisk) {
+  auto entry = reinterpret_cast<void (*)()>(catchConnection);
+  ASSERT_EQ(sqlite3_auto_extension(entry), SQLITE_OK);
+  for (const char* opening : {"a fresh store", "the same store again"}) {
+    g_opened = nullptr;
+    auto store = open();
+    if (!store || !g_opened) {
+      ADD_FAILURE() << opening << ": no connection seen";
+      break;
+    }
+    std::string synchronous;
+    sqlite3_exec(
+        g_opened, "PRAGMA synchronous",
+        [](void* into, int, char** values, char**) {
+          *static_cast<std::string*>(into) = values[0];
+          return 0;
+        },
+        &synchronous, nullptr);
+    EXPECT_EQ(synchronous, "2") << opening << " (FULL)";
+  }
+  sqlite3_cancel_auto_extension(entry);
+  g_opened = nullptr;
 }
 
 TEST_F(SqliteStoreTest, EntriesAreSortedByKeyLikeTheMemoryStore) {

@@ -1,5 +1,6 @@
 // The interface atlas's places: one per live texture, kept while it lives, dropped when it is
-// freed, none for textures that do not go in, and a fresh start after it fills up.
+// freed, apart with their margins, none for textures that do not go in, and a fresh start after it
+// fills up.
 #include <gtest/gtest.h>
 
 #include "render/ui_atlas.h"
@@ -67,12 +68,18 @@ TEST(UiAtlas, TheRunsAndTheResultPanelsSpritesPackIntoHalfTheAtlas) {
     places.push_back(*place);
   }
   EXPECT_LE(atlas.height(), render::UiAtlas::kSize / 2);
+  // Each place with its margin of repeated edge pixels around it: no two meet, so that filtering
+  // never reaches a neighbour.
+  const float m = static_cast<float>(render::UiAtlas::kMargin) / render::UiAtlas::kSize;
   for (std::size_t a = 0; a < places.size(); ++a)
     for (std::size_t b = a + 1; b < places.size(); ++b) {
       const engine::vec4 p = places[a], q = places[b];
       const bool apart =
           p.x + p.z <= q.x || q.x + q.z <= p.x || p.y + p.w <= q.y || q.y + q.w <= p.y;
       EXPECT_TRUE(apart) << "places " << a << " and " << b << " overlap";
+      const bool paddedApart = p.x + p.z + m <= q.x - m || q.x + q.z + m <= p.x - m ||
+                               p.y + p.w + m <= q.y - m || q.y + q.w + m <= p.y - m;
+      EXPECT_TRUE(paddedApart) << "places " << a << " and " << b << " overlap with their margins";
     }
 }
 

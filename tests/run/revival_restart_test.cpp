@@ -1,5 +1,6 @@
-// After a revival the group in front is started again once the gap before the next beat has
-// passed; runners that arrive at beats meanwhile must not get the old gap for the new group.
+// A revival starts one group's approach at once over the gap before the beat in front, and the
+// group in front again once that gap has passed; runners that arrive at beats meanwhile must not
+// get the old gap for the new group.
 #include <gtest/gtest.h>
 
 #include "engine/particle_effect.h"
@@ -46,5 +47,44 @@ TEST_F(RevivalRestartTest, TheDelayedRestartUsesTheGapOfTheBeatInFrontAfterItsWa
   EXPECT_FLOAT_EQ(ring->getComponent<engine::ParticleEffect>()->startLifetime,
                   m.gapBefore(m.idbit));
 }
+
+// At the revival itself, before the delayed restart, one group starts its approach over the gap
+// before the beat in front: the group passed last, or, at beat cursor 1, the group in front.
+struct RevivalCase {
+  int deathAt;  // the beat cursor at the death
+  float gap;    // the gap before that beat
+  bool passedLastApproaches;
+};
+void PrintTo(const RevivalCase& c, std::ostream* out) {
+  *out << "a death at beat " << c.deathAt;
+}
+
+class RevivalApproachTest : public RevivalRestartTest,
+                            public testing::WithParamInterface<RevivalCase> {};
+
+TEST_P(RevivalApproachTest, TheApproachingGroupGetsTheGapOfTheBeatInFrontAtOnce) {
+  const RevivalCase& c = GetParam();
+  ControlMain& m = main();
+  ASSERT_NO_FATAL_FAILURE(arriveUntil(c.deathAt - 1));
+  engine::SceneObject* passedLast = builder().ObjectActive.at(0);
+  ASSERT_NO_FATAL_FAILURE(arriveUntil(c.deathAt));
+  engine::SceneObject* inFront = builder().ObjectActive.at(0);
+  m.MainDie();
+  m.ReadyRevival();
+  // The last arrival sent the ring to the group in front already: take it away to see where the
+  // revival puts it.
+  auto* ring = builder().fxRing;
+  ring->setParent(nullptr, false);
+  m.Revival();
+
+  const ResetEnemy& approaching =
+      *(c.passedLastApproaches ? passedLast : inFront)->getComponent<ResetEnemy>();
+  EXPECT_EQ(ring->parent(), approaching.vong);
+  EXPECT_FLOAT_EQ(ring->getComponent<engine::ParticleEffect>()->startLifetime, c.gap);
+}
+
+INSTANTIATE_TEST_SUITE_P(Deaths, RevivalApproachTest,
+                         testing::Values(RevivalCase{1, 1.2f, false}, RevivalCase{2, 0.9f, true},
+                                         RevivalCase{10, 1.2f, true}));
 
 }  // namespace
