@@ -55,8 +55,8 @@ void buildBootScene(World& w) {
   auto& beat = glow.addComponent<engine::UiAnimator>();
   beat.addState({"pulse", 0.8f, true,
                  [&glow](float t) {
-                   float s = 1.0f + 0.08f * std::sin(t * 6.2831853f);
-                   glow.setLocalScale({s, s, 1.0f});
+                   float scale = 1.0f + 0.08f * std::sin(t * 6.2831853f);
+                   glow.setLocalScale({scale, scale, 1.0f});
                  },
                  ""});
   picture(w, "Disc", canvasObject, {0.5f, 0.5f}, {0, 260}, {520, 520}, look.disc)

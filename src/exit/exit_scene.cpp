@@ -56,8 +56,8 @@ void buildExitScene(World& w) {
   auto& beat = heart.addComponent<engine::UiAnimator>();
   beat.addState({"pulse", 0.6f, true,
                  [&heart](float t) {
-                   float s = 1.0f + 0.1f * std::max(0.0f, std::sin(t * 6.2831853f));
-                   heart.setLocalScale({s, s, 1.0f});
+                   float scale = 1.0f + 0.1f * std::max(0.0f, std::sin(t * 6.2831853f));
+                   heart.setLocalScale({scale, scale, 1.0f});
                  },
                  ""});
 

@@ -75,12 +75,12 @@ void ListSongController::loadSong() {
   }
   removeBuiltRows();
 
-  const int n = songCount();
-  if (!songRowTemplate && n > 0)
+  const int count = songCount();
+  if (!songRowTemplate && count > 0)
     log().write(std::string(kLogPrefix) +
                 "the row template itemSong is not set, so no song rows "
                 "are built");
-  for (int i = 0; songRowTemplate && i < n; ++i) {
+  for (int i = 0; songRowTemplate && i < count; ++i) {
     engine::SceneObject& made = world().instantiate(songRowTemplate, listContent);
     builtRows_.push_back(&made);
     auto* item = made.getComponent<ItemSong>();
@@ -100,8 +100,8 @@ void ListSongController::loadSong() {
       button->onClick.add("PrivatePolicy", [this] { PrivatePolicy(); });
   }
   if (auto* rect = listContent->getComponent<engine::UiRect>()) {
-    rect->setSize(
-        {static_cast<float>(kContentWidth), static_cast<float>(n * kRowHeight + kContentExtra)});
+    rect->setSize({static_cast<float>(kContentWidth),
+                   static_cast<float>(count * kRowHeight + kContentExtra)});
     rect->setPivot({0.5f, 1.0f});
   }
 }
@@ -118,15 +118,15 @@ void ListSongController::removeBuiltRows() {
 }
 
 void ListSongController::setUpRow(ItemSong& item, bool bind) {
-  const int s = item.song;
-  const bool ad = PlayerPrefsController::getTypeMusic(s) == TypeSong::Ad;
+  const int songIndex = item.song;
+  const bool locked = PlayerPrefsController::getTypeMusic(songIndex) == TypeSong::Ad;
   if (item.disc)
     if (auto* discImage = item.disc->object().getComponent<engine::Image>())
       discImage->setColor(
-          ad || looks.discTints.empty()
+          locked || looks.discTints.empty()
               ? engine::Color::white()
-              : looks.discTints[static_cast<std::size_t>(s) % looks.discTints.size()]);
-  if (ad) {
+              : looks.discTints[static_cast<std::size_t>(songIndex) % looks.discTints.size()]);
+  if (locked) {
     setSprite(item.disc, looks.videoDiscSprite);
     setSprite(item.playButton, looks.videoPlaySprite);
     setShown(item.starGroup, false);
@@ -141,18 +141,18 @@ void ListSongController::setUpRow(ItemSong& item, bool bind) {
   }
   if (bind) bindRow(item);
 
-  const Song* record = song(s);
+  const Song* record = song(songIndex);
   if (item.name) item.name->text = record ? record->s_Name : "";
   if (item.bestScore)
-    item.bestScore->text = std::to_string(PlayerPrefsController::getHigScoreMusic(s));
-  setSprite(item.heart, PlayerPrefsController::getLikeMusic(s) ? looks.likedHeartSprite
-                                                               : looks.unlikedHeartSprite);
+    item.bestScore->text = std::to_string(PlayerPrefsController::getHigScoreMusic(songIndex));
+  setSprite(item.heart, PlayerPrefsController::getLikeMusic(songIndex) ? looks.likedHeartSprite
+                                                                       : looks.unlikedHeartSprite);
   if (!record || !record->hasPlayableAudio()) {
     setShown(item.watchVideo, false);
     setShown(objectOf(item.name), false);
     setShown(objectOf(item.lockedLabel), true);
   }
-  const int rank = PlayerPrefsController::getRankMusic(s);
+  const int rank = PlayerPrefsController::getRankMusic(songIndex);
   for (int i = 0; i < rank && i < static_cast<int>(item.stars.size()); ++i) {
     if (engine::Image* star = item.stars[static_cast<std::size_t>(i)]) {
       star->sprite = looks.rowStarSprite;
@@ -164,19 +164,20 @@ void ListSongController::setUpRow(ItemSong& item, bool bind) {
 // Each control is bound to its handler by name and the row's catalogue index, so a tool can tap
 // "btnPlayClick" of song 3 as a player would.
 void ListSongController::bindRow(ItemSong& item) {
-  const int s = item.song;
+  const int songIndex = item.song;
   ItemSong* bound = &item;
   // The player's own choice of preview wins over the one the list starts by itself.
   auto preview = [this, bound] {
     stopRoutine(delayedPreview_);
     btnPlayMusicClick(*bound);
   };
-  if (item.disc) item.disc->onClick.add("btnPlayMusicClick", s, preview);
-  if (item.card) item.card->onClick.add("btnPlayMusicClick", s, preview);
+  if (item.disc) item.disc->onClick.add("btnPlayMusicClick", songIndex, preview);
+  if (item.card) item.card->onClick.add("btnPlayMusicClick", songIndex, preview);
   if (item.heart)
-    item.heart->onClick.add("btnLikeClick", s, [this, bound] { btnLikeClick(*bound); });
+    item.heart->onClick.add("btnLikeClick", songIndex, [this, bound] { btnLikeClick(*bound); });
   if (item.playButton)
-    item.playButton->onClick.add("btnPlayClick", s, [this, bound] { btnPlayClick(*bound); });
+    item.playButton->onClick.add("btnPlayClick", songIndex,
+                                 [this, bound] { btnPlayClick(*bound); });
 }
 
 void ListSongController::btnPlayMusicClick(ItemSong& item) {

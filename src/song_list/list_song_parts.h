@@ -70,9 +70,9 @@ struct ListArt {
   SpritePtr shade = art::sprite("shade", palette::kShade, 8, 8);
   SpritePtr clear = art::sprite("clear", Color::clear(), 4, 4);
 
-  SpritePtr btnPlay =
+  SpritePtr playButton =
       art::roundIcon("btnPlay", kListPink, Color::white(), 128, art::IconMark::Play);
-  SpritePtr btnRewards =
+  SpritePtr videoPlayButton =
       art::roundIcon("btnRewars", kListGold, palette::kGoldInk, 128, art::IconMark::Video);
   SpritePtr centrePlay =
       art::roundIcon("btnCenter", kListPink, Color::white(), 160, art::IconMark::Play);
@@ -86,8 +86,8 @@ struct ListArt {
                                   kListGold,     Color::rgba8(80, 200, 190),
                                   kListLavender, Color::rgba8(255, 140, 70)};
   SpritePtr discVideo = art::vinylDisc("spCdRewars", kListGold, 160);
-  SpritePtr heartLike = art::heartIcon("spHeartLike", palette::kLike, 100, true);
-  SpritePtr heartNoLike =
+  SpritePtr heartLiked = art::heartIcon("spHeartLike", palette::kLike, 100, true);
+  SpritePtr heartUnliked =
       art::heartIcon("spHeartNolike", Color::rgba8(255, 255, 255, 170), 100, false);
   SpritePtr rowStar = art::starIcon("star", kListGold, 56);
   SpritePtr rowNoStar = art::starIcon("noStar", Color::rgba8(255, 255, 255, 45), 56);

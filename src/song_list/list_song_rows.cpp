@@ -78,9 +78,9 @@ engine::Prefab songRow(SoundManager* clickPlayer) {
             item.watchVideo = &buildWatchVideo(w, row, look);
 
             item.heart = &feedbackImageButton(w, clickPlayer, "btnLike", row, {250, 0}, {100, 100},
-                                              look.heartNoLike);
+                                              look.heartUnliked);
             item.playButton = &feedbackImageButton(w, clickPlayer, "btnPlayGame", row, {405, 0},
-                                                   {150, 150}, look.btnPlay);
+                                                   {150, 150}, look.playButton);
             item.highlight = &imageElement(w, "highlight", item.playButton->object(), {0, 0},
                                            {190, 190}, look.highlight);
             item.highlight->setActive(false);

@@ -121,13 +121,13 @@ void buildController(World& w, const ListScreen& screen, const ListArt& look,
   list.selectedTitle = &screen.header.title;
   list.loadingPanel = &screen.loading;
   list.topStars = screen.header.topStars;
-  list.looks = {.playSprite = look.btnPlay,
-                .videoPlaySprite = look.btnRewards,
+  list.looks = {.playSprite = look.playButton,
+                .videoPlaySprite = look.videoPlayButton,
                 .discSprite = look.discFree,
                 .videoDiscSprite = look.discVideo,
                 .discTints = look.discTints,
-                .likedHeartSprite = look.heartLike,
-                .unlikedHeartSprite = look.heartNoLike,
+                .likedHeartSprite = look.heartLiked,
+                .unlikedHeartSprite = look.heartUnliked,
                 .freeCardSprite = look.cardFree,
                 .videoCardSprite = look.cardVideo,
                 .rowStarSprite = look.rowStar,
