@@ -4,25 +4,14 @@
 
 #include <filesystem>
 
+#include "app/game_files.h"
+
 namespace pulserun {
 
 namespace {
 
-// An installed game has it under its prefix (<prefix>/bin/pulserun loads
-// <prefix>/lib/pulserun/...); a game run from its build loads the one built with it.
-std::filesystem::path modulePath() {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const std::filesystem::path there =
-        self.parent_path().parent_path() / PULSERUN_INSTALLED_BEAT_DETECTOR;
-    if (std::filesystem::is_regular_file(there, ec)) return there;
-  }
-  return PULSERUN_BUILT_BEAT_DETECTOR;
-}
-
 const beat_detector::Entry* load(std::string& error) {
-  const std::filesystem::path path = modulePath();
+  const std::filesystem::path path = beatDetectorModulePath();
   // Kept loaded for the rest of the process: the analysis may be run again.
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) {

@@ -6,6 +6,7 @@
 
 #include "app/argument_error.h"
 #include "app/catalogue_check.h"
+#include "app/icon_command.h"
 #include "app/import_command.h"
 #include "app/play_command.h"
 #include "app/prefs_list.h"
@@ -36,6 +37,7 @@ const char* kUsage =
     "                                    to your songs\n"
     "  songs list | remove NAME          list the shipped and your imported songs, or\n"
     "                                    remove an imported one\n"
+    "  icon [--size N] FILE              draw the game's icon as a PNG\n"
     "\n"
     "  --help     this text (also after any command)\n"
     "  --version  the version\n";
@@ -53,7 +55,7 @@ bool isHelp(const std::string& a) {
 }
 
 constexpr const char* kCommands =
-    "the commands are play, sim, catalogue check, prefs list, import and songs";
+    "the commands are play, sim, catalogue check, prefs list, import, songs and icon";
 
 }  // namespace
 
@@ -80,6 +82,7 @@ int runCommandLine(int argc, char** argv) {
   if (command == "play") return playCommand(rest, std::cout, std::cerr);
   if (command == "import") return importCommand(rest, std::cout, std::cerr);
   if (command == "songs") return songsCommand(rest, std::cout, std::cerr);
+  if (command == "icon") return iconCommand(rest, std::cout, std::cerr);
 
   // Commands of two words: the group, then the command within it.
   struct Group {

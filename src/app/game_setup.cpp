@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "app/game_files.h"
 #include "audio/sndfile_clip_reader.h"
 #include "catalogue/player_catalogue.h"
 #include "catalogue/player_prefs_controller.h"
@@ -59,30 +60,14 @@ void checkBeatsWithinAudio(CatalogueLoad& load) {
 
 }  // namespace
 
-namespace {
-
-// An installed game finds its data under its own prefix (<prefix>/bin/pulserun reads
-// <prefix>/share/pulserun/...); a game run from its build reads `fromBuild`.
-std::filesystem::path gameData(const char* installed, const char* fromBuild) {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const std::filesystem::path there = self.parent_path().parent_path() / installed;
-    if (std::filesystem::is_regular_file(there, ec)) return there;
-  }
-  return fromBuild;
-}
-
-}  // namespace
-
 std::filesystem::path defaultCataloguePath() {
   if (const char* env = std::getenv("PULSERUN_CATALOGUE"); env && *env) return env;
-  return gameData(PULSERUN_INSTALLED_CATALOGUE, PULSERUN_DEFAULT_CATALOGUE);
+  return gameDataFolder() / "catalogue.json";
 }
 
 std::filesystem::path defaultDeploymentPath() {
   if (const char* env = std::getenv("PULSERUN_DEPLOYMENT"); env && *env) return env;
-  return gameData(PULSERUN_INSTALLED_DEPLOYMENT, PULSERUN_DEFAULT_DEPLOYMENT);
+  return gameDataFolder() / "deployment.json";
 }
 
 CatalogueLoad loadGameCatalogue(const std::filesystem::path& path) {
@@ -109,7 +94,7 @@ namespace {
 
 // The game's short sounds, rendered at build time beside the shipped catalogue; read once.
 engine::AudioClipRef shippedSound(const std::string& file) {
-  const std::filesystem::path path = defaultCataloguePath().parent_path() / "sounds" / file;
+  const std::filesystem::path path = gameDataFolder() / "sounds" / file;
   auto clip = audio::readClipHeader(path);
   if (auto* found = std::get_if<engine::AudioClip>(&clip))
     return std::make_shared<engine::AudioClip>(*found);

@@ -19,7 +19,7 @@ TEST_F(BadCommandLine, IsRefusedInOneLineThatEchoesTheWord) {
   } cases[] = {
       {{"jump"},
        "pulserun: unknown command \"jump\"; the commands are play, sim, catalogue check, prefs "
-       "list, import and songs; see 'pulserun --help'"},
+       "list, import, songs and icon; see 'pulserun --help'"},
       {{"--fast"}, "pulserun: unknown option \"--fast\"; see 'pulserun --help'"},
       {{"catalogue", "chek"},
        "pulserun catalogue: unknown command \"chek\"; the command is check; see 'pulserun "
@@ -73,6 +73,15 @@ TEST_F(BadCommandLine, IsRefusedInOneLineThatEchoesTheWord) {
        "pulserun sim: cannot read the replay '" + dir.string() + "': it is a folder, not a file"},
       {{"sim", "--events", dir.string()},
        "pulserun sim: cannot write the event stream to '" + dir.string() + "'"},
+      {{"icon", "--size", "8", "icon.png"},
+       "pulserun icon: --size takes a whole number of pixels, 16 to 1024 (got \"8\"); see "
+       "'pulserun icon --help'"},
+      {{"icon", "--size", "64"},
+       "pulserun icon: no FILE given to write the icon to; see 'pulserun icon --help'"},
+      {{"icon", "a.png", "b.png"},
+       "pulserun icon: unexpected argument \"b.png\"; see 'pulserun icon --help'"},
+      {{"icon", "--size", "64", dir.string()},
+       "pulserun icon: cannot write '" + dir.string() + "': Is a directory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
