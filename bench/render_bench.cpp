@@ -73,7 +73,8 @@ struct Game {
     world.loadSceneNow(scene);
   }
   void seconds(double s) {
-    for (long i = 0; i < std::lround(s * 60); ++i) world.step(1.0 / 60);
+    for (long i = 0; i < std::lround(s / engine::kStepSeconds); ++i)
+      world.step(engine::kStepSeconds);
   }
   void tap(const std::string& handler) {
     for (int i = 0; i < 600; ++i) {
@@ -82,7 +83,7 @@ struct Game {
         buttons[0]->click();
         return;
       }
-      world.step(1.0 / 60);
+      world.step(engine::kStepSeconds);
     }
   }
 };
@@ -97,7 +98,7 @@ void drawFrames(benchmark::State& state, Game& game) {
   renderer.drawFrame(game.world, kWidth, kHeight);  // uploads and glyphs before timing
   double build = 0.0, calls = 0.0, triangles = 0.0;
   for (auto _ : state) {
-    game.world.step(1.0 / 60);
+    game.world.step(engine::kStepSeconds);
     renderer.drawFrame(game.world, kWidth, kHeight);
     glFinish();
     build += renderer.lastFrame().buildMilliseconds;

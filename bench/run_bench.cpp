@@ -69,7 +69,7 @@ void RunSceneSetUp1000Beats(benchmark::State& state) {
       PlayerPrefsController::setMusicPlay(0);
       state.ResumeTiming();
       world.loadSceneNow(scenes::kRunScene);
-      world.step(1.0 / 60);
+      world.step(engine::kStepSeconds);
       state.PauseTiming();
     }
     state.ResumeTiming();

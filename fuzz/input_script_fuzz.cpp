@@ -11,13 +11,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/input_script.h"
 #include "fuzz_check.h"
-#include "platform/input_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::istringstream in(text);
-  const platform::InputScript script = platform::parseInputScript(in);
+  const pulserun::InputScript script = pulserun::parseInputScript(in);
   if (!script.ok()) {
     fuzz::check(script.error.starts_with("line "), "a refused script does not name its line");
     fuzz::check(script.actions.empty(), "a refused script kept actions");
@@ -29,15 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::string line; std::getline(again, line);) lines.push_back(line);
 
   double previous = 0.0;
-  for (const platform::ScriptedAction& a : script.actions) {
+  for (const pulserun::ScriptedAction& a : script.actions) {
     fuzz::check(std::isfinite(a.t) && a.t >= previous, "action times go back or are not finite");
     previous = a.t;
     fuzz::check(a.line >= 1 && static_cast<std::size_t>(a.line) <= lines.size(),
                 "an action's line number is not a line of the script");
-    if (a.kind == platform::ScriptedAction::Kind::Touch)
+    if (a.kind == pulserun::ScriptedAction::Kind::Touch)
       fuzz::check(std::isfinite(a.position.x) && std::isfinite(a.position.y),
                   "a touch point is not a finite float");
-    if (a.kind == platform::ScriptedAction::Kind::Click && a.row) {
+    if (a.kind == pulserun::ScriptedAction::Kind::Click && a.row) {
       const auto j = nlohmann::json::parse(lines[static_cast<std::size_t>(a.line - 1)]);
       fuzz::check(j.at("row").is_number_integer() && j.at("row").get<std::int64_t>() == *a.row &&
                       !(j.at("row").is_number_unsigned() &&

@@ -11,7 +11,7 @@
 
 namespace {
 
-bool sameSteps(const platform::PlayerStep& a, const platform::PlayerStep& b) {
+bool sameSteps(const engine::PlayerStep& a, const engine::PlayerStep& b) {
   if (a.backPresses != b.backPresses || a.confirmPresses != b.confirmPresses ||
       a.touches.size() != b.touches.size())
     return false;
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const pulserun::ReplayAudioRead& r : replay->audio) writer.audio(r);
   writer.flushAudio();
   for (const pulserun::ReplayFrame& f : replay->frames) {
-    for (const platform::PlayerStep& s : f.steps) writer.step(s);
+    for (const engine::PlayerStep& s : f.steps) writer.step(s);
     writer.endFrame(f.seconds, f.screen);
   }
   std::istringstream back(out.str());

@@ -72,7 +72,7 @@ BoundHandlers BoundHandlers::ofGame(const DataSong& songs) {
   PlayerPrefsController::setMusicPlay(playable);
   for (int scene = 0; world.scenes().hasScene(scene); ++scene) {
     world.loadSceneNow(scene);
-    world.step(engine::World::kMaxStep);
+    world.step(engine::kStepSeconds);
     for (const engine::SceneObject* root : world.roots()) collect(*root, found.bound_);
   }
   return found;

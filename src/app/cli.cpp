@@ -50,8 +50,8 @@ const char* kPrefsUsage =
     "usage: pulserun prefs list [--data-dir DIR] [--json]\n"
     "Run 'pulserun prefs list --help' for details.\n";
 
-bool isHelp(const std::string& a) {
-  return a == "--help" || a == "-h";
+bool isHelp(const std::string& argument) {
+  return argument == "--help" || argument == "-h";
 }
 
 constexpr const char* kCommands =
@@ -72,8 +72,8 @@ int runCommandLine(int argc, char** argv) {
     return 0;
   }
   std::vector<std::string> rest(args.begin() + 1, args.end());
-  for (const auto& a : rest)
-    if (a == "--version") {
+  for (const auto& argument : rest)
+    if (argument == "--version") {
       std::cout << "pulserun " << PULSERUN_VERSION << "\n";
       return 0;
     }
@@ -93,8 +93,8 @@ int runCommandLine(int argc, char** argv) {
   };
   static const Group groups[] = {
       {"catalogue", "check", kCatalogueUsage,
-       [](const std::vector<std::string>& a, std::ostream& o, std::ostream& e) {
-         return catalogueCheckCommand(a, o, e);
+       [](const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+         return catalogueCheckCommand(args, out, err);
        }},
       {"prefs", "list", kPrefsUsage, prefsListCommand},
   };

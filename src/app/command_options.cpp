@@ -27,18 +27,22 @@ bool parseInt(const std::string& text, long long& out) {
   }
 }
 
-bool readSeconds(const std::string& v, double& into, bool zeroAllowed, double most) {
-  double d = 0;
-  if (!parseNumber(v, d) || d < 0 || (d == 0 && !zeroAllowed) || d > most) return false;
-  into = d;
+bool readSeconds(const std::string& value, double& into, bool zeroAllowed, double most) {
+  double seconds = 0;
+  if (!parseNumber(value, seconds) || seconds < 0 || (seconds == 0 && !zeroAllowed) ||
+      seconds > most)
+    return false;
+  into = seconds;
   return true;
 }
 
-bool readTimeAndLength(const std::string& v, std::pair<double, double>& into) {
-  const auto colon = v.find(':');
+bool readTimeAndLength(const std::string& value, std::pair<double, double>& into) {
+  const auto colon = value.find(':');
   return colon != std::string::npos &&
-         readSeconds(v.substr(0, colon), into.first, true, std::numeric_limits<double>::max()) &&
-         readSeconds(v.substr(colon + 1), into.second, false, std::numeric_limits<double>::max());
+         readSeconds(value.substr(0, colon), into.first, true,
+                     std::numeric_limits<double>::max()) &&
+         readSeconds(value.substr(colon + 1), into.second, false,
+                     std::numeric_limits<double>::max());
 }
 
 std::string givenDataDirProblem(const std::filesystem::path& dataDir) {
@@ -57,8 +61,8 @@ namespace {
 
 // For the options that take a file, a folder or a name as it stands.
 template <auto member>
-bool assign(const std::string& value, GameOptions& o) {
-  o.*member = value;
+bool assign(const std::string& value, GameOptions& into) {
+  into.*member = value;
   return true;
 }
 
@@ -67,48 +71,49 @@ bool assign(const std::string& value, GameOptions& o) {
 const std::vector<ValueOption<GameOptions>>& gameValueOptions() {
   static const std::vector<ValueOption<GameOptions>> options = {
       {"--scene", "a build index, 0 to 4",
-       [](const std::string& v, GameOptions& o) {
-         long long n = 0;
-         if (!parseInt(v, n) || n < 0 || n > 4) return false;
-         o.scene = static_cast<int>(n);
+       [](const std::string& value, GameOptions& into) {
+         long long number = 0;
+         if (!parseInt(value, number) || number < 0 || number > 4) return false;
+         into.scene = static_cast<int>(number);
          return true;
        }},
       {"--song", "a catalogue index, 0 or more",
-       [](const std::string& v, GameOptions& o) {
-         long long n = 0;
-         if (!parseInt(v, n) || n < 0 || n > std::numeric_limits<int>::max()) return false;
-         o.song = static_cast<int>(n);
+       [](const std::string& value, GameOptions& into) {
+         long long number = 0;
+         if (!parseInt(value, number) || number < 0 || number > std::numeric_limits<int>::max())
+           return false;
+         into.song = static_cast<int>(number);
          return true;
        }},
       {"--catalogue", "a file", assign<&GameOptions::catalogue>},
       {"--data-dir", "a folder", assign<&GameOptions::dataDir>},
       {"--seed", "a whole number, 0 or more",
-       [](const std::string& v, GameOptions& o) {
-         long long n = 0;
-         if (!parseInt(v, n) || n < 0) return false;
-         o.seed = static_cast<std::uint64_t>(n);
+       [](const std::string& value, GameOptions& into) {
+         long long number = 0;
+         if (!parseInt(value, number) || number < 0) return false;
+         into.seed = static_cast<std::uint64_t>(number);
          return true;
        }},
       {"--until", "seconds, 0 or more",
-       [](const std::string& v, GameOptions& o) {
-         double d = 0;
-         if (!readSeconds(v, d, true, std::numeric_limits<double>::max())) return false;
-         o.until = d;
+       [](const std::string& value, GameOptions& into) {
+         double seconds = 0;
+         if (!readSeconds(value, seconds, true, std::numeric_limits<double>::max())) return false;
+         into.until = seconds;
          return true;
        }},
       {"--autoplay", "none, perfect, good or die",
-       [](const std::string& v, GameOptions& o) {
-         if (!parseAutoplay(v, o.autoplay)) return false;
-         o.bot = true;
+       [](const std::string& value, GameOptions& into) {
+         if (!parseAutoplay(value, into.autoplay)) return false;
+         into.bot = true;
          return true;
        }},
       {"--input", "a file", assign<&GameOptions::input>},
       {"--events", "a file, or - for standard output", assign<&GameOptions::events>},
       {"--ads", kLocalAdModeChoices,
-       [](const std::string& v, GameOptions& o) {
-         const std::optional<LocalAdMode> mode = parseLocalAdMode(v);
+       [](const std::string& value, GameOptions& into) {
+         const std::optional<LocalAdMode> mode = parseLocalAdMode(value);
          if (!mode) return false;
-         o.ads = *mode;
+         into.ads = *mode;
          return true;
        }},
       {"--deployment", "a file", assign<&GameOptions::deployment>},

@@ -1,6 +1,7 @@
 #pragma once
-// The options of the commands that run the game (`sim`, `play`): a table of options that take a
-// value and of flags, one parser over it, and the options both commands share. Every refusal is
+// The options of every command: a table of options that take a value and of flags, one parser
+// over it (with the arguments that are no option, for the commands that take them), and the
+// options the commands that run the game (`sim`, `play`) share. Every refusal is
 // one line (argument_error.h).
 
 #include <filesystem>
@@ -31,6 +32,11 @@ struct FlagOption {
   bool Options::*flag;
 };
 
+// An argument that is no option (an audio file, a sub-command): stores it, or says why it is not
+// wanted there.
+template <class Options>
+using ArgumentReader = std::function<std::string(const std::string& argument, Options& o)>;
+
 // Value readers, false for a bad value.
 bool parseNumber(const std::string& text, double& out);
 bool parseInt(const std::string& text, long long& out);
@@ -53,39 +59,46 @@ template <class Options>
 std::vector<ValueOption<Options>> gameValueOptionsFor() {
   std::vector<ValueOption<Options>> out;
   for (const ValueOption<GameOptions>& shared : gameValueOptions())
-    out.push_back({shared.name, shared.takes,
-                   [read = shared.read](const std::string& v, Options& o) { return read(v, o); }});
+    out.push_back(
+        {shared.name, shared.takes, [read = shared.read](const std::string& value, Options& into) {
+           return read(value, into);
+         }});
   return out;
 }
 
 // Returns an error text, empty when the arguments are good; --help or -h sets `help` and stops.
+// Without `arguments` an argument that is no option is unexpected.
 template <class Options>
 std::string parseCommandOptions(const std::vector<std::string>& args,
                                 const std::vector<ValueOption<Options>>& values,
                                 const std::vector<FlagOption<Options>>& flags, Options& o,
-                                bool& help) {
+                                bool& help, const ArgumentReader<Options>& arguments = {}) {
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--help" || a == "-h") {
+    const std::string& given = args[i];
+    if (given == "--help" || given == "-h") {
       help = true;
       return {};
     }
     bool isFlag = false;
-    for (const FlagOption<Options>& f : flags)
-      if (a == f.name) {
-        o.*f.flag = true;
+    for (const FlagOption<Options>& flag : flags)
+      if (given == flag.name) {
+        o.*flag.flag = true;
         isFlag = true;
       }
     if (isFlag) continue;
     const ValueOption<Options>* option = nullptr;
     for (const ValueOption<Options>& candidate : values)
-      if (a == candidate.name) option = &candidate;
-    if (!option) return a.starts_with("-") ? unknownOption(a) : unexpectedArgument(a);
+      if (given == candidate.name) option = &candidate;
+    if (!option && !given.starts_with("-") && arguments) {
+      if (std::string why = arguments(given, o); !why.empty()) return why;
+      continue;
+    }
+    if (!option) return given.starts_with("-") ? unknownOption(given) : unexpectedArgument(given);
     // "--step --seed 3" lacks the step rather than stepping by "--seed".
     if (i + 1 >= args.size() || args[i + 1].starts_with("--"))
-      return missingValue(a, option->takes);
+      return missingValue(given, option->takes);
     const std::string& value = args[++i];
-    if (!option->read(value, o)) return badValue(a, option->takes, value);
+    if (!option->read(value, o)) return badValue(given, option->takes, value);
   }
   return {};
 }

@@ -6,12 +6,12 @@ namespace pulserun {
 
 nlohmann::ordered_json EventStream::toJson(const engine::event::Value& value) {
   return std::visit(
-      [](const auto& v) -> nlohmann::ordered_json {
-        using T = std::decay_t<decltype(v)>;
+      [](const auto& value) -> nlohmann::ordered_json {
+        using T = std::decay_t<decltype(value)>;
         if constexpr (std::is_same_v<T, engine::event::Null>)
           return nullptr;
         else
-          return v;
+          return value;
       },
       value);
 }
@@ -24,14 +24,14 @@ void EventStream::write(const std::string& event, const nlohmann::ordered_json& 
   line["frame"] = world_.time().frameCount();
   line["event"] = event;
   if (fields.is_object())
-    for (auto& [k, v] : fields.items()) line[k] = v;
+    for (auto& [key, value] : fields.items()) line[key] = value;
   *out_ << line.dump() << "\n";
 }
 
 void EventStream::write(const std::string& event, const engine::event::Fields& fields) {
-  nlohmann::ordered_json obj = nlohmann::ordered_json::object();
-  for (auto& [k, v] : fields) obj[k] = toJson(v);
-  write(event, obj);
+  nlohmann::ordered_json object = nlohmann::ordered_json::object();
+  for (auto& [key, value] : fields) object[key] = toJson(value);
+  write(event, object);
 }
 
 }  // namespace pulserun

@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "app/game_frame.h"
 #include "app/game_session.h"
 #include "app/game_window.h"
 #include "app/play_window.h"
+#include "app/window_loop.h"
+#include "engine/step_plan.h"
 #include "platform/frame_clock.h"
-#include "platform/main_loop.h"
+#include "platform/frame_pacer.h"
 #include "platform/process_age.h"
+#include "platform/window_events.h"
 
 namespace pulserun {
 
@@ -44,38 +46,36 @@ std::string ms(double seconds) {
 
 }  // namespace
 
-int benchFrames(const PlayOptions& o, GameRequest& r, double launchedAt, std::string_view command,
-                std::ostream& out, std::ostream& err) {
+int benchFrames(const PlayOptions& options, GameRequest& request, double launchedAt,
+                std::string_view command, std::ostream& out, std::ostream& err) {
   const double prepared = now();
-  std::unique_ptr<GameWindow> view = openGameWindow(o.window(), command, err);
+  std::unique_ptr<GameWindow> view = openGameWindow(options.window(), command, err);
   if (!view) return kBadArguments;
   const double windowOpen = now();
-  platform::MainLoop loop(*view->window);
-  constexpr double kStep = 1.0 / 60.0;
-  loop.useFixedFrames(kStep);
+  platform::FrameClock clock;
+  platform::FramePacer pacer;
+  platform::WindowEvents events(*view->window);
 
-  GameSession session(o, r.events, AdTiming{.steadyClock = false, .closeAtEnd = true});
+  GameSession session(options, request.events, AdTiming{.steadyClock = false, .closeAtEnd = true});
   engine::World& world = session.world();
   world.screen() = view->window->drawableSize();
-  session.start(r.songs, r.store, std::move(r.script), std::move(r.deployment), r.analytics);
+  session.start(request.songs, request.store, std::move(request.script),
+                std::move(request.deployment), request.analytics);
   const double sessionStarted = now();
 
+  WindowLoop loop({.window = *view->window,
+                   .renderer = &view->renderer,
+                   .events = events,
+                   .session = session,
+                   .sound = WindowSound{},
+                   .recorder = nullptr},
+                  std::move(clock), std::move(pacer));
+  loop.useFixedFrames(engine::kStepSeconds);
   std::vector<double> frames, steps, builds, drawCalls, triangles;
-  double stepSeconds = 0.0;
-  platform::MainLoop::Game game;
-  game.advance = [&](double seconds, engine::Screen drawable) {
-    world.screen() = drawable;
-    const double start = now();
-    world.advance(seconds);
-    stepSeconds = now() - start;
-  };
-  game.draw = [&](engine::Screen drawable) {
-    drawGameFrame(view->renderer, world, drawable, session.ads());
-  };
   double firstFrame = 0.0, fromProcessStart = 0.0;
-  for (int i = 0; i < *o.benchFrames && !session.quitRequested(); ++i) {
+  for (int i = 0; i < *options.benchFrames && !session.quitRequested(); ++i) {
     const double start = now();
-    if (!loop.frame(game)) break;
+    if (!loop.playFrame()) break;
     view->window->finish();
     const double end = now();
     if (i == 0) {
@@ -83,7 +83,7 @@ int benchFrames(const PlayOptions& o, GameRequest& r, double launchedAt, std::st
       fromProcessStart = platform::secondsSinceProcessStart();
     }
     frames.push_back(end - start);
-    steps.push_back(stepSeconds);
+    steps.push_back(loop.steppedSeconds());
     const render::FrameStats& stats = view->renderer.lastFrame();
     builds.push_back(stats.buildMilliseconds / 1000.0);
     drawCalls.push_back(stats.drawCalls);

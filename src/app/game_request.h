@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "app/game_options.h"
+#include "app/input_script.h"
 #include "catalogue/song.h"
 #include "engine/settings_store.h"
-#include "platform/input_script.h"
 #include "platform/sqlite_settings_store.h"
 #include "services/deployment_settings.h"
 
@@ -21,7 +21,7 @@ namespace pulserun {
 
 struct GameRequest {
   std::shared_ptr<DataSong> songs;
-  std::deque<platform::ScriptedAction> script;
+  std::deque<ScriptedAction> script;
   DeploymentSettings deployment;
   engine::SettingsStore* store = nullptr;  // the one below that is in use
   std::ostream* events = nullptr;          // the event stream, or null
@@ -33,18 +33,18 @@ struct GameRequest {
   std::ofstream analyticsFile;
 };
 
-// Fills in the default catalogue and deployment paths of `o`. An empty data folder keeps the
+// Fills in the default catalogue and deployment paths of `options`. An empty data folder keeps the
 // progress in memory. `out` is where "--events -" writes. Null when refused (the message is on
 // `err`, prefixed with `command`, e.g. "pulserun sim"). With `progress` (a replay's recorded
 // store) the progress is those entries in memory, and the data folder only gives imported songs.
 std::unique_ptr<GameRequest> prepareGame(
-    GameOptions& o, std::string_view command, std::ostream& out, std::ostream& err,
+    GameOptions& options, std::string_view command, std::ostream& out, std::ostream& err,
     const std::vector<engine::SettingEntry>* progress = nullptr);
 
 // After the game: the first output file that could not be written whole (a full disk), as a
 // message naming it; empty when everything reached its file. What the player's progress store
 // failed to save it has said itself.
-std::string unwrittenOutput(GameRequest& r, const GameOptions& o);
+std::string unwrittenOutput(GameRequest& request, const GameOptions& options);
 
 // The same for any other output stream of a command, `what` naming it ("the replay").
 std::string unwrittenFile(std::ofstream& file, std::string_view what,

@@ -55,8 +55,7 @@ GameSession::~GameSession() {
   stopListening();
 }
 
-void GameSession::setPlayerInput(PlayerInput input, AdCloseButton closeButton) {
-  player_ = std::move(input);
+void GameSession::setAdCloseButton(AdCloseButton closeButton) {
   adCloseButton_ = std::move(closeButton);
 }
 
@@ -96,7 +95,7 @@ void GameSession::listen(std::ostream* analytics) {
 }
 
 void GameSession::start(std::shared_ptr<DataSong> songs, engine::SettingsStore* store,
-                        std::deque<platform::ScriptedAction> script, DeploymentSettings deployment,
+                        std::deque<ScriptedAction> script, DeploymentSettings deployment,
                         std::ostream* analytics) {
   script_ = std::move(script);
   world_.random().reseed(o_.seed);
@@ -110,14 +109,9 @@ void GameSession::start(std::shared_ptr<DataSong> songs, engine::SettingsStore* 
   if (adTiming_.steadyClock) {
     adOptions.freeRunning = true;
     ads_ = std::make_shared<LocalAdNetwork>(LocalAdNetwork::steadyClock(), adOptions);
-    world_.beforeFrame = [this](engine::World&) { feedInput(); };
   } else {
     ads_ = std::make_shared<LocalAdNetwork>([this] { return world_.time().unscaledTime(); },
                                             adOptions);
-    world_.beforeFrame = [this](engine::World& w) {
-      ads_->settle(w.time().unscaledTime());
-      feedInput();
-    };
   }
 
   installPersistentObjects(world_, std::move(songs), {ads_, std::move(deployment)});
@@ -125,6 +119,10 @@ void GameSession::start(std::shared_ptr<DataSong> songs, engine::SettingsStore* 
   registerScenes(world_);
   if (o_.song) PlayerPrefsController::setMusicPlay(*o_.song);
   world_.loadSceneNow(o_.scene);
+}
+
+void GameSession::advance(const engine::StepPlan& plan, const PlayerInput& player) {
+  world_.advance(plan, [this, &player] { feedInput(player); });
 }
 
 void GameSession::stopListening() {
@@ -145,18 +143,20 @@ void GameSession::showNotice(const std::string& text) {
   notice_->show(text);
 }
 
-void GameSession::feedInput() {
+void GameSession::feedInput(const PlayerInput& player) {
+  // The ad events due by this step land in it, whatever thread they are raised on.
+  if (!adTiming_.steadyClock) ads_->settle(world_.time().unscaledTime());
   const double now = world_.time().time();
   world_.input().setKey(engine::Key::Back, false);
   world_.input().setWheel({});
   // A full-screen ad covers every control.
   const bool adOnScreen = ads_->shownAd().has_value();
   std::optional<engine::Touch> scripted = playScript(now, adOnScreen);
-  std::vector<engine::Touch> player = playerTouches(adOnScreen);
+  std::vector<engine::Touch> playerTouched = playerTouches(player, adOnScreen);
   if (o_.bot && pointer_ && !adOnScreen) botTapsToPlay(now);
-  if (!player.empty()) {
+  if (!playerTouched.empty()) {
     playerTookOver_ = true;
-    world_.input().setTouches(std::move(player));
+    world_.input().setTouches(std::move(playerTouched));
     return;
   }
   world_.input().setTouches(touchesThisFrame(scripted));
@@ -165,17 +165,17 @@ void GameSession::feedInput() {
 std::optional<engine::Touch> GameSession::playScript(double now, bool adOnScreen) {
   std::optional<engine::Touch> touch;
   while (!script_.empty()) {
-    platform::ScriptedAction& a = script_.front();
-    if (a.t > now + 1e-9) break;
-    switch (a.kind) {
-      case platform::ScriptedAction::Kind::Touch:
-        touch = scriptedTouch(a);
+    ScriptedAction& action = script_.front();
+    if (action.t > now + 1e-9) break;
+    switch (action.kind) {
+      case ScriptedAction::Kind::Touch:
+        touch = scriptedTouch(action);
         break;
-      case platform::ScriptedAction::Kind::Key:
-        scriptedKey(a);
+      case ScriptedAction::Kind::Key:
+        scriptedKey(action);
         break;
-      case platform::ScriptedAction::Kind::Click:
-        if (!scriptedClick(a, adOnScreen)) return touch;  // waits until the control shows
+      case ScriptedAction::Kind::Click:
+        if (!scriptedClick(action, adOnScreen)) return touch;  // waits until the control shows
         break;
     }
     script_.pop_front();
@@ -183,37 +183,39 @@ std::optional<engine::Touch> GameSession::playScript(double now, bool adOnScreen
   return touch;
 }
 
-engine::Touch GameSession::scriptedTouch(const platform::ScriptedAction& a) {
-  engine::Touch t;
-  t.phase = a.phase;
-  t.position =
-      a.position * engine::vec2(static_cast<float>(world_.screen().width) / kScriptWidth,
-                                static_cast<float>(world_.screen().height) / kScriptHeight);
-  scriptFinger_ = a.phase == engine::TouchPhase::Began || a.phase == engine::TouchPhase::Moved ||
-                  a.phase == engine::TouchPhase::Stationary;
-  lastScripted_ = t;
-  return t;
+engine::Touch GameSession::scriptedTouch(const ScriptedAction& action) {
+  engine::Touch touch;
+  touch.phase = action.phase;
+  touch.position =
+      action.position * engine::vec2(static_cast<float>(world_.screen().width) / kScriptWidth,
+                                     static_cast<float>(world_.screen().height) / kScriptHeight);
+  scriptFingerDown_ = action.phase == engine::TouchPhase::Began ||
+                      action.phase == engine::TouchPhase::Moved ||
+                      action.phase == engine::TouchPhase::Stationary;
+  lastScriptedTouch_ = touch;
+  return touch;
 }
 
-void GameSession::scriptedKey(const platform::ScriptedAction& a) {
-  stream_.write("key", nlohmann::ordered_json{{"line", a.line}});
+void GameSession::scriptedKey(const ScriptedAction& action) {
+  stream_.write("key", nlohmann::ordered_json{{"line", action.line}});
   // The back key closes a full-screen ad first, as on a phone.
   if (ads_->shownAd())
     ads_->closeShownAd();
   else
-    world_.input().setKey(a.key, true);
+    world_.input().setKey(action.key, true);
 }
 
-bool GameSession::scriptedClick(const platform::ScriptedAction& a, bool adOnScreen) {
-  auto at = pointer_ && !adOnScreen ? tappable(world_, *pointer_, a.handler, a.row) : std::nullopt;
-  if (!at && !a.timed) return false;
-  nlohmann::ordered_json f{{"handler", a.handler}, {"line", a.line}};
-  if (a.row) f["row"] = *a.row;
+bool GameSession::scriptedClick(const ScriptedAction& action, bool adOnScreen) {
+  auto at = pointer_ && !adOnScreen ? tappable(world_, *pointer_, action.handler, action.row)
+                                    : std::nullopt;
+  if (!at && !action.timed) return false;
+  nlohmann::ordered_json fields{{"handler", action.handler}, {"line", action.line}};
+  if (action.row) fields["row"] = *action.row;
   if (at) {
-    stream_.write("click", f);
+    stream_.write("click", fields);
     pointer_->tap(*at);
   } else {
-    stream_.write("click_missed", f);
+    stream_.write("click_missed", fields);
   }
   return true;
 }
@@ -233,9 +235,9 @@ void GameSession::botTapsToPlay(double now) {
   }
 }
 
-std::vector<engine::Touch> GameSession::playerTouches(bool adOnScreen) {
-  if (!player_) return {};
-  platform::PlayerStep step = player_(world_.time().unscaledDeltaTime());
+std::vector<engine::Touch> GameSession::playerTouches(const PlayerInput& player, bool adOnScreen) {
+  if (!player) return {};
+  engine::PlayerStep step = player(world_.time().unscaledDeltaTime());
   // Over a full-screen ad the back key and the close button close it, and nothing else is
   // touched.
   if (adOnScreen) {
@@ -266,11 +268,11 @@ std::vector<engine::Touch> GameSession::playerTouches(bool adOnScreen) {
 
 void GameSession::closeAdAt(const std::vector<engine::Touch>& touches) {
   if (!adCloseButton_) return;
-  const std::array<float, 4> b = adCloseButton_();
-  for (const engine::Touch& t : touches) {
-    if (t.phase != engine::TouchPhase::Began) continue;
-    if (t.position.x >= b[0] && t.position.x <= b[0] + b[2] && t.position.y >= b[1] &&
-        t.position.y <= b[1] + b[3]) {
+  const auto [x, y, width, height] = adCloseButton_();
+  for (const engine::Touch& touch : touches) {
+    if (touch.phase != engine::TouchPhase::Began) continue;
+    if (touch.position.x >= x && touch.position.x <= x + width && touch.position.y >= y &&
+        touch.position.y <= y + height) {
       ads_->closeShownAd();
       return;
     }
@@ -280,13 +282,13 @@ void GameSession::closeAdAt(const std::vector<engine::Touch>& touches) {
 std::vector<engine::Touch> GameSession::touchesThisFrame(std::optional<engine::Touch> scripted) {
   // A scripted finger takes over from the bot, and holds its place between lines.
   if (scripted) return {*scripted};
-  if (scriptFinger_) {
-    engine::Touch held = lastScripted_;
+  if (scriptFingerDown_) {
+    engine::Touch held = lastScriptedTouch_;
     held.phase = engine::TouchPhase::Stationary;
     return {held};
   }
   if (playerTookOver_) return {};
-  if (auto t = bot_.steer(world_)) return {*t};
+  if (auto botTouch = bot_.steer(world_)) return {*botTouch};
   return {};
 }
 

@@ -6,7 +6,7 @@
 //
 //   GameSession session(options, &events);
 //   session.start(songs, store, script, deployment);
-//   while (...) session.world().advance(seconds);
+//   while (...) session.advance(engine::planSteps(seconds));
 //   session.stopListening();
 //   std::cout << session.summary().dump();
 
@@ -23,11 +23,12 @@
 #include "app/autoplay_bot.h"
 #include "app/event_stream.h"
 #include "app/game_options.h"
+#include "app/input_script.h"
 #include "catalogue/song.h"
 #include "engine/platform_services.h"
+#include "engine/player_step.h"
+#include "engine/step_plan.h"
 #include "engine/world.h"
-#include "platform/input_script.h"
-#include "platform/player_step.h"
 #include "services/deployment_settings.h"
 #include "services/local_ad_network.h"
 
@@ -66,8 +67,9 @@ struct AdTiming {
 
 class GameSession {
  public:
-  // The player's input for the coming step of `seconds` (a window's); called once per step.
-  using PlayerInput = std::function<platform::PlayerStep(double seconds)>;
+  // The player's input for the coming step of `seconds` (a window's, a replay's); called once per
+  // step.
+  using PlayerInput = std::function<engine::PlayerStep(double seconds)>;
   // Where a shown ad's close button is, in screen pixels from the bottom-left (x, y, w, h).
   using AdCloseButton = std::function<std::array<float, 4>()>;
 
@@ -77,14 +79,17 @@ class GameSession {
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
-  // A window's player; without one, only the bot and the script play.
-  void setPlayerInput(PlayerInput input, AdCloseButton closeButton);
+  // Where a player (a window's, a replay's) taps to close a shown ad.
+  void setAdCloseButton(AdCloseButton closeButton);
 
   // Builds the game and loads the first scene. `store` may be null: the World's store in memory.
   // `analytics` may be null.
   void start(std::shared_ptr<DataSong> songs, engine::SettingsStore* store,
-             std::deque<platform::ScriptedAction> script, DeploymentSettings deployment = {},
+             std::deque<ScriptedAction> script, DeploymentSettings deployment = {},
              std::ostream* analytics = nullptr);
+  // One frame: the World takes the plan's steps, each fed the script, the bot and, when given,
+  // the player.
+  void advance(const engine::StepPlan& plan, const PlayerInput& player = {});
   // Stops writing the stream; call before the summary.
   void stopListening();
 
@@ -105,13 +110,15 @@ class GameSession {
 
  private:
   void listen(std::ostream* analytics);
-  void feedInput();
+  // A step's input: the ad network settled on the game's time (unless it keeps its own), then
+  // the script, the bot and the player.
+  void feedInput(const PlayerInput& player);
   std::optional<engine::Touch> playScript(double now, bool adOnScreen);
-  engine::Touch scriptedTouch(const platform::ScriptedAction& a);
-  void scriptedKey(const platform::ScriptedAction& a);
-  bool scriptedClick(const platform::ScriptedAction& a, bool adOnScreen);  // false: not yet
+  engine::Touch scriptedTouch(const ScriptedAction& action);
+  void scriptedKey(const ScriptedAction& action);
+  bool scriptedClick(const ScriptedAction& action, bool adOnScreen);  // false: not yet
   void botTapsToPlay(double now);
-  std::vector<engine::Touch> playerTouches(bool adOnScreen);
+  std::vector<engine::Touch> playerTouches(const PlayerInput& player, bool adOnScreen);
   void closeAdAt(const std::vector<engine::Touch>& touches);
   std::vector<engine::Touch> touchesThisFrame(std::optional<engine::Touch> scripted);
 
@@ -122,15 +129,14 @@ class GameSession {
   AutoplayBot bot_;
   AdTiming adTiming_;
   std::shared_ptr<LocalAdNetwork> ads_;
-  std::deque<platform::ScriptedAction> script_;
-  PlayerInput player_;
+  std::deque<ScriptedAction> script_;
   AdCloseButton adCloseButton_;
   bool playerTookOver_ = false;                   // the player touched: the bot steers no more
   engine::PointerDispatcher* pointer_ = nullptr;  // the active scene's, found at its load
   ScreenNotice* notice_ = nullptr;                // on the overlay the session keeps
   bool botTapped_ = false;                        // the bot has tapped to play in this scene
-  bool scriptFinger_ = false;
-  engine::Touch lastScripted_;
+  bool scriptFingerDown_ = false;                 // a scripted touch began and has not ended
+  engine::Touch lastScriptedTouch_;
   std::optional<double> resultSettledAt_;
   double sceneLoadedAt_ = 0.0;
   std::string result_;

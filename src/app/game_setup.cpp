@@ -18,12 +18,9 @@ namespace pulserun {
 
 namespace {
 
-// The loader only warns of a last beat past the audio's end; the check makes every such beat an
-// error of its song, so that warning would only say the same again.
-constexpr std::string_view kLoaderPastEndWarning = "comes after the end of the audio";
-
 // Marks each song whose beat-time string has a beat at or after the end of its clip: a run
-// would keep going in silence, and the win would come after the music has stopped.
+// would keep going in silence, and the win would come after the music has stopped. (The loader
+// is asked for no warning of a late last beat: this says it as an error.)
 void checkBeatsWithinAudio(CatalogueLoad& load) {
   for (std::size_t i = 0; i < load.data.songs.size(); ++i) {
     Song& song = load.data.songs[i];
@@ -32,20 +29,18 @@ void checkBeatsWithinAudio(CatalogueLoad& load) {
     std::size_t late = 0;
     std::size_t first = 0;
     float firstTime = 0.0f;
-    for (std::size_t p = 0; p < pieces.size(); ++p) {
-      const BeatTime t = parseBeatTime(pieces[p]);
-      if (t.status != BeatTimeStatus::Ok || static_cast<double>(t.value) < song.audio->length) {
+    for (std::size_t pieceIndex = 0; pieceIndex < pieces.size(); ++pieceIndex) {
+      const BeatTime time = parseBeatTime(pieces[pieceIndex]);
+      if (time.status != BeatTimeStatus::Ok ||
+          static_cast<double>(time.value) < song.audio->length) {
         continue;
       }
       if (late++ == 0) {
-        first = p;
-        firstTime = t.value;
+        first = pieceIndex;
+        firstTime = time.value;
       }
     }
     if (late == 0) continue;
-    std::erase_if(load.reports[i].warnings, [](const std::string& w) {
-      return w.find(kLoaderPastEndWarning) != std::string::npos;
-    });
     std::ostringstream message;
     message << "song " << i << " \"" << song.s_Name << "\": piece " << first + 1
             << " of s_TimeBeat (" << formatBeatTime(firstTime) << " s)"
@@ -76,16 +71,16 @@ CatalogueLoad loadGameCatalogue(const std::filesystem::path& path) {
 
 CatalogueLoad loadGameCatalogue(const std::filesystem::path& path,
                                 const std::filesystem::path& dataDir) {
-  const ClipReader readClip = [](const std::filesystem::path& p) -> ClipReadResult {
-    auto r = audio::readClipHeader(p);
-    if (auto* clip = std::get_if<engine::AudioClip>(&r)) return *clip;
-    return std::get<std::string>(r);
+  const ClipReader readClip = [](const std::filesystem::path& path) -> ClipReadResult {
+    auto read = audio::readClipHeader(path);
+    if (auto* clip = std::get_if<engine::AudioClip>(&read)) return *clip;
+    return std::get<std::string>(read);
   };
-  CatalogueLoad load = loadCatalogue(path, readClip);
+  CatalogueLoad load = loadCatalogue(path, readClip, LateBeats::CheckedByCaller);
   std::error_code ec;
   if (const auto own = playerCataloguePath(dataDir);
       load.ok && !dataDir.empty() && std::filesystem::exists(own, ec))
-    mergePlayerSongs(load, loadCatalogue(own, readClip));
+    mergePlayerSongs(load, loadCatalogue(own, readClip, LateBeats::CheckedByCaller));
   if (load.ok) checkBeatsWithinAudio(load);
   return load;
 }

@@ -11,6 +11,7 @@
 #include "app/game_window.h"
 #include "art/app_icon.h"
 #include "engine/camera.h"
+#include "engine/step_plan.h"
 #include "engine/world.h"
 #include "platform/png_file.h"
 
@@ -32,6 +33,11 @@ const char* kUsage =
     "\n"
     "Exit status: 0 written; 2 the arguments are wrong, no window can be opened to draw on, or\n"
     "FILE cannot be written.\n";
+
+struct IconOptions {
+  long long size = 256;  // pixels a side
+  std::filesystem::path file;
+};
 
 using Pixels = std::vector<std::uint8_t>;
 
@@ -56,39 +62,38 @@ Pixels withTransparency(const Pixels& overBlack, const Pixels& overWhite) {
 }  // namespace
 
 int iconCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  long long size = 256;
-  std::filesystem::path file;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--help" || a == "-h") {
-      out << kUsage;
-      return 0;
-    }
-    if (a == "--size") {
-      const std::string takes = "a whole number of pixels, 16 to 1024";
-      if (i + 1 >= args.size() || args[i + 1].starts_with("--"))
-        return refuseArguments(err, kCommand, missingValue(a, takes));
-      const std::string& value = args[++i];
-      if (!parseInt(value, size) || size < kSmallest || size > kLargest)
-        return refuseArguments(err, kCommand, badValue(a, takes, value));
-    } else if (a.starts_with("-")) {
-      return refuseArguments(err, kCommand, unknownOption(a));
-    } else if (!file.empty()) {
-      return refuseArguments(err, kCommand, unexpectedArgument(a));
-    } else {
-      file = a;
-    }
+  IconOptions options;
+  bool help = false;
+  const std::vector<ValueOption<IconOptions>> values = {
+      {"--size", "a whole number of pixels, 16 to 1024",
+       [](const std::string& value, IconOptions& into) {
+         return parseInt(value, into.size) && into.size >= kSmallest && into.size <= kLargest;
+       }}};
+  const ArgumentReader<IconOptions> fileArgument = [](const std::string& argument,
+                                                      IconOptions& into) {
+    if (!into.file.empty()) return unexpectedArgument(argument);
+    into.file = argument;
+    return std::string();
+  };
+  if (std::string why =
+          parseCommandOptions<IconOptions>(args, values, {}, options, help, fileArgument);
+      !why.empty())
+    return refuseArguments(err, kCommand, why);
+  if (help) {
+    out << kUsage;
+    return 0;
   }
-  if (file.empty()) return refuseArguments(err, kCommand, "no FILE given to write the icon to");
+  if (options.file.empty())
+    return refuseArguments(err, kCommand, "no FILE given to write the icon to");
 
-  const int pixels = static_cast<int>(size);
-  platform::WindowOptions options;
-  options.title = "Pulse Run icon";
-  options.width = options.height = pixels;
-  options.hidden = true;
-  options.highDpi = false;
-  options.preferOffscreen = true;
-  const std::unique_ptr<GameWindow> view = openGameWindow(options, kCommand, err);
+  const int pixels = static_cast<int>(options.size);
+  platform::WindowOptions window;
+  window.title = "Pulse Run icon";
+  window.width = window.height = pixels;
+  window.hidden = true;
+  window.highDpi = false;
+  window.preferOffscreen = true;
+  const std::unique_ptr<GameWindow> view = openGameWindow(window, kCommand, err);
   if (!view) return kBadArguments;
   const engine::Screen drawable = view->window->drawableSize();
   if (drawable.width != pixels || drawable.height != pixels) {
@@ -100,7 +105,7 @@ int iconCommand(const std::vector<std::string>& args, std::ostream& out, std::os
   engine::World world;
   world.screen() = drawable;
   engine::Camera& camera = art::buildAppIcon(world, pixels);
-  world.step(1.0 / 60.0);
+  world.step(engine::kStepSeconds);
   const auto drawOver = [&](engine::Color background) {
     camera.background = background;
     view->renderer.drawFrame(world, pixels, pixels);
@@ -110,7 +115,8 @@ int iconCommand(const std::vector<std::string>& args, std::ostream& out, std::os
   const Pixels overWhite = drawOver(engine::Color::white());
 
   std::string error;
-  if (!platform::writePng(file, pixels, pixels, withTransparency(overBlack, overWhite), error)) {
+  if (!platform::writePng(options.file, pixels, pixels, withTransparency(overBlack, overWhite),
+                          error)) {
     err << kCommand << ": " << error << "\n";
     return kBadArguments;
   }

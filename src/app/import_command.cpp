@@ -12,6 +12,7 @@
 #include "app/argument_error.h"
 #include "app/atomic_file.h"
 #include "app/beat_detector.h"
+#include "app/command_options.h"
 #include "app/game_setup.h"
 #include "app/imported_beat_map.h"
 #include "app/progress_bar.h"
@@ -75,55 +76,49 @@ struct ImportOptions {
 };
 
 std::string parseOptions(const std::vector<std::string>& args, ImportOptions& o, bool& help) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--help" || a == "-h") {
-      help = true;
-      return {};
-    }
-    if (a == "--dry-run") {
-      o.dryRun = true;
-      continue;
-    }
-    if (!a.starts_with("-")) {
-      if (!o.audio.empty()) return unexpectedArgument(a);
-      o.audio = a;
-      continue;
-    }
-    const char* takes = a == "--name"        ? "the song's name"
-                        : a == "--catalogue" ? "a file"
-                        : a == "--data-dir"  ? "a folder"
-                        : a == "--type"      ? "Default or Ad"
-                        : a == "--bpm"       ? "a tempo in BPM, from 40 to 300"
-                        : a == "--plot"      ? "a PNG file"
-                                             : nullptr;
-    if (!takes) return unknownOption(a);
-    if (i + 1 >= args.size() || args[i + 1].starts_with("--")) return missingValue(a, takes);
-    const std::string& v = args[++i];
-    if (a == "--name") {
-      // The list shows no blanks around a name; they would only make it hard to type again.
-      o.name = shownSongName(v);
-      if (o.name.empty()) return badValue(a, takes, v);
-    } else if (a == "--catalogue") {
-      o.catalogue = v;
-    } else if (a == "--data-dir") {
-      o.dataDir = v;
-    } else if (a == "--type") {
-      if (v != "Default" && v != "Ad") return badValue(a, takes, v);
-      parseTypeSongName(v, o.type);
-    } else if (a == "--bpm") {
-      try {
-        std::size_t used = 0;
-        const double bpm = std::stod(v, &used);
-        if (used != v.size() || !(bpm >= 40.0 && bpm <= 300.0)) return badValue(a, takes, v);
-        o.bpm = bpm;
-      } catch (...) {
-        return badValue(a, takes, v);
-      }
-    } else {
-      o.plot = v;
-    }
-  }
+  const std::vector<ValueOption<ImportOptions>> values = {
+      {"--name", "the song's name",
+       [](const std::string& value, ImportOptions& into) {
+         // The list shows no blanks around a name; they would only make it hard to type again.
+         into.name = shownSongName(value);
+         return !into.name.empty();
+       }},
+      {"--catalogue", "a file",
+       [](const std::string& value, ImportOptions& into) {
+         into.catalogue = value;
+         return true;
+       }},
+      {"--data-dir", "a folder",
+       [](const std::string& value, ImportOptions& into) {
+         into.dataDir = value;
+         return true;
+       }},
+      {"--type", "Default or Ad",
+       [](const std::string& value, ImportOptions& into) {
+         return (value == "Default" || value == "Ad") && parseTypeSongName(value, into.type);
+       }},
+      {"--bpm", "a tempo in BPM, from 40 to 300",
+       [](const std::string& value, ImportOptions& into) {
+         double bpm = 0.0;
+         if (!parseNumber(value, bpm) || bpm < 40.0 || bpm > 300.0) return false;
+         into.bpm = bpm;
+         return true;
+       }},
+      {"--plot", "a PNG file",
+       [](const std::string& value, ImportOptions& into) {
+         into.plot = value;
+         return true;
+       }},
+  };
+  const ArgumentReader<ImportOptions> audio = [](const std::string& argument, ImportOptions& into) {
+    if (!into.audio.empty()) return unexpectedArgument(argument);
+    into.audio = argument;
+    return std::string();
+  };
+  if (std::string why = parseCommandOptions<ImportOptions>(
+          args, values, {{"--dry-run", &ImportOptions::dryRun}}, o, help, audio);
+      !why.empty() || help)
+    return why;
   if (o.audio.empty()) return "no audio file given";
   if (o.name.empty()) return "--name is required: the song's name in the song list";
   return {};

@@ -79,50 +79,53 @@ const char* kUsage =
 constexpr int kMinSide = 64;
 constexpr int kMaxSide = 8192;
 
-bool readSize(const std::string& v, PlayOptions& o) {
-  const auto x = v.find('x');
-  if (x == std::string::npos) return false;
-  long long w = 0, h = 0;
-  if (!parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h)) return false;
-  if (w < kMinSide || h < kMinSide || w > kMaxSide || h > kMaxSide) return false;
-  o.width = static_cast<int>(w);
-  o.height = static_cast<int>(h);
+bool readSize(const std::string& value, PlayOptions& into) {
+  const auto separator = value.find('x');
+  if (separator == std::string::npos) return false;
+  long long width = 0, height = 0;
+  if (!parseInt(value.substr(0, separator), width) ||
+      !parseInt(value.substr(separator + 1), height))
+    return false;
+  if (width < kMinSide || height < kMinSide || width > kMaxSide || height > kMaxSide) return false;
+  into.width = static_cast<int>(width);
+  into.height = static_cast<int>(height);
   return true;
 }
 
 std::vector<ValueOption<PlayOptions>> playValueOptions() {
   std::vector<ValueOption<PlayOptions>> options = gameValueOptionsFor<PlayOptions>();
   options.push_back({"--size", "WxH, two whole numbers from 64 to 8192 (e.g. 540x960)", readSize});
-  options.push_back({"--screenshot", "a PNG file", [](const std::string& v, PlayOptions& o) {
-                       o.screenshot = v;
+  options.push_back({"--screenshot", "a PNG file", [](const std::string& value, PlayOptions& into) {
+                       into.screenshot = value;
                        return true;
                      }});
-  options.push_back({"--at", "seconds, 0 or more", [](const std::string& v, PlayOptions& o) {
+  options.push_back({"--at", "seconds, 0 or more", [](const std::string& value, PlayOptions& into) {
                        double at = 0;
-                       if (!readSeconds(v, at, true, std::numeric_limits<double>::max()))
+                       if (!readSeconds(value, at, true, std::numeric_limits<double>::max()))
                          return false;
-                       o.at = at;
+                       into.at = at;
                        return true;
                      }});
-  options.push_back(
-      {"--record", "a file to write the replay to", [](const std::string& v, PlayOptions& o) {
-         o.record = v;
-         return true;
-       }});
+  options.push_back({"--record", "a file to write the replay to",
+                     [](const std::string& value, PlayOptions& into) {
+                       into.record = value;
+                       return true;
+                     }});
   options.push_back({"--stall", "T:D, a game time and a length in seconds (e.g. 20:5)",
-                     [](const std::string& v, PlayOptions& o) {
+                     [](const std::string& value, PlayOptions& into) {
                        std::pair<double, double> at;
-                       if (!readTimeAndLength(v, at)) return false;
-                       o.stalls.push_back(at);
+                       if (!readTimeAndLength(value, at)) return false;
+                       into.stalls.push_back(at);
                        return true;
                      }});
   // For measuring, left out of the help: see the frame benchmark in bench/.
   options.push_back({"--bench-frames", "a whole number of frames, 1 or more",
-                     [](const std::string& v, PlayOptions& o) {
-                       long long n = 0;
-                       if (!parseInt(v, n) || n < 1 || n > std::numeric_limits<int>::max())
+                     [](const std::string& value, PlayOptions& into) {
+                       long long frames = 0;
+                       if (!parseInt(value, frames) || frames < 1 ||
+                           frames > std::numeric_limits<int>::max())
                          return false;
-                       o.benchFrames = static_cast<int>(n);
+                       into.benchFrames = static_cast<int>(frames);
                        return true;
                      }});
   return options;
@@ -131,30 +134,30 @@ std::vector<ValueOption<PlayOptions>> playValueOptions() {
 const std::vector<FlagOption<PlayOptions>> kFlags = {{"--fullscreen", &PlayOptions::fullscreen}};
 
 // What the window options ask that cannot be done together; empty when nothing.
-std::string conflict(const PlayOptions& o) {
-  const bool shot = !o.screenshot.empty();
-  if (shot && !o.at) return "--screenshot needs --at SECONDS, the moment to take it";
-  if (!shot && o.at) return "--at goes with --screenshot FILE";
-  if (shot && o.until) return "--until does not go with --screenshot (--at is the moment)";
-  if (shot && o.fullscreen) return "--fullscreen does not go with --screenshot";
-  if (shot && o.benchFrames) return "--bench-frames does not go with --screenshot";
-  if (!o.record.empty() && (shot || o.benchFrames))
+std::string conflict(const PlayOptions& options) {
+  const bool shot = !options.screenshot.empty();
+  if (shot && !options.at) return "--screenshot needs --at SECONDS, the moment to take it";
+  if (!shot && options.at) return "--at goes with --screenshot FILE";
+  if (shot && options.until) return "--until does not go with --screenshot (--at is the moment)";
+  if (shot && options.fullscreen) return "--fullscreen does not go with --screenshot";
+  if (shot && options.benchFrames) return "--bench-frames does not go with --screenshot";
+  if (!options.record.empty() && (shot || options.benchFrames))
     return "--record goes with a played window, not with --screenshot or --bench-frames";
-  if (!o.stalls.empty() && (shot || o.benchFrames))
+  if (!options.stalls.empty() && (shot || options.benchFrames))
     return "--stall goes with a played window, not with --screenshot or --bench-frames";
   return {};
 }
 
 // The frame benchmark plays the longest song unless told which: the one that holds the most
 // in memory.
-void chooseLongestSong(PlayOptions& o, const DataSong& songs) {
-  if (o.song) return;
+void chooseLongestSong(PlayOptions& options, const DataSong& songs) {
+  if (options.song) return;
   double longest = -1.0;
   for (std::size_t i = 0; i < songs.songs.size(); ++i) {
-    const Song& s = songs.songs[i];
-    if (s.hasPlayableAudio() && s.audio->length > longest) {
-      longest = s.audio->length;
-      o.song = static_cast<int>(i);
+    const Song& song = songs.songs[i];
+    if (song.hasPlayableAudio() && song.audio->length > longest) {
+      longest = song.audio->length;
+      options.song = static_cast<int>(i);
     }
   }
 }
@@ -164,51 +167,53 @@ void chooseLongestSong(PlayOptions& o, const DataSong& songs) {
 int playCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                 std::string_view kCommand) {
   const double launchedAt = platform::FrameClock::steadySeconds();
-  PlayOptions o;
+  PlayOptions options;
   bool help = false;
-  if (std::string why = parseCommandOptions<PlayOptions>(args, playValueOptions(), kFlags, o, help);
+  if (std::string why =
+          parseCommandOptions<PlayOptions>(args, playValueOptions(), kFlags, options, help);
       !why.empty())
     return refuseArguments(err, "pulserun play", why);
   if (help) {
     out << kUsage;
     return 0;
   }
-  if (std::string why = conflict(o); !why.empty())
+  if (std::string why = conflict(options); !why.empty())
     return refuseArguments(err, "pulserun play", why);
-  if (std::string why = givenDataDirProblem(o.dataDir); !why.empty())
+  if (std::string why = givenDataDirProblem(options.dataDir); !why.empty())
     return refuseArguments(err, "pulserun play", why);
 
-  const bool shot = !o.screenshot.empty();
+  const bool shot = !options.screenshot.empty();
   if (!shot && !displayAvailable(platform::WindowOptions{}, kCommand, err)) return kBadArguments;
-  if (shot && !std::ofstream(o.screenshot)) {
-    err << kCommand << ": cannot write the screenshot to '" << o.screenshot.string() << "'\n";
+  if (shot && !std::ofstream(options.screenshot)) {
+    err << kCommand << ": cannot write the screenshot to '" << options.screenshot.string() << "'\n";
     return kBadArguments;
   }
   // A player's window keeps the player's progress; pictures and measurements leave it alone.
-  if (o.dataDir.empty() && !shot && !o.benchFrames) o.dataDir = platform::defaultDataDir();
+  if (options.dataDir.empty() && !shot && !options.benchFrames)
+    options.dataDir = platform::defaultDataDir();
 
   // The game's own options, for a replay: what the window and the recording itself ask stays out.
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--fullscreen") continue;
-    if (a == "--record" || a == "--size" || a == "--events" || a == "--analytics-log" ||
-        a == "--until" || a == "--data-dir") {
+    const std::string& argument = args[i];
+    if (argument == "--fullscreen") continue;
+    if (argument == "--record" || argument == "--size" || argument == "--events" ||
+        argument == "--analytics-log" || argument == "--until" || argument == "--data-dir") {
       ++i;
       continue;
     }
-    o.replayArgs.push_back(a);
+    options.replayArgs.push_back(argument);
   }
-  if (!o.dataDir.empty())
-    o.replayArgs.insert(o.replayArgs.end(), {"--data-dir", o.dataDir.string()});
+  if (!options.dataDir.empty())
+    options.replayArgs.insert(options.replayArgs.end(), {"--data-dir", options.dataDir.string()});
 
-  std::unique_ptr<GameRequest> request = prepareGame(o, kCommand, out, err);
+  std::unique_ptr<GameRequest> request = prepareGame(options, kCommand, out, err);
   if (!request) return kBadArguments;
-  if (shot) return takeScreenshot(o, *request, kCommand, out, err);
-  if (o.benchFrames) {
-    chooseLongestSong(o, *request->songs);
-    return benchFrames(o, *request, launchedAt, kCommand, out, err);
+  if (shot) return takeScreenshot(options, *request, kCommand, out, err);
+  if (options.benchFrames) {
+    chooseLongestSong(options, *request->songs);
+    return benchFrames(options, *request, launchedAt, kCommand, out, err);
   }
-  return playInWindow(o, *request, kCommand, out, err);
+  return playInWindow(options, *request, kCommand, out, err);
 }
 
 }  // namespace pulserun

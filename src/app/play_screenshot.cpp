@@ -9,36 +9,37 @@
 
 namespace pulserun {
 
-int takeScreenshot(const PlayOptions& o, GameRequest& r, std::string_view command,
+int takeScreenshot(const PlayOptions& options, GameRequest& request, std::string_view command,
                    std::ostream& out, std::ostream& err) {
-  platform::WindowOptions wo = o.window();
-  wo.hidden = true;
+  platform::WindowOptions windowOptions = options.window();
+  windowOptions.hidden = true;
   // Exactly the pixels asked for, whatever the screen's scale, and the same with or without a
   // display.
-  wo.highDpi = false;
-  wo.preferOffscreen = true;
-  std::unique_ptr<GameWindow> view = openGameWindow(wo, command, err);
+  windowOptions.highDpi = false;
+  windowOptions.preferOffscreen = true;
+  std::unique_ptr<GameWindow> view = openGameWindow(windowOptions, command, err);
   if (!view) return kBadArguments;
   const engine::Screen drawable = view->window->drawableSize();
-  if (drawable.width != o.width || drawable.height != o.height) {
+  if (drawable.width != options.width || drawable.height != options.height) {
     err << command << ": the window's framebuffer came out " << drawable.width << "x"
-        << drawable.height << ", not the " << o.width << "x" << o.height << " asked for\n";
+        << drawable.height << ", not the " << options.width << "x" << options.height
+        << " asked for\n";
     return kBadArguments;
   }
 
   // The ads keep the World's time, as in `pulserun sim`, so the picture repeats exactly.
-  GameSession session(o, r.events, AdTiming{.steadyClock = false, .closeAtEnd = false});
+  GameSession session(options, request.events, AdTiming{.steadyClock = false, .closeAtEnd = false});
   engine::World& world = session.world();
   world.screen() = drawable;
-  session.start(r.songs, r.store, std::move(r.script), std::move(r.deployment), r.analytics);
-  constexpr double kStep = 1.0 / 60.0;
-  while (!session.quitRequested() && world.time().unscaledTime() + 1e-9 < *o.at)
-    world.advance(kStep);
+  session.start(request.songs, request.store, std::move(request.script),
+                std::move(request.deployment), request.analytics);
+  while (!session.quitRequested() && world.time().unscaledTime() + 1e-9 < *options.at)
+    session.advance(engine::planSteps(engine::kStepSeconds));
 
   drawGameFrame(view->renderer, world, drawable, session.ads());
   std::string error;
   const bool written =
-      platform::writePng(o.screenshot, drawable.width, drawable.height,
+      platform::writePng(options.screenshot, drawable.width, drawable.height,
                          view->renderer.readPixels(drawable.width, drawable.height), error);
   session.stopListening();
   if (!written) {

@@ -14,19 +14,19 @@
 namespace pulserun {
 
 // Until the window is closed, the game quits, or --until.
-int playInWindow(const PlayOptions& o, GameRequest& request, std::string_view command,
+int playInWindow(const PlayOptions& options, GameRequest& request, std::string_view command,
                  std::ostream& out, std::ostream& err);
 
-// Fixed 1/60 s steps, with no waiting, to `o.at` seconds since the start (a frozen moment
-// counts too), then one frame drawn on a hidden window and written to `o.screenshot`. The same
-// options give the same picture.
-int takeScreenshot(const PlayOptions& o, GameRequest& request, std::string_view command,
+// Fixed steps of engine::kStepSeconds, with no waiting, to `options.at` seconds since the start (a
+// frozen moment counts too), then one frame drawn on a hidden window and written to
+// `options.screenshot`. The same options give the same picture.
+int takeScreenshot(const PlayOptions& options, GameRequest& request, std::string_view command,
                    std::ostream& out, std::ostream& err);
 
-// `o.benchFrames` frames in a window, each advancing the game 1/60 s and drawn as fast as it
-// can be; prints frame times, game CPU, draw calls, the cost of a bare frame, the launch time
-// (from `launchedAt`, steady seconds) and peak memory.
-int benchFrames(const PlayOptions& o, GameRequest& request, double launchedAt,
+// `options.benchFrames` frames in a window, each advancing the game one step of
+// engine::kStepSeconds and drawn as fast as it can be; prints frame times, game CPU, draw calls,
+// the cost of a bare frame, the launch time (from `launchedAt`, steady seconds) and peak memory.
+int benchFrames(const PlayOptions& options, GameRequest& request, double launchedAt,
                 std::string_view command, std::ostream& out, std::ostream& err);
 
 }  // namespace pulserun

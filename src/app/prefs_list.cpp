@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/argument_error.h"
+#include "app/command_options.h"
 #include "platform/data_dir.h"
 #include "platform/stored_progress.h"
 
@@ -28,6 +29,11 @@ const char* kUsage =
     "arguments are wrong.\n";
 
 constexpr int kCannotRead = 1;
+
+struct PrefsListOptions {
+  std::filesystem::path dataDir;
+  bool json = false;
+};
 
 // A text the game never wrote (a hand edit, a damaged file) may hold bytes that are not UTF-8:
 // they show as U+FFFD rather than stopping the listing.
@@ -66,24 +72,22 @@ void printJson(std::ostream& out, const platform::StoredProgress& stored) {
 }  // namespace
 
 int prefsListCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::filesystem::path dataDir;
-  bool json = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--help" || a == "-h") {
-      out << kUsage;
-      return 0;
-    } else if (a == "--json") {
-      json = true;
-    } else if (a == "--data-dir") {
-      if (i + 1 >= args.size() || args[i + 1].starts_with("--"))
-        return refuseArguments(err, kCommand, missingValue(a, "a folder"));
-      dataDir = args[++i];
-    } else {
-      return refuseArguments(err, kCommand,
-                             a.starts_with("-") ? unknownOption(a) : unexpectedArgument(a));
-    }
+  PrefsListOptions options;
+  bool help = false;
+  const std::vector<ValueOption<PrefsListOptions>> values = {
+      {"--data-dir", "a folder", [](const std::string& value, PrefsListOptions& into) {
+         into.dataDir = value;
+         return true;
+       }}};
+  if (std::string why = parseCommandOptions<PrefsListOptions>(
+          args, values, {{"--json", &PrefsListOptions::json}}, options, help);
+      !why.empty())
+    return refuseArguments(err, kCommand, why);
+  if (help) {
+    out << kUsage;
+    return 0;
   }
+  std::filesystem::path dataDir = options.dataDir;
   if (dataDir.empty()) dataDir = platform::defaultDataDir();
   if (dataDir.empty())
     return refuseArguments(err, kCommand, "no home folder is known; pass --data-dir");
@@ -93,7 +97,7 @@ int prefsListCommand(const std::vector<std::string>& args, std::ostream& out, st
     err << kCommand << ": " << stored.error << "\n";
     return kCannotRead;
   }
-  if (json)
+  if (options.json)
     printJson(out, stored);
   else
     printText(out, stored);

@@ -12,71 +12,73 @@ using nlohmann::json;
 namespace {
 
 json audioJson(const std::vector<ReplayAudioRead>& reads) {
-  json a = json::array();
-  for (const ReplayAudioRead& r : reads) a.push_back({r.voice, r.playing ? "r" : "p", r.value});
-  return a;
+  json readings = json::array();
+  for (const ReplayAudioRead& reading : reads)
+    readings.push_back({reading.voice, reading.playing ? "r" : "p", reading.value});
+  return readings;
 }
 
-json stepJson(const platform::PlayerStep& s) {
+json stepJson(const engine::PlayerStep& playerStep) {
   json touches = json::array();
-  for (const engine::Touch& t : s.touches)
-    touches.push_back({t.fingerId, engine::touchPhaseName(t.phase), t.position.x, t.position.y,
-                       t.deltaPosition.x, t.deltaPosition.y});
-  json step = {{"t", touches}, {"b", s.backPresses}, {"c", s.confirmPresses}};
-  if (s.retryPresses) step["r"] = s.retryPresses;
-  if (s.resetPresses) step["z"] = s.resetPresses;
-  if (s.wheel.turned())
-    step["wheel"] = {s.wheel.notches.x, s.wheel.notches.y, s.wheel.position.x, s.wheel.position.y};
+  for (const engine::Touch& touch : playerStep.touches)
+    touches.push_back({touch.fingerId, engine::touchPhaseName(touch.phase), touch.position.x,
+                       touch.position.y, touch.deltaPosition.x, touch.deltaPosition.y});
+  json step = {{"t", touches}, {"b", playerStep.backPresses}, {"c", playerStep.confirmPresses}};
+  if (playerStep.retryPresses) step["r"] = playerStep.retryPresses;
+  if (playerStep.resetPresses) step["z"] = playerStep.resetPresses;
+  if (playerStep.wheel.turned())
+    step["wheel"] = {playerStep.wheel.notches.x, playerStep.wheel.notches.y,
+                     playerStep.wheel.position.x, playerStep.wheel.position.y};
   return step;
 }
 
 // Numbers the writer wrote from an int or a float: anything else is refused here, since
 // converting it (a fraction or a number past the type) would be undefined or wrap round.
-int wholeAt(const json& j) {
+int wholeAt(const json& value) {
   constexpr auto kMax = static_cast<std::int64_t>(std::numeric_limits<int>::max());
-  const bool fits = j.is_number_unsigned()
-                        ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax)
-                        : j.is_number_integer() && j.get<std::int64_t>() <= kMax &&
-                              j.get<std::int64_t>() >= std::numeric_limits<int>::min();
+  const bool fits = value.is_number_unsigned()
+                        ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax)
+                        : value.is_number_integer() && value.get<std::int64_t>() <= kMax &&
+                              value.get<std::int64_t>() >= std::numeric_limits<int>::min();
   if (!fits) throw std::invalid_argument("a count or id that is not a whole number of an int");
-  return j.get<int>();
+  return value.get<int>();
 }
 
-float floatAt(const json& j) {
-  if (!j.is_number() || !(std::fabs(j.get<double>()) <= std::numeric_limits<float>::max()))
+float floatAt(const json& value) {
+  if (!value.is_number() || !(std::fabs(value.get<double>()) <= std::numeric_limits<float>::max()))
     throw std::invalid_argument("a position or a wheel turn that is not a number of a float");
-  return j.get<float>();
+  return value.get<float>();
 }
 
-platform::PlayerStep stepFrom(const json& j) {
-  platform::PlayerStep s;
-  for (const json& t : j.at("t")) {
+engine::PlayerStep stepFrom(const json& fields) {
+  engine::PlayerStep step;
+  for (const json& fingerFields : fields.at("t")) {
     engine::Touch touch;
-    touch.fingerId = wholeAt(t.at(0));
-    if (!engine::parseTouchPhase(t.at(1).get<std::string>(), touch.phase))
+    touch.fingerId = wholeAt(fingerFields.at(0));
+    if (!engine::parseTouchPhase(fingerFields.at(1).get<std::string>(), touch.phase))
       throw std::invalid_argument("a touch phase that is not one");
-    touch.position = {floatAt(t.at(2)), floatAt(t.at(3))};
-    touch.deltaPosition = {floatAt(t.at(4)), floatAt(t.at(5))};
-    s.touches.push_back(touch);
+    touch.position = {floatAt(fingerFields.at(2)), floatAt(fingerFields.at(3))};
+    touch.deltaPosition = {floatAt(fingerFields.at(4)), floatAt(fingerFields.at(5))};
+    step.touches.push_back(touch);
   }
-  s.backPresses = wholeAt(j.at("b"));
-  s.confirmPresses = wholeAt(j.at("c"));
+  step.backPresses = wholeAt(fields.at("b"));
+  step.confirmPresses = wholeAt(fields.at("c"));
   // Recordings made before these keys existed have neither.
-  s.retryPresses = j.contains("r") ? wholeAt(j.at("r")) : 0;
-  s.resetPresses = j.contains("z") ? wholeAt(j.at("z")) : 0;
-  if (j.contains("wheel")) {
-    const json& w = j.at("wheel");
-    s.wheel.notches = {floatAt(w.at(0)), floatAt(w.at(1))};
-    s.wheel.position = {floatAt(w.at(2)), floatAt(w.at(3))};
+  step.retryPresses = fields.contains("r") ? wholeAt(fields.at("r")) : 0;
+  step.resetPresses = fields.contains("z") ? wholeAt(fields.at("z")) : 0;
+  if (fields.contains("wheel")) {
+    const json& wheel = fields.at("wheel");
+    step.wheel.notches = {floatAt(wheel.at(0)), floatAt(wheel.at(1))};
+    step.wheel.position = {floatAt(wheel.at(2)), floatAt(wheel.at(3))};
   }
-  return s;
+  return step;
 }
 
-void readAudio(const json& a, std::deque<ReplayAudioRead>& out) {
-  for (const json& r : a) {
-    const std::string kind = r.at(1).get<std::string>();
+void readAudio(const json& readings, std::deque<ReplayAudioRead>& out) {
+  for (const json& reading : readings) {
+    const std::string kind = reading.at(1).get<std::string>();
     if (kind != "p" && kind != "r") throw std::invalid_argument("a sound reading of no kind");
-    out.push_back({wholeAt(r.at(0)), kind == "r", r.at(2).get<double>()});
+    out.push_back({wholeAt(reading.at(0)), kind == "r", reading.at(2).get<double>()});
   }
 }
 
@@ -85,11 +87,11 @@ void readAudio(const json& a, std::deque<ReplayAudioRead>& out) {
 void ReplayWriter::header(const std::vector<std::string>& args,
                           const std::vector<engine::SettingEntry>& store) {
   json entries = json::array();
-  for (const engine::SettingEntry& e : store) {
-    if (const auto* i = std::get_if<std::int32_t>(&e.value))
-      entries.push_back({e.key, *i});
+  for (const engine::SettingEntry& entry : store) {
+    if (const auto* i = std::get_if<std::int32_t>(&entry.value))
+      entries.push_back({entry.key, *i});
     else
-      entries.push_back({e.key, std::get<std::string>(e.value)});
+      entries.push_back({entry.key, std::get<std::string>(entry.value)});
   }
   // A stored text the game never wrote may hold bytes that are not UTF-8; recorded as U+FFFD
   // (the game reads no such text differently) rather than stopping the recording.
@@ -106,7 +108,7 @@ void ReplayWriter::flushAudio() {
 
 void ReplayWriter::endFrame(double seconds, engine::Screen screen) {
   json steps = json::array();
-  for (const platform::PlayerStep& s : steps_) steps.push_back(stepJson(s));
+  for (const engine::PlayerStep& step : steps_) steps.push_back(stepJson(step));
   out_ << json{{"s", seconds},
                {"w", screen.width},
                {"h", screen.height},
@@ -126,29 +128,30 @@ std::optional<Replay> readReplay(std::istream& in, std::string& error) {
     ++number;
     if (line.empty()) continue;
     try {
-      const json j = json::parse(line);
+      const json fields = json::parse(line);
       if (number == 1) {
         // Compared as JSON: reading a huge number into an int would be undefined.
-        if (const auto version = j.find("replay"); version == j.end() || *version != 1)
+        if (const auto version = fields.find("replay"); version == fields.end() || *version != 1)
           throw std::invalid_argument("not a Pulse Run replay");
-        replay.args = j.at("args").get<std::vector<std::string>>();
-        for (const json& e : j.at("store")) {
-          if (e.at(1).is_number_integer())
-            replay.store.push_back({e.at(0).get<std::string>(), wholeAt(e.at(1))});
+        replay.args = fields.at("args").get<std::vector<std::string>>();
+        for (const json& entry : fields.at("store")) {
+          if (entry.at(1).is_number_integer())
+            replay.store.push_back({entry.at(0).get<std::string>(), wholeAt(entry.at(1))});
           else
-            replay.store.push_back({e.at(0).get<std::string>(), e.at(1).get<std::string>()});
+            replay.store.push_back(
+                {entry.at(0).get<std::string>(), entry.at(1).get<std::string>()});
         }
         continue;
       }
-      if (j.contains("audio")) readAudio(j.at("audio"), replay.audio);
-      if (!j.contains("s")) continue;
-      ReplayFrame f;
-      f.seconds = j.at("s").get<double>();
-      f.screen = {wholeAt(j.at("w")), wholeAt(j.at("h"))};
-      if (f.seconds < 0.0 || f.screen.width <= 0 || f.screen.height <= 0)
+      if (fields.contains("audio")) readAudio(fields.at("audio"), replay.audio);
+      if (!fields.contains("s")) continue;
+      ReplayFrame frame;
+      frame.seconds = fields.at("s").get<double>();
+      frame.screen = {wholeAt(fields.at("w")), wholeAt(fields.at("h"))};
+      if (frame.seconds < 0.0 || frame.screen.width <= 0 || frame.screen.height <= 0)
         throw std::invalid_argument("a frame of no time or no screen");
-      for (const json& s : j.at("steps")) f.steps.push_back(stepFrom(s));
-      replay.frames.push_back(std::move(f));
+      for (const json& stepFields : fields.at("steps")) frame.steps.push_back(stepFrom(stepFields));
+      replay.frames.push_back(std::move(frame));
     } catch (const std::exception& e) {
       error = "line " + std::to_string(number) + ": " + e.what();
       return std::nullopt;

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "engine/input.h"
+#include "engine/player_step.h"
 #include "engine/settings_store.h"
-#include "platform/player_step.h"
 
 namespace pulserun {
 
@@ -31,7 +31,7 @@ struct ReplayAudioRead {
 struct ReplayFrame {
   double seconds = 0.0;
   engine::Screen screen;
-  std::vector<platform::PlayerStep> steps;
+  std::vector<engine::PlayerStep> steps;
 };
 
 struct Replay {
@@ -47,7 +47,7 @@ class ReplayWriter {
   explicit ReplayWriter(std::ostream& out) : out_(out) {}
   void header(const std::vector<std::string>& args, const std::vector<engine::SettingEntry>& store);
   void audio(const ReplayAudioRead& read) { audio_.push_back(read); }
-  void step(const platform::PlayerStep& step) { steps_.push_back(step); }
+  void step(const engine::PlayerStep& step) { steps_.push_back(step); }
   void endFrame(double seconds, engine::Screen screen);
   // Sound read since the last frame (before the first one, say).
   void flushAudio();
@@ -55,7 +55,7 @@ class ReplayWriter {
  private:
   std::ostream& out_;
   std::vector<ReplayAudioRead> audio_;
-  std::vector<platform::PlayerStep> steps_;
+  std::vector<engine::PlayerStep> steps_;
 };
 
 // The replay in `in`, or nothing with `error` naming the line and what is wrong.

@@ -18,41 +18,41 @@ constexpr int kLeftTheRecording = 3;
 
 }  // namespace
 
-int playReplay(SimOptions o, Replay replay, std::ostream& out, std::ostream& err) {
+int playReplay(SimOptions options, Replay replay, std::ostream& out, std::ostream& err) {
   // The progress is the recorded one, held in memory: the player's store is not touched. Their
   // folder still gives the songs they had imported.
-  std::unique_ptr<GameRequest> request = prepareGame(o, kCommand, out, err, &replay.store);
+  std::unique_ptr<GameRequest> request = prepareGame(options, kCommand, out, err, &replay.store);
   if (!request) return kBadRequest;
 
-  GameSession session(o, request->events, AdTiming{.steadyClock = false, .closeAtEnd = false});
+  GameSession session(options, request->events,
+                      AdTiming{.steadyClock = false, .closeAtEnd = false});
   engine::World& world = session.world();
   auto device = std::make_unique<ReplayAudioDevice>(std::move(replay.audio));
   ReplayAudioDevice& sound = *device;
   world.setAudioDevice(std::move(device));
 
-  std::deque<platform::PlayerStep> steps;
-  for (ReplayFrame& f : replay.frames)
-    for (platform::PlayerStep& s : f.steps) steps.push_back(std::move(s));
+  std::deque<engine::PlayerStep> steps;
+  for (ReplayFrame& frame : replay.frames)
+    for (engine::PlayerStep& step : frame.steps) steps.push_back(std::move(step));
   bool ranOut = false;
-  session.setPlayerInput(
-      [&steps, &ranOut](double) {
-        if (steps.empty()) {
-          ranOut = true;
-          return platform::PlayerStep{};
-        }
-        platform::PlayerStep s = std::move(steps.front());
-        steps.pop_front();
-        return s;
-      },
-      [&world] { return adCloseButton(world.screen()); });
+  const GameSession::PlayerInput recordedPlayer = [&steps, &ranOut](double) {
+    if (steps.empty()) {
+      ranOut = true;
+      return engine::PlayerStep{};
+    }
+    engine::PlayerStep step = std::move(steps.front());
+    steps.pop_front();
+    return step;
+  };
+  session.setAdCloseButton([&world] { return adCloseButton(world.screen()); });
   world.screen() = replay.frames.empty() ? engine::Screen{} : replay.frames.front().screen;
   session.start(request->songs, request->store, std::move(request->script),
                 std::move(request->deployment), request->analytics);
 
   std::size_t played = 0;
-  for (const ReplayFrame& f : replay.frames) {
-    world.screen() = f.screen;
-    world.advance(f.seconds);
+  for (const ReplayFrame& frame : replay.frames) {
+    world.screen() = frame.screen;
+    session.advance(engine::planSteps(frame.seconds), recordedPlayer);
     ++played;
     if (session.quitRequested()) {
       session.stream().write("quit");

@@ -10,8 +10,8 @@
 
 namespace pulserun {
 
-// `o` holds the recorded session's options (parsed from the replay's header) and this command's
-// outputs. Returns the exit status.
-int playReplay(SimOptions o, Replay replay, std::ostream& out, std::ostream& err);
+// `options` holds the recorded session's options (parsed from the replay's header) and this
+// command's outputs. Returns the exit status.
+int playReplay(SimOptions options, Replay replay, std::ostream& out, std::ostream& err);
 
 }  // namespace pulserun

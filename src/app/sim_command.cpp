@@ -67,26 +67,28 @@ constexpr double kNoMost = std::numeric_limits<double>::max();
 // The shared options, and the simulator's own: its frame steps, hitches and limit.
 std::vector<ValueOption<SimOptions>> simValueOptions() {
   std::vector<ValueOption<SimOptions>> options = gameValueOptionsFor<SimOptions>();
-  options.push_back(
-      {"--step", "seconds, more than 0 and at most 1",
-       [](const std::string& v, SimOptions& o) { return readSeconds(v, o.step, false, 1.0); }});
+  options.push_back({"--step", "seconds, more than 0 and at most 1",
+                     [](const std::string& value, SimOptions& into) {
+                       return readSeconds(value, into.step, false, 1.0);
+                     }});
   options.push_back({"--hitch", "T:D, a time and a frame length in seconds (e.g. 12.5:0.2)",
-                     [](const std::string& v, SimOptions& o) {
+                     [](const std::string& value, SimOptions& into) {
                        std::pair<double, double> at;
-                       if (!readTimeAndLength(v, at)) return false;
-                       o.hitches.push_back(at);
+                       if (!readTimeAndLength(value, at)) return false;
+                       into.hitches.push_back(at);
                        return true;
                      }});
-  options.push_back({"--limit", "seconds, more than 0", [](const std::string& v, SimOptions& o) {
-                       return readSeconds(v, o.limit, false, kNoMost);
-                     }});
-  options.push_back({"--summary", "json or text", [](const std::string& v, SimOptions& o) {
-                       o.summaryInWords = v == "text";
-                       return v == "text" || v == "json";
+  options.push_back(
+      {"--limit", "seconds, more than 0", [](const std::string& value, SimOptions& into) {
+         return readSeconds(value, into.limit, false, kNoMost);
+       }});
+  options.push_back({"--summary", "json or text", [](const std::string& value, SimOptions& into) {
+                       into.summaryInWords = value == "text";
+                       return value == "text" || value == "json";
                      }});
   options.push_back({"--replay", "a replay file written by 'pulserun play --record'",
-                     [](const std::string& v, SimOptions& o) {
-                       o.replay = v;
+                     [](const std::string& value, SimOptions& into) {
+                       into.replay = value;
                        return true;
                      }});
   return options;
@@ -119,60 +121,62 @@ int replay(const std::vector<std::string>& args, const SimOptions& cli, std::ost
     err << kCommand << ": " << cli.replay.string() << ": " << error << "\n";
     return kBadArguments;
   }
-  SimOptions o;
+  SimOptions recordedOptions;
   bool help = false;
-  if (std::string why =
-          parseCommandOptions<SimOptions>(recorded->args, simValueOptions(), {}, o, help);
+  if (std::string why = parseCommandOptions<SimOptions>(recorded->args, simValueOptions(), {},
+                                                        recordedOptions, help);
       !why.empty() || help) {
     err << kCommand << ": " << cli.replay.string() << ": its options are not the game's: " << why
         << "\n";
     return kBadArguments;
   }
-  o.events = cli.events;
-  o.analyticsLog = cli.analyticsLog;
-  return playReplay(std::move(o), std::move(*recorded), out, err);
+  recordedOptions.events = cli.events;
+  recordedOptions.analyticsLog = cli.analyticsLog;
+  return playReplay(std::move(recordedOptions), std::move(*recorded), out, err);
 }
 
 }  // namespace
 
 int simCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  SimOptions o;
+  SimOptions options;
   bool help = false;
-  if (std::string why = parseCommandOptions<SimOptions>(args, simValueOptions(), {}, o, help);
+  if (std::string why = parseCommandOptions<SimOptions>(args, simValueOptions(), {}, options, help);
       !why.empty())
     return refuseArguments(err, kCommand, why);
   if (help) {
     out << kUsage;
     return 0;
   }
-  if (std::string why = givenDataDirProblem(o.dataDir); !why.empty())
+  if (std::string why = givenDataDirProblem(options.dataDir); !why.empty())
     return refuseArguments(err, kCommand, why);
 
-  if (!o.replay.empty()) return replay(args, o, out, err);
+  if (!options.replay.empty()) return replay(args, options, out, err);
 
-  std::unique_ptr<GameRequest> request = prepareGame(o, kCommand, out, err);
+  std::unique_ptr<GameRequest> request = prepareGame(options, kCommand, out, err);
   if (!request) return kBadArguments;
 
-  Simulation sim(o, request->events);
-  SimResult r = sim.run(request->songs, request->store, std::move(request->script),
-                        std::move(request->deployment), request->analytics);
-  out << (o.summaryInWords ? runSentence(r.summary, *request->songs) : r.summary.dump()) << "\n";
-  if (std::string why = unwrittenOutput(*request, o); !why.empty()) {
+  Simulation sim(options, request->events);
+  SimResult result = sim.run(request->songs, request->store, std::move(request->script),
+                             std::move(request->deployment), request->analytics);
+  out << (options.summaryInWords ? runSentence(result.summary, *request->songs)
+                                 : result.summary.dump())
+      << "\n";
+  if (std::string why = unwrittenOutput(*request, options); !why.empty()) {
     err << kCommand << ": " << why << "\n";
     return kBadArguments;
   }
-  if (r.reachedLimit) {
-    err << "pulserun sim: stopped at the limit of " << o.limit
+  if (result.reachedLimit) {
+    err << "pulserun sim: stopped at the limit of " << options.limit
         << " s of simulated time without a result; pass --until to run longer\n";
-    if (r.unplayedLine)
-      err << "pulserun sim: " << o.input.string() << ": line " << *r.unplayedLine
+    if (result.unplayedLine)
+      err << "pulserun sim: " << options.input.string() << ": line " << *result.unplayedLine
           << " was still waiting for its moment or its control\n";
     return kNotFinished;
   }
   // With --until the script may well run past the end; without it every line should have played.
-  if (r.unplayedLine && !o.until) {
-    err << "pulserun sim: " << o.input.string() << ": the run ended before line " << *r.unplayedLine
-        << " was played\n";
+  if (result.unplayedLine && !options.until) {
+    err << "pulserun sim: " << options.input.string() << ": the run ended before line "
+        << *result.unplayedLine << " was played\n";
     return kNotFinished;
   }
   return 0;

@@ -4,16 +4,17 @@
 
 namespace pulserun {
 
-Simulation::Simulation(const SimOptions& o, std::ostream* events) : o_(o), session_(o, events) {}
+Simulation::Simulation(const SimOptions& options, std::ostream* events)
+    : options_(options), session_(options, events) {}
 
 SimResult Simulation::run(std::shared_ptr<DataSong> songs, engine::SettingsStore* store,
-                          std::deque<platform::ScriptedAction> script,
-                          DeploymentSettings deployment, std::ostream* analytics) {
+                          std::deque<ScriptedAction> script, DeploymentSettings deployment,
+                          std::ostream* analytics) {
   session_.start(std::move(songs), store, std::move(script), std::move(deployment), analytics);
   engine::World& world = session_.world();
 
   std::size_t nextHitch = 0;
-  auto hitches = o_.hitches;
+  auto hitches = options_.hitches;
   std::sort(hitches.begin(), hitches.end());
   bool reachedLimit = false;
   while (true) {
@@ -21,20 +22,20 @@ SimResult Simulation::run(std::shared_ptr<DataSong> songs, engine::SettingsStore
       session_.stream().write("quit");
       break;
     }
-    double now = world.time().time();
-    if (o_.until && now + 1e-9 >= *o_.until) break;
+    const double now = world.time().time();
+    if (options_.until && now + 1e-9 >= *options_.until) break;
     // A second more after the result lets the result panel award and store its stars.
-    if (!o_.until && session_.resultSettledAt() && now + 1e-9 >= *session_.resultSettledAt()) break;
-    if (!o_.until && now + 1e-9 >= o_.limit) {
+    const std::optional<double> settledAt = session_.resultSettledAt();
+    if (!options_.until && settledAt && now + 1e-9 >= *settledAt) break;
+    if (!options_.until && now + 1e-9 >= options_.limit) {
       reachedLimit = true;
-      session_.stream().write("limit", nlohmann::ordered_json{{"seconds", o_.limit}});
+      session_.stream().write("limit", nlohmann::ordered_json{{"seconds", options_.limit}});
       break;
     }
-    if (nextHitch < hitches.size() && now + 1e-9 >= hitches[nextHitch].first) {
-      world.advance(hitches[nextHitch++].second);
-    } else {
-      world.advance(o_.step);  // a long frame is split like a hitch
-    }
+    // A long frame, a hitch's or a long --step's, is planned into steps as a window's is.
+    const bool hitchDue = nextHitch < hitches.size() && now + 1e-9 >= hitches[nextHitch].first;
+    const double frameSeconds = hitchDue ? hitches[nextHitch++].second : options_.step;
+    session_.advance(engine::planSteps(frameSeconds));
   }
   session_.stopListening();
   return SimResult{session_.summary(), reachedLimit, session_.unplayedLine()};

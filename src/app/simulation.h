@@ -1,6 +1,7 @@
 #pragma once
-// One headless run of the game: a game session stepped in fixed steps from a scene, fed by a bot
-// and/or an input script, with its event stream. `pulserun sim`, the benchmark and the tests use
+// One headless run of the game: a game session advanced in frames of a fixed length from a scene
+// (each frame planned into steps as a window's is), fed by a bot and/or an input script, with its
+// event stream. `pulserun sim`, the benchmark and the tests use
 // it.
 
 #include <deque>
@@ -13,10 +14,11 @@
 
 #include "app/game_options.h"
 #include "app/game_session.h"
+#include "app/input_script.h"
 #include "catalogue/song.h"
 #include "engine/settings_store.h"
+#include "engine/step_plan.h"
 #include "engine/world.h"
-#include "platform/input_script.h"
 #include "services/deployment_settings.h"
 
 namespace pulserun {
@@ -26,7 +28,7 @@ struct SimOptions : GameOptions {
   // command says so and fails: nothing headless waits that long for a reason.
   static constexpr double kDefaultLimit = 3600.0;
 
-  double step = 1.0 / 60.0;
+  double step = engine::kStepSeconds;  // the real length of each frame
   double limit = kDefaultLimit;
   std::vector<std::pair<double, double>> hitches;  // (time, real frame length)
   std::filesystem::path replay;                    // a recorded window session to play again
@@ -48,13 +50,13 @@ class Simulation {
   // Runs until a second after the first result panel opens (or --until, or the application
   // quits). `store` may be null: a fresh store in memory. `analytics` may be null.
   SimResult run(std::shared_ptr<DataSong> songs, engine::SettingsStore* store,
-                std::deque<platform::ScriptedAction> script, DeploymentSettings deployment = {},
+                std::deque<ScriptedAction> script, DeploymentSettings deployment = {},
                 std::ostream* analytics = nullptr);
 
   engine::World& world() { return session_.world(); }
 
  private:
-  const SimOptions& o_;
+  const SimOptions& options_;
   GameSession session_;
 };
 

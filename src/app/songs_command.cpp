@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/argument_error.h"
+#include "app/command_options.h"
 #include "app/game_setup.h"
 #include "app/song_catalogue_file.h"
 #include "beatmap/map_tempo.h"
@@ -53,30 +54,35 @@ struct SongsOptions {
 };
 
 std::string parseOptions(const std::vector<std::string>& args, SongsOptions& o, bool& help) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--help" || a == "-h") {
-      help = true;
-      return {};
-    }
-    if (a == "--json") {
-      o.json = true;
-    } else if (a == "--catalogue" || a == "--data-dir") {
-      const char* takes = a == "--catalogue" ? "a file" : "a folder";
-      if (i + 1 >= args.size() || args[i + 1].starts_with("--")) return missingValue(a, takes);
-      (a == "--catalogue" ? o.catalogue : o.dataDir) = args[++i];
-    } else if (a.starts_with("-")) {
-      return unknownOption(a);
-    } else if (o.action.empty()) {
-      if (a != "list" && a != "remove")
-        return "unknown command " + shownArgument(a) + "; the commands are list and remove";
-      o.action = a;
-    } else if (o.action == "remove" && o.name.empty()) {
-      o.name = a;
+  const std::vector<ValueOption<SongsOptions>> values = {
+      {"--catalogue", "a file",
+       [](const std::string& value, SongsOptions& into) {
+         into.catalogue = value;
+         return true;
+       }},
+      {"--data-dir", "a folder",
+       [](const std::string& value, SongsOptions& into) {
+         into.dataDir = value;
+         return true;
+       }},
+  };
+  // The command first, then the name of the song it removes.
+  const ArgumentReader<SongsOptions> words = [](const std::string& argument, SongsOptions& into) {
+    if (into.action.empty()) {
+      if (argument != "list" && argument != "remove")
+        return "unknown command " + shownArgument(argument) + "; the commands are list and remove";
+      into.action = argument;
+    } else if (into.action == "remove" && into.name.empty()) {
+      into.name = argument;
     } else {
-      return unexpectedArgument(a);
+      return unexpectedArgument(argument);
     }
-  }
+    return std::string();
+  };
+  if (std::string why = parseCommandOptions<SongsOptions>(
+          args, values, {{"--json", &SongsOptions::json}}, o, help, words);
+      !why.empty() || help)
+    return why;
   if (o.action.empty()) return "no command given; the commands are list and remove";
   if (o.action == "remove" && o.name.empty()) return "remove needs the NAME of the song";
   if (o.action == "remove" && o.json) return "--json is for list";

@@ -9,25 +9,26 @@ namespace pulserun {
 
 std::optional<engine::vec2> tappable(engine::World& world, engine::PointerDispatcher& pointer,
                                      const std::string& handler, std::optional<int> row) {
-  for (engine::Button* b : engine::findButtonsBoundTo(world, handler, row)) {
+  for (engine::Button* button : engine::findButtonsBoundTo(world, handler, row)) {
     // A control shows from its scene's first frame on, once its start step has run.
-    if (!b->canBeUsed() || !b->started()) continue;
-    auto* rect = b->object().getComponent<engine::UiRect>();
+    if (!button->canBeUsed() || !button->started()) continue;
+    auto* rect = button->object().getComponent<engine::UiRect>();
     if (!rect) continue;
-    engine::Rect r = rect->screenRect();
-    engine::vec2 c = r.center();
-    if (c.x < 0 || c.y < 0 || c.x > static_cast<float>(world.screen().width) ||
-        c.y > static_cast<float>(world.screen().height))
+    engine::Rect area = rect->screenRect();
+    engine::vec2 centre = area.center();
+    if (centre.x < 0 || centre.y < 0 || centre.x > static_cast<float>(world.screen().width) ||
+        centre.y > static_cast<float>(world.screen().height))
       continue;
-    if (pointer.targetAt(c) != &b->object()) continue;
-    return c;
+    if (pointer.targetAt(centre) != &button->object()) continue;
+    return centre;
   }
   return std::nullopt;
 }
 
 engine::PointerDispatcher* findPointer(engine::World& world) {
   for (engine::SceneObject* root : world.roots())
-    if (auto* p = root->getComponentInChildren<engine::PointerInput>()) return &p->dispatcher();
+    if (auto* input = root->getComponentInChildren<engine::PointerInput>())
+      return &input->dispatcher();
   return nullptr;
 }
 

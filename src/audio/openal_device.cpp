@@ -167,21 +167,22 @@ class OpenAlVoice : public engine::AudioVoice {
     seek(seconds);
   }
 
-  // Under the device lock: a real frame of `seconds` begins, of which the game plays `played` in
-  // steps. The voice's position moves on with those steps instead of showing the frame's end at
-  // its first step. After a stall (less played than the frame's length) the voice first goes where
-  // the game last heard it plus what it plays, unless it is there already.
-  void beginFrame(double seconds, double played) {
-    lead_ = 0.0;
+  // Under the device lock: a real frame begins, played in the steps of `plan`. The voice's
+  // position moves on with those steps instead of showing the frame's end at its first step.
+  // After a stall (the plan drops time) the voice first goes where the game last heard it plus
+  // what it plays, unless it is there already.
+  void beginFrame(const engine::StepPlan& plan) {
+    aheadOfSteps_ = 0.0;
     if (!playing_ || !clockRunning_ || silent() || !clip_) return;
-    if (played < seconds) {
+    const double played = plan.playedSeconds;
+    if (plan.droppedSeconds() > 0.0) {
       double target = smoothed_ + played;
       const double length = clip_->length;
       if (loop_ && length > 0.0) target = std::fmod(target, length);
       // (A clip that ends during the frame ends anyway.)
       if (target < length && std::fabs(heard() - target) > kInStep) seek(target);
     }
-    lead_ = played;
+    aheadOfSteps_ = played;
   }
 
   void setLoop(bool loop) override {
@@ -271,10 +272,10 @@ class OpenAlVoice : public engine::AudioVoice {
     }
     if (!playing_) {
       clockRunning_ = false;
-      lead_ = 0.0;
+      aheadOfSteps_ = 0.0;
       return;
     }
-    lead_ = std::max(0.0, lead_ - unscaledSeconds);
+    aheadOfSteps_ = std::max(0.0, aheadOfSteps_ - unscaledSeconds);
     smoothed_ = clock_.update(now, heard(), true);
     if (smoothed_ < floor_)
       smoothed_ = floor_;
@@ -320,7 +321,7 @@ class OpenAlVoice : public engine::AudioVoice {
   static constexpr double kInStep = 0.05;
 
   // Under the device lock: where the game hears the sound, its steps through a long frame counted.
-  double reported() const { return std::max(0.0, smoothed_ - lead_); }
+  double reported() const { return std::max(0.0, smoothed_ - aheadOfSteps_); }
 
   // Under the device lock.
   void seek(double seconds) {
@@ -329,7 +330,7 @@ class OpenAlVoice : public engine::AudioVoice {
     seconds = std::clamp(seconds, 0.0, length);
     clock_.restart();
     clockRunning_ = false;
-    lead_ = 0.0;
+    aheadOfSteps_ = 0.0;
     floor_ = 0.0;
     silentPosition_ = seconds;
     if (memory_) {
@@ -361,7 +362,7 @@ class OpenAlVoice : public engine::AudioVoice {
     silentPosition_ = 0.0;
     smoothed_ = 0.0;
     clockRunning_ = false;
-    lead_ = 0.0;
+    aheadOfSteps_ = 0.0;
     floor_ = 0.0;
     clock_.restart();
   }
@@ -424,8 +425,8 @@ class OpenAlVoice : public engine::AudioVoice {
   bool clockRunning_ = false;
   double silentPosition_ = 0.0;
   bool unreadable_ = false;
-  double lead_ = 0.0;   // how far the sound is ahead of the game's steps through this frame
-  double floor_ = 0.0;  // where the game last heard it before a pause
+  double aheadOfSteps_ = 0.0;  // how far the sound is ahead of the game's steps through this frame
+  double floor_ = 0.0;         // where the game last heard it before a pause
 
   friend struct OpenAlDevice::State;
 };
@@ -597,9 +598,9 @@ void OpenAlDevice::renderLoopback(std::int16_t* out, int frames) {
   }
 }
 
-void OpenAlDevice::beginFrame(double seconds, double played) {
+void OpenAlDevice::beginFrame(const engine::StepPlan& plan) {
   std::lock_guard<std::mutex> g(state_->lock);
-  for (OpenAlVoice* v : state_->voices) v->beginFrame(seconds, played);
+  for (OpenAlVoice* v : state_->voices) v->beginFrame(plan);
 }
 
 void OpenAlDevice::setCategoryVolume(engine::AudioCategory category, float volume) {

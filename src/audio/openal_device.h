@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/audio.h"
+#include "engine/step_plan.h"
 
 namespace audio {
 
@@ -46,14 +47,14 @@ class OpenAlDevice : public engine::AudioDevice {
   // notices a lost device.
   void update(double unscaledSeconds) override;
 
-  // A real frame of `seconds` begins, of which the game plays `played` in steps of its own. Each
+  // A real frame begins, played in the steps of `plan`, the same plan the World takes. Each
   // voice's position moves on with those steps rather than showing the frame's end at the first.
-  // When the game plays less than the frame (a stall it does not catch up on), every playing
-  // voice first goes where the game last heard it plus `played`, so the song neither runs ahead
-  // of the game by the time dropped (the game's thread held up while the sound card played on)
-  // nor falls behind (a debugger stop, the mixer's thread stopped too). A lost device's silent
-  // voices keep the game's time already.
-  void beginFrame(double seconds, double played);
+  // When the plan drops time (a stall the game does not catch up on), every playing voice first
+  // goes where the game last heard it plus the time played, so the song neither runs ahead of the
+  // game by the time dropped (the game's thread held up while the sound card played on) nor falls
+  // behind (a debugger stop, the mixer's thread stopped too). A lost device's silent voices keep
+  // the game's time already.
+  void beginFrame(const engine::StepPlan& plan);
 
   // Loopback only: refills every stream, then renders `frames` stereo frames into `out`.
   void renderLoopback(std::int16_t* out, int frames);

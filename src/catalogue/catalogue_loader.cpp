@@ -191,7 +191,7 @@ void warnOfDuplicates(CatalogueLoad& load) {
 }
 
 Song loadSong(const json& record, std::size_t index, const fs::path& folder,
-              const ClipReader& readClip, SongReport& report) {
+              const ClipReader& readClip, LateBeats lateBeats, SongReport& report) {
   Song song;
   song.id = static_cast<std::int32_t>(index);
   SongChecker check(index, song);
@@ -312,7 +312,7 @@ Song loadSong(const json& record, std::size_t index, const fs::path& folder,
                                        typeSongName(song.typeSong) +
                                        "\"; a placeholder is expected to be \"Ad\"");
   }
-  if (song.audio && !report.beats.bitMusic.empty() &&
+  if (lateBeats == LateBeats::Warned && song.audio && !report.beats.bitMusic.empty() &&
       report.beats.bitMusic.back() > song.audio->length) {
     check.warning(report.warnings,
                   "the last kept beat (" + formatBeatTime(report.beats.bitMusic.back()) +
@@ -338,7 +338,8 @@ bool CatalogueLoad::passesChecks() const {
 }
 
 CatalogueLoad parseCatalogue(std::string_view jsonText, const fs::path& folder,
-                             const ClipReader& readClip, std::string_view sourceName) {
+                             const ClipReader& readClip, std::string_view sourceName,
+                             LateBeats lateBeats) {
   CatalogueLoad load;
   json root;
   try {
@@ -379,13 +380,14 @@ CatalogueLoad parseCatalogue(std::string_view jsonText, const fs::path& folder,
   load.data.songs.reserve(songs->size());
   load.reports.resize(songs->size());
   for (std::size_t i = 0; i < songs->size(); ++i) {
-    load.data.songs.push_back(loadSong((*songs)[i], i, folder, readClip, load.reports[i]));
+    load.data.songs.push_back(
+        loadSong((*songs)[i], i, folder, readClip, lateBeats, load.reports[i]));
   }
   warnOfDuplicates(load);
   return load;
 }
 
-CatalogueLoad loadCatalogue(const fs::path& file, const ClipReader& readClip) {
+CatalogueLoad loadCatalogue(const fs::path& file, const ClipReader& readClip, LateBeats lateBeats) {
   CatalogueLoad load;
   std::error_code ec;
   if (fs::is_directory(file, ec)) {
@@ -403,5 +405,5 @@ CatalogueLoad loadCatalogue(const fs::path& file, const ClipReader& readClip) {
     load.error = "cannot read " + file.string() + ": " + std::strerror(errno);
     return load;
   }
-  return parseCatalogue(text.str(), file.parent_path(), readClip, file.string());
+  return parseCatalogue(text.str(), file.parent_path(), readClip, file.string(), lateBeats);
 }

@@ -54,9 +54,16 @@ inline constexpr std::int32_t kFirstImportedProgressKey = 1000;
 // given to another.
 inline constexpr const char* kNextProgressKeyField = "nextProgressKey";
 
+// Whether a song whose last kept beat comes after the end of its audio is warned of. A caller that
+// refuses every beat at or after the end as an error of its song (the game does, once the
+// player's songs are merged in) leaves it to itself, and no warning says the same again.
+enum class LateBeats { Warned, CheckedByCaller };
+
 // Reads and checks the catalogue file; audio paths are relative to its folder.
-CatalogueLoad loadCatalogue(const std::filesystem::path& file, const ClipReader& readClip);
+CatalogueLoad loadCatalogue(const std::filesystem::path& file, const ClipReader& readClip,
+                            LateBeats lateBeats = LateBeats::Warned);
 
 // The same from JSON text; `sourceName` stands for the file in messages.
 CatalogueLoad parseCatalogue(std::string_view jsonText, const std::filesystem::path& folder,
-                             const ClipReader& readClip, std::string_view sourceName);
+                             const ClipReader& readClip, std::string_view sourceName,
+                             LateBeats lateBeats = LateBeats::Warned);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 
 #include "engine/component.h"
 
@@ -271,10 +270,21 @@ void World::loadSceneNow(int buildIndex) {
 
 // ---- the frame -----------------------------------------------------------------------------
 
+void World::advance(const StepPlan& plan, const StepInput& input) {
+  time_.countAdvance();
+  for (int i = 0; i < plan.steps; ++i) runStep(plan.stepSeconds, input);
+}
+
 void World::step(double realSeconds) {
-  time_.beginFrame(realSeconds);
+  time_.countAdvance();
+  runStep(realSeconds, {});
+}
+
+void World::runStep(double realSeconds, const StepInput& input) {
+  time_.beginStep(realSeconds);
   audio_->update(realSeconds);
   if (beforeFrame) beforeFrame(*this);
+  if (input) input();
   mainThread_.drain();
   runPendingStarts();
   runFrameSteps();
@@ -283,16 +293,6 @@ void World::step(double realSeconds) {
   tweens_.update(time_.deltaTime());
   flushDestroyed();
   scenes_.performPending();
-}
-
-int World::advance(double realSeconds) {
-  if (!(realSeconds > 0.0)) return 0;
-  realSeconds = std::min(realSeconds, kMaxCatchUp);
-  int steps = static_cast<int>(std::ceil(realSeconds / kMaxStep - 1e-9));
-  steps = std::max(steps, 1);
-  double each = realSeconds / steps;
-  for (int i = 0; i < steps; ++i) step(each);
-  return steps;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 // Game code's static classes reach the World through World::current(): the most recently
 // constructed World that is still alive.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -27,17 +28,13 @@
 #include "engine/scene_manager.h"
 #include "engine/scene_object.h"
 #include "engine/settings_store.h"
+#include "engine/step_plan.h"
 #include "engine/tween.h"
 
 namespace engine {
 
 class World {
  public:
-  // The longest frame step; a longer real frame is split into several steps.
-  static constexpr double kMaxStep = 1.0 / 60.0;
-  // The most real time one advance() simulates; the rest of a longer stall is dropped.
-  static constexpr double kMaxCatchUp = 0.25;
-
   World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -103,21 +100,20 @@ class World {
   // Loads a scene at once (start-up and tests); during a frame use scenes().loadScene.
   void loadSceneNow(int buildIndex);
 
-  // One frame step of `realSeconds` (at most kMaxStep is expected). The order:
-  //   1. time: the frame's scaled and real durations; the audio device advances;
-  //   2. input: work handed over from other threads runs (ad events and their callbacks);
-  //   3. pending start steps, including those of objects activated by other start steps;
-  //   4. frame steps, in the order components started;
-  //   5. timed routines, then delayed calls;
-  //   6. tweens;
-  //   7. deferred destruction, then a requested scene load, last, so that nothing of this frame
-  //      still refers to what goes.
-  void step(double realSeconds);
-  // Simulates `realSeconds` of real time in steps of at most kMaxStep; a stall longer than
-  // kMaxCatchUp is capped there. Returns the number of steps taken.
-  int advance(double realSeconds);
+  // The step's input phase: the driver's (a script, a bot, a player), run after the step's time
+  // has begun.
+  using StepInput = std::function<void()>;
 
-  // Heard once per step, before pending starts (drivers feed scripted input with it).
+  // One frame of the driver: the plan's steps (engine/step_plan.h), each fed by `input`. The frame
+  // counts once in the time's advances, however many steps it takes (a frame-rate overlay counts
+  // those).
+  void advance(const StepPlan& plan, const StepInput& input = {});
+  // A frame of one step of `realSeconds` (at most kStepSeconds is expected), without the
+  // driver's input: tests and tools that step a World by hand.
+  void step(double realSeconds);
+
+  // Heard at the start of every step's input phase, before the driver's input (a test rig
+  // settles an ad network with it).
   std::function<void(World&)> beforeFrame;
 
  private:
@@ -135,6 +131,17 @@ class World {
   void runPendingStarts();
   void runFrameSteps();
   void flushDestroyed();
+  // One step, in the order:
+  //   1. time: the step's scaled and real durations; the audio device advances;
+  //   2. input: beforeFrame, the driver's input, then work handed over from other threads (ad
+  //      events and their callbacks);
+  //   3. pending start steps, including those of objects activated by other start steps;
+  //   4. frame steps, in the order components started;
+  //   5. timed routines, then delayed calls;
+  //   6. tweens;
+  //   7. deferred destruction, then a requested scene load, last, so that nothing of this step
+  //      still refers to what goes.
+  void runStep(double realSeconds, const StepInput& input);
   void destroyNow(SceneObject& object);
   void unloadScene(int handle);
   void endConstruction();

@@ -11,13 +11,13 @@ double FrameClock::steadySeconds() {
 
 FrameClock::FrameClock() : FrameClock(steadySeconds) {}
 
-FrameClock::FrameClock(Clock clock) : clock_(std::move(clock)), last_(clock_()) {}
+FrameClock::FrameClock(Clock clock) : clock_(std::move(clock)), lastFrameAt_(clock_()) {}
 
 double FrameClock::frame() {
   if (paused_) return 0.0;
   const double now = clock_();
-  const double seconds = now - last_;
-  last_ = now;
+  const double seconds = now - lastFrameAt_;
+  lastFrameAt_ = now;
   return seconds > 0.0 ? seconds : 0.0;
 }
 
@@ -28,7 +28,7 @@ void FrameClock::pause() {
 void FrameClock::resume() {
   if (!paused_) return;
   paused_ = false;
-  last_ = clock_();
+  lastFrameAt_ = clock_();
 }
 
 }  // namespace platform

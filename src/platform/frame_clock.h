@@ -28,7 +28,7 @@ class FrameClock {
 
  private:
   Clock clock_;
-  double last_ = 0.0;
+  double lastFrameAt_ = 0.0;
   bool paused_ = false;
 };
 

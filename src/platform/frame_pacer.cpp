@@ -14,17 +14,17 @@ FramePacer::FramePacer()
       }) {}
 
 FramePacer::FramePacer(Clock clock, Sleep sleep)
-    : clock_(std::move(clock)), sleep_(std::move(sleep)), next_(clock_()) {}
+    : clock_(std::move(clock)), sleep_(std::move(sleep)), nextFrameAt_(clock_()) {}
 
 void FramePacer::endFrame(bool enabled) {
   const double now = clock_();
   if (!enabled) {
-    next_ = now;
+    nextFrameAt_ = now;
     return;
   }
   // A frame that ran late starts the next share from now rather than rushing to catch up.
-  next_ = std::max(next_ + kFrameSeconds, now);
-  if (next_ > now) sleep_(next_ - now);
+  nextFrameAt_ = std::max(nextFrameAt_ + kFrameSeconds, now);
+  if (nextFrameAt_ > now) sleep_(nextFrameAt_ - now);
 }
 
 }  // namespace platform

@@ -5,11 +5,14 @@
 
 #include <functional>
 
+#include "engine/step_plan.h"
+
 namespace platform {
 
 class FramePacer {
  public:
-  static constexpr double kFrameSeconds = 1.0 / 60.0;
+  // One step a frame: about 60 frames a second, as a phone's display shows them.
+  static constexpr double kFrameSeconds = engine::kStepSeconds;
 
   using Clock = std::function<double()>;
   using Sleep = std::function<void(double seconds)>;
@@ -24,7 +27,7 @@ class FramePacer {
  private:
   Clock clock_;
   Sleep sleep_;
-  double next_ = 0.0;
+  double nextFrameAt_ = 0.0;
 };
 
 }  // namespace platform

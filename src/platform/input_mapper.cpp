@@ -168,8 +168,8 @@ int InputMapper::steering() const {
   return right - left;  // both at once cancel out
 }
 
-PlayerStep InputMapper::takeStep(double seconds) {
-  PlayerStep step;
+engine::PlayerStep InputMapper::takeStep(double seconds) {
+  engine::PlayerStep step;
   step.touches = touches_.takeStep();
   if (auto t = steeringFinger_.step(steering(), seconds, drawable_)) step.touches.push_back(*t);
   step.backPresses = backPresses_;

@@ -20,7 +20,7 @@
 #include <map>
 
 #include "engine/input.h"
-#include "platform/player_step.h"
+#include "engine/player_step.h"
 #include "platform/touch_tracker.h"
 #include "platform/virtual_finger.h"
 
@@ -39,7 +39,7 @@ class InputMapper {
   void handle(const SDL_Event& event);
 
   // What the player did for a frame step of `seconds`; call once per step.
-  PlayerStep takeStep(double seconds);
+  engine::PlayerStep takeStep(double seconds);
 
   // The game went to the background: every touch is cancelled and held keys are let go.
   void releaseAll();

@@ -21,6 +21,10 @@ class LocalAdNetwork::Core : public std::enable_shared_from_this<Core> {
     std::uint64_t loadGeneration = 0;  // a newer load makes an older one's result void
   };
 
+  template <class Self, class Interface, int Counts::*kLoads>
+  class NetworkAd;
+  template <class Self, class Interface, int Counts::*kLoads>
+  class FullScreenAd;
   class Interstitial;
   class Rewarded;
   class Banner;
@@ -77,8 +81,8 @@ class LocalAdNetwork::Core : public std::enable_shared_from_this<Core> {
     return state.loaded;
   }
 
-  void showInterstitial(const std::shared_ptr<Interstitial>& ad);
-  void showRewarded(const std::shared_ptr<Rewarded>& ad);
+  void show(const std::shared_ptr<Interstitial>& ad);
+  void show(const std::shared_ptr<Rewarded>& ad);
 
   void closeShownAd() {
     std::lock_guard lock(mutex_);
@@ -137,7 +141,7 @@ class LocalAdNetwork::Core : public std::enable_shared_from_this<Core> {
   }
 
   void scheduleLocked(double due, std::function<void()> action) {
-    pending_.emplace(std::make_pair(due, nextSeq_++), std::move(action));
+    pending_.emplace(std::make_pair(due, nextOrder_++), std::move(action));
     wake_.notify_all();
   }
 
@@ -223,7 +227,7 @@ class LocalAdNetwork::Core : public std::enable_shared_from_this<Core> {
   LocalAdMode mode_ = LocalAdMode::Fill;
   Counts counts_;
   std::map<std::pair<double, std::uint64_t>, std::function<void()>> pending_;  // by due, then order
-  std::uint64_t nextSeq_ = 0;
+  std::uint64_t nextOrder_ = 0;
   std::optional<Showing> showing_;
   std::uint64_t showToken_ = 0;
   double settledTo_ = -std::numeric_limits<double>::infinity();
@@ -232,76 +236,64 @@ class LocalAdNetwork::Core : public std::enable_shared_from_this<Core> {
   std::thread worker_;
 };
 
-class LocalAdNetwork::Core::Interstitial : public ads::InterstitialAd,
-                                           public std::enable_shared_from_this<Interstitial> {
+// What every ad of the network shares: the unit it was made for, its load state, and a load
+// asked of the core (counted under `kLoads`). Each answers nothing once the network is gone.
+template <class Self, class Interface, int LocalAdNetwork::Counts::*kLoads>
+class LocalAdNetwork::Core::NetworkAd : public Interface,
+                                        public std::enable_shared_from_this<Self> {
  public:
-  Interstitial(std::weak_ptr<Core> core, std::string adUnitId)
+  NetworkAd(std::weak_ptr<Core> core, std::string adUnitId)
       : core_(std::move(core)), adUnitId_(std::move(adUnitId)) {}
 
   const std::string& adUnitId() const override { return adUnitId_; }
   void loadAd(const ads::AdRequest&) override {
-    if (auto core = core_.lock()) core->load(shared_from_this(), &Counts::interstitialLoads);
-  }
-  bool isLoaded() const override {
-    auto core = core_.lock();
-    return core && core->isLoaded(state);
-  }
-  void show() override {
-    if (auto core = core_.lock()) core->showInterstitial(shared_from_this());
+    if (auto core = core_.lock()) core->load(this->shared_from_this(), kLoads);
   }
 
   AdState state;
 
- private:
+ protected:
   std::weak_ptr<Core> core_;
+
+ private:
   std::string adUnitId_;
 };
 
-class LocalAdNetwork::Core::Rewarded : public ads::RewardedAd,
-                                       public std::enable_shared_from_this<Rewarded> {
+// An ad that shows over the whole screen once loaded.
+template <class Self, class Interface, int LocalAdNetwork::Counts::*kLoads>
+class LocalAdNetwork::Core::FullScreenAd : public NetworkAd<Self, Interface, kLoads> {
  public:
-  Rewarded(std::weak_ptr<Core> core, std::string adUnitId)
-      : core_(std::move(core)), adUnitId_(std::move(adUnitId)) {}
+  using NetworkAd<Self, Interface, kLoads>::NetworkAd;
 
-  const std::string& adUnitId() const override { return adUnitId_; }
-  void loadAd(const ads::AdRequest&) override {
-    if (auto core = core_.lock()) core->load(shared_from_this(), &Counts::rewardedLoads);
-  }
   bool isLoaded() const override {
-    auto core = core_.lock();
-    return core && core->isLoaded(state);
+    auto core = this->core_.lock();
+    return core && core->isLoaded(this->state);
   }
   void show() override {
-    if (auto core = core_.lock()) core->showRewarded(shared_from_this());
+    if (auto core = this->core_.lock()) core->show(this->shared_from_this());
   }
+};
 
-  AdState state;
+class LocalAdNetwork::Core::Interstitial
+    : public FullScreenAd<Interstitial, ads::InterstitialAd, &Counts::interstitialLoads> {
+ public:
+  using FullScreenAd::FullScreenAd;
+};
 
- private:
-  std::weak_ptr<Core> core_;
-  std::string adUnitId_;
+class LocalAdNetwork::Core::Rewarded
+    : public FullScreenAd<Rewarded, ads::RewardedAd, &Counts::rewardedLoads> {
+ public:
+  using FullScreenAd::FullScreenAd;
 };
 
 // A banner loads like the other ads; the local network draws nothing, so it never opens.
-class LocalAdNetwork::Core::Banner : public ads::BannerView,
-                                     public std::enable_shared_from_this<Banner> {
+class LocalAdNetwork::Core::Banner
+    : public NetworkAd<Banner, ads::BannerView, &Counts::bannerLoads> {
  public:
-  Banner(std::weak_ptr<Core> core, std::string adUnitId)
-      : core_(std::move(core)), adUnitId_(std::move(adUnitId)) {}
-
-  const std::string& adUnitId() const override { return adUnitId_; }
-  void loadAd(const ads::AdRequest&) override {
-    if (auto core = core_.lock()) core->load(shared_from_this(), &Counts::bannerLoads);
-  }
-
-  AdState state;
-
- private:
-  std::weak_ptr<Core> core_;
-  std::string adUnitId_;
+  using NetworkAd::NetworkAd;
 };
 
-void LocalAdNetwork::Core::showInterstitial(const std::shared_ptr<Interstitial>& ad) {
+void LocalAdNetwork::Core::show(const std::shared_ptr<Interstitial>& ad) {
   std::lock_guard lock(mutex_);
   // Like a real SDK, an interstitial that cannot show raises nothing.
   if (stopped_ || !ad->state.loaded || showing_) return;
@@ -313,7 +305,7 @@ void LocalAdNetwork::Core::showInterstitial(const std::shared_ptr<Interstitial>&
   scheduleLocked(now + options_.interstitialSeconds, [this, token] { finishShow(token, nullptr); });
 }
 
-void LocalAdNetwork::Core::showRewarded(const std::shared_ptr<Rewarded>& ad) {
+void LocalAdNetwork::Core::show(const std::shared_ptr<Rewarded>& ad) {
   std::lock_guard lock(mutex_);
   if (stopped_) return;
   const double now = clock_();

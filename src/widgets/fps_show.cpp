@@ -24,13 +24,13 @@ void FPSShow::onStart() {
   label_->bold = true;
   label_->alignment = engine::TextAlignment::TopLeft;
   label_->text = labelText(fps);
-  previousFrame = static_cast<std::int32_t>(time().frameCount());
+  previousFrame = static_cast<std::int32_t>(time().advanceCount());
   previousCountTime_ = time().unscaledTime();
   invokeRepeating("UpdateFPS", 0.0001f, 1.0f, [this] { UpdateFPS(); });
 }
 
 void FPSShow::UpdateFPS() {
-  const auto frames = static_cast<std::int32_t>(time().frameCount());
+  const auto frames = static_cast<std::int32_t>(time().advanceCount());
   const double now = time().unscaledTime();
   const double span = now - previousCountTime_;
   if (span < kShortestCount) return;

@@ -1,6 +1,7 @@
 #pragma once
-// A frame-rate overlay: once a second of scaled time it shows the frames (world steps) since its
-// last count divided by the real seconds they took, as "FPS: " and the rate, in black, bold, at
+// A frame-rate overlay: once a second of scaled time it shows the frames drawn (the driver's
+// advances, however many world steps each took) since its last count divided by the real seconds
+// they took, as "FPS: " and the rate, in black, bold, at
 // size 19, in the screen's top-left corner.
 //
 // A count needs half a second behind it: the first one, just after the overlay starts, and any

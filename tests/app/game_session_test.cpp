@@ -25,7 +25,7 @@
 
 namespace {
 
-using platform::PlayerStep;
+using engine::PlayerStep;
 using pulserun::GameOptions;
 using pulserun::GameSession;
 
@@ -49,7 +49,7 @@ class GameSessionTest : public ::testing::Test {
  protected:
   // Starts a session whose player does what `steps` holds, one entry a step, then nothing.
   void start(int scene, pulserun::Autoplay bot = pulserun::Autoplay::None,
-             std::deque<platform::ScriptedAction> script = {}) {
+             std::deque<pulserun::ScriptedAction> script = {}) {
     options.scene = scene;
     options.song = 0;
     options.autoplay = bot;
@@ -58,29 +58,29 @@ class GameSessionTest : public ::testing::Test {
     session = std::make_unique<GameSession>(
         options, &events, pulserun::AdTiming{.steadyClock = false, .closeAtEnd = false});
     session->world().screen() = screen;
-    session->setPlayerInput(
-        [this](double) {
-          PlayerStep s;
-          if (!player.empty()) {
-            s = player.front();
-            player.pop_front();
-          }
-          return s;
-        },
-        [] {
-          return std::array<float, 4>{500, 900, 40, 60};
-        });
+    session->setAdCloseButton([] { return std::array<float, 4>{500, 900, 40, 60}; });
     DeploymentLoad deployment = loadDeploymentSettings(pulserun::defaultDeploymentPath());
     ASSERT_TRUE(deployment.ok) << deployment.error;
     session->start(shortSong(songCount), nullptr, std::move(script), deployment.settings);
   }
   engine::World& world() { return session->world(); }
+  // One frame of a step, the player doing what `player` holds next (or nothing).
+  void advance() {
+    session->advance(engine::planSteps(kStep), [this](double) {
+      PlayerStep s;
+      if (!player.empty()) {
+        s = player.front();
+        player.pop_front();
+      }
+      return s;
+    });
+  }
   // Steps until `done` or `seconds` of game time have passed; whether `done` came.
   bool runUntil(const std::function<bool()>& done, double seconds) {
     const double end = world().time().unscaledTime() + seconds;
     while (world().time().unscaledTime() < end) {
       if (done()) return true;
-      world().advance(kStep);
+      advance();
     }
     return done();
   }
@@ -146,7 +146,7 @@ TEST(GameSessionStore, AStoreThatOutlivesItsSessionIsWrittenSafelyAfterwards) {
     DeploymentLoad deployment = loadDeploymentSettings(pulserun::defaultDeploymentPath());
     ASSERT_TRUE(deployment.ok) << deployment.error;
     session.start(shortSong(), &store, {}, deployment.settings);
-    session.world().advance(kStep);
+    session.advance(engine::planSteps(kStep));
   }
   const std::string before = events.str();
   store.set("HigScore0", 5);  // reached the session's observer before it was cleared
@@ -162,12 +162,12 @@ TEST_F(GameSessionTest, AnAdTakesTheBackKeyAndItsCloseButtonAndNoTouch) {
 
   touch(engine::TouchPhase::Began, {100, 100});  // not on the close button
   player.back().wheel = {{100, 100}, {0, -1}};
-  world().advance(kStep);
+  advance();
   EXPECT_EQ(world().input().touchCount(), 0) << "the ad covers the game";
   EXPECT_FALSE(world().input().wheel().turned());
   EXPECT_TRUE(session->ads().shownAd());
   touch(engine::TouchPhase::Began, {520, 930});
-  world().advance(kStep);
+  advance();
   EXPECT_FALSE(session->ads().shownAd()) << "its close button closes it";
   EXPECT_FALSE(saw("\"event\":\"continue\"")) << "closed early, it pays nothing";
 }
@@ -179,14 +179,14 @@ TEST_F(GameSessionTest, BackClosesAShownAdAndOtherwiseIsTheBackKey) {
   press(1);
   ASSERT_TRUE(runUntil([&] { return session->ads().shownAd().has_value(); }, 5.0));
   press(0, 1);
-  world().advance(kStep);
+  advance();
   EXPECT_FALSE(session->ads().shownAd());
   EXPECT_FALSE(world().input().keyHeld(engine::Key::Back)) << "the ad took the key";
 
   press(0, 1);
-  world().advance(kStep);
+  advance();
   EXPECT_TRUE(world().input().keyHeld(engine::Key::Back));
-  world().advance(kStep);
+  advance();
   EXPECT_FALSE(world().input().keyHeld(engine::Key::Back)) << "held for one step";
 }
 
@@ -247,18 +247,18 @@ TEST_F(GameSessionTest, APlayersTouchTakesOverFromTheBot) {
   start(scenes::kRunScene, pulserun::Autoplay::Perfect);
   ASSERT_TRUE(runUntil([&] { return world().input().touchCount() > 0; }, 6.0)) << "the bot steers";
   touch(engine::TouchPhase::Began, {270, 200});
-  world().advance(kStep);
+  advance();
   ASSERT_EQ(world().input().touchCount(), 1);
   EXPECT_EQ(world().input().getTouch(0).position, engine::vec2(270, 200));
   for (int i = 0; i < 30; ++i) {
-    world().advance(kStep);
+    advance();
     EXPECT_EQ(world().input().touchCount(), 0) << "the bot steers no more";
   }
 }
 
 TEST_F(GameSessionTest, ScriptedTouchesAreScaledFromTheCanvasToTheScreen) {
-  platform::ScriptedAction a;
-  a.kind = platform::ScriptedAction::Kind::Touch;
+  pulserun::ScriptedAction a;
+  a.kind = pulserun::ScriptedAction::Kind::Touch;
   a.t = 0.5;
   a.phase = engine::TouchPhase::Began;
   a.position = {540, 960};

@@ -242,6 +242,9 @@ TEST_F(ImportCommand, RefusesBadArgumentsBeforeReadingAnything) {
       {{loop, "--name", "X", "--bpm", "fast"}, "--bpm takes a tempo in BPM"},
       {{loop, "--name", "X", "--bpm", "500"}, "--bpm takes a tempo in BPM"},
       {{loop, "--name"}, "--name needs"},
+      {{loop, "--name", "  "}, "--name takes the song's name (got \"  \")"},
+      {{loop, loop, "--name", "X"}, "unexpected argument"},
+      {{loop, "--name", "X", "--colour"}, "unknown option \"--colour\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.says);

@@ -68,7 +68,7 @@ TEST(ReplayFile, ReadsBackTheLargestValuesTheWriterWrites) {
   const float far = std::numeric_limits<float>::max();
   writer.header({"play"}, {{"HigScore0", std::numeric_limits<std::int32_t>::min()}});
   writer.audio({most, true, 1.0});
-  platform::PlayerStep step;
+  engine::PlayerStep step;
   step.touches.push_back({most, {far, -far}, {-far, far}, engine::TouchPhase::Moved});
   step.backPresses = most;
   step.wheel = {{far, -far}, {-0.25f, far}};  // a trackpad turns by fractions of a notch
@@ -97,8 +97,7 @@ TEST(ReplayFile, ReadsBackTheLargestValuesTheWriterWrites) {
 }
 
 // A session of one step a frame, written as a window records it and read back.
-pulserun::Replay writtenAndRead(
-    const std::vector<std::pair<double, platform::PlayerStep>>& frames) {
+pulserun::Replay writtenAndRead(const std::vector<std::pair<double, engine::PlayerStep>>& frames) {
   std::ostringstream out;
   pulserun::ReplayWriter writer(out);
   writer.header({"play"}, {});
@@ -114,26 +113,26 @@ pulserun::Replay writtenAndRead(
 }
 
 TEST(ReplayFile, EveryKindOfKeyPressReadsBack) {
-  platform::PlayerStep pressed;
+  engine::PlayerStep pressed;
   pressed.backPresses = 1;
   pressed.confirmPresses = 2;
   pressed.retryPresses = 3;  // R: the result panel's replay, the calibration's redo
   pressed.resetPresses = 4;
   const pulserun::Replay replay = writtenAndRead({{0.5, pressed}, {0.5, {}}});
   ASSERT_EQ(replay.frames.size(), 2u);
-  const platform::PlayerStep& back = replay.frames[0].steps.at(0);
+  const engine::PlayerStep& back = replay.frames[0].steps.at(0);
   EXPECT_EQ(back.backPresses, 1);
   EXPECT_EQ(back.confirmPresses, 2);
   EXPECT_EQ(back.retryPresses, 3);
   EXPECT_EQ(back.resetPresses, 4);
-  const platform::PlayerStep& none = replay.frames[1].steps.at(0);
+  const engine::PlayerStep& none = replay.frames[1].steps.at(0);
   EXPECT_EQ(none.retryPresses + none.resetPresses, 0);
 }
 
 TEST(ReplayFile, FrameLengthsReadBackBitForBit) {
   // None of these is exact as a float: one on the way would move every step of the replay.
   const double lengths[] = {1.0 / 60, 1.0 / 144, 0.1, 1.0 / 3};
-  std::vector<std::pair<double, platform::PlayerStep>> frames;
+  std::vector<std::pair<double, engine::PlayerStep>> frames;
   for (double seconds : lengths) frames.push_back({seconds, {}});
   const pulserun::Replay replay = writtenAndRead(frames);
   ASSERT_EQ(replay.frames.size(), std::size(lengths));

@@ -46,7 +46,7 @@ struct Played {
 
 Played play(const SimOptions& o, std::shared_ptr<DataSong> songs,
             engine::SettingsStore* store = nullptr,
-            std::deque<platform::ScriptedAction> script = {}) {
+            std::deque<pulserun::ScriptedAction> script = {}) {
   std::ostringstream events;
   Simulation sim(o, &events);
   Played p{sim.run(std::move(songs), store, std::move(script)), ""};
@@ -111,7 +111,7 @@ TEST(Simulation, TellsWhichScriptLineTheRunEndedBefore) {
       "{\"t\": 1.0, \"touch\": \"began\", \"x\": 540, \"y\": 900}\n"
       "{\"t\": 1.1, \"touch\": \"ended\", \"x\": 540, \"y\": 900}\n"
       "{\"t\": 500, \"click\": \"btnHomeClick\"}\n");
-  auto parsed = platform::parseInputScript(text);
+  auto parsed = pulserun::parseInputScript(text);
   ASSERT_TRUE(parsed.ok()) << parsed.error;
   Played p =
       play(o, placeholderThenSong(), nullptr, {parsed.actions.begin(), parsed.actions.end()});

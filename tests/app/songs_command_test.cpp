@@ -195,3 +195,29 @@ TEST_F(SongsCommand, OnlyAnImportedSongCanBeRemoved) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each refusal is one line naming what is wrong, with exit status 2; nothing is read.
+TEST(SongsArguments, AreRefusedInOneLineThatSaysWhatIsWrong) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{}, "no command given; the commands are list and remove"},
+      {{"show"}, "unknown command \"show\"; the commands are list and remove"},
+      {{"remove"}, "remove needs the NAME of the song"},
+      {{"remove", "Mine", "--json"}, "--json is for list"},
+      {{"remove", "Mine", "Other"}, "unexpected argument \"Other\""},
+      {{"list", "Mine"}, "unexpected argument \"Mine\""},
+      {{"list", "--colour"}, "unknown option \"--colour\""},
+      {{"list", "--catalogue"}, "--catalogue needs a value: a file"},
+      {{"list", "--data-dir", "--json"}, "--data-dir needs a value: a folder"},
+  };
+  for (const auto& [args, says] : cases) {
+    SCOPED_TRACE(says);
+    const Outcome r = songs(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "pulserun songs: " + says + "; see 'pulserun songs --help'\n");
+    EXPECT_TRUE(r.out.empty());
+  }
+}
+
+}  // namespace

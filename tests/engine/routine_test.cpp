@@ -152,12 +152,17 @@ TEST_F(RoutineTest, DelayedCallsOutliveDeactivationButNotDestruction) {
 
 TEST(FrameSplitting, ALongRealFrameIsSplitIntoShortStepsAndAStallIsCapped) {
   World world;
-  EXPECT_EQ(world.advance(0.2), 12);
+  auto advance = [&world](double seconds) {
+    const StepPlan plan = planSteps(seconds);
+    world.advance(plan);
+    return plan.steps;
+  };
+  EXPECT_EQ(advance(0.2), 12);
   EXPECT_NEAR(world.time().time(), 0.2, 1e-9);
-  EXPECT_LE(world.time().deltaTime(), World::kMaxStep + 1e-6);
-  EXPECT_EQ(world.advance(5.0), 15);  // capped at a quarter second
+  EXPECT_LE(world.time().deltaTime(), kStepSeconds + 1e-6);
+  EXPECT_EQ(advance(5.0), 15);  // capped at a quarter second
   EXPECT_NEAR(world.time().time(), 0.45, 1e-9);
-  EXPECT_EQ(world.advance(0.001), 1);
+  EXPECT_EQ(advance(0.001), 1);
   EXPECT_EQ(world.time().frameCount(), 28);
 }
 

@@ -16,9 +16,9 @@
 namespace faults {
 namespace {
 
-platform::ScriptedAction tapAt(double t, const std::string& handler, std::optional<int> row) {
-  platform::ScriptedAction a;
-  a.kind = platform::ScriptedAction::Kind::Click;
+pulserun::ScriptedAction tapAt(double t, const std::string& handler, std::optional<int> row) {
+  pulserun::ScriptedAction a;
+  a.kind = pulserun::ScriptedAction::Kind::Click;
   a.t = t;
   a.handler = handler;
   a.row = row;
@@ -66,7 +66,7 @@ TEST_F(WindowFaultTest, APlayTapQuickerThanTheListsPreviewLeavesTheRunsSongAlone
 TEST_F(WindowFaultTest, ClicksOnASongAtFullScaleStayBelowFullScale) {
   // The list previews the song from 0.3 s and the heart is tapped four times over it; the bot
   // plays the song from the centre button a second after the list opened.
-  std::deque<platform::ScriptedAction> taps;
+  std::deque<pulserun::ScriptedAction> taps;
   for (double t : {0.4, 0.55, 0.7, 0.85}) taps.push_back(tapAt(t, "btnLikeClick", 0));
   WindowGame game(*window, {.sound = SongSound::FullScale,
                             .keepSound = true,

@@ -81,7 +81,7 @@ TEST_F(WindowPlatformFaults, AMinimisedWindowPausesTheRunAndRestoringItResumesWh
     push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
     game.frame(WindowGame::kFrame);               // the loop sees it at once
     for (int i = 0; i < 3; ++i) game.frame(2.0);  // the sound card plays on, the song is held
-    EXPECT_TRUE(game.loop().paused());
+    EXPECT_TRUE(game.windowEvents().paused());
     EXPECT_TRUE(game.pausable().paused());
     EXPECT_EQ(game.world().time().unscaledTime(), worldTime) << "nothing is played minimised";
     EXPECT_EQ(game.songTime(), heard);
@@ -89,7 +89,7 @@ TEST_F(WindowPlatformFaults, AMinimisedWindowPausesTheRunAndRestoringItResumesWh
     push(windowEvent(SDL_WINDOWEVENT_RESTORED));
     push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
     game.frame(WindowGame::kFrame);
-    EXPECT_FALSE(game.loop().paused());
+    EXPECT_FALSE(game.windowEvents().paused());
     EXPECT_FALSE(game.pausable().paused());
     EXPECT_LE(game.world().time().unscaledTime() - worldTime, WindowGame::kFrame + 1e-9);
     game.frame(WindowGame::kFrame);

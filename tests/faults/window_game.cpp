@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <numbers>
 
-#include "app/game_frame.h"
 #include "app/game_setup.h"
 #include "catalogue/player_prefs_controller.h"
 #include "run/controller/control_main.h"
@@ -133,22 +132,29 @@ WindowGame::WindowGame(platform::Window& window, WindowGameOptions options)
   pausable_ = pausable.get();
   world().setAudioDevice(std::move(pausable));
 
-  loop_ = std::make_unique<platform::MainLoop>(
-      window, platform::FrameClock([this] { return now_; }),
-      platform::FramePacer([this] { return now_; }, [](double) {}));
+  windowEvents_ = std::make_unique<platform::WindowEvents>(window);
+  platform::FrameClock clock([this] { return now_; });
   world().screen() = window.drawableSize();
   DeploymentLoad deployment = loadDeploymentSettings(pulserun::defaultDeploymentPath());
   EXPECT_TRUE(deployment.ok) << deployment.error;
   PlayerPrefsController::setAudioOffsetMs(options.audioOffsetMs);
   session_->start(shortSong(options.sound), nullptr, std::move(options.script),
                   deployment.settings);
-  game_ = pulserun::loopGame(world(), pausable_);
+  loop_ = std::make_unique<pulserun::WindowLoop>(
+      pulserun::WindowLoop::Parts{.window = window,
+                                  .renderer = nullptr,
+                                  .events = *windowEvents_,
+                                  .session = *session_,
+                                  .sound = {.device = openAl_, .pausable = pausable_},
+                                  .recorder = nullptr},
+      std::move(clock), platform::FramePacer([this] { return now_; }, [](double) {}));
   soundFrom_ = now_;
 }
 
 WindowGame::~WindowGame() {
   session_->stopListening();
   loop_.reset();
+  windowEvents_.reset();
   session_.reset();
 }
 
@@ -170,7 +176,7 @@ void WindowGame::frame(double seconds, bool mixerStops) {
     skipped_ += seconds;
   else
     renderSound();
-  loop_->frame(game_);
+  loop_->playFrame();
   if (keepSound_) frameSound_.emplace_back(world().time().frameCount(), rendered_);
   if (ControlMain::ins && ControlMain::ins->startPos && !ControlMain::ins->win) {
     const double t = songTime();

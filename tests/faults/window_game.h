@@ -1,6 +1,7 @@
 #pragma once
 // The game as the window runs it, without a screen or a sound card: a game session on a hidden
-// window's frame loop (SDL's offscreen driver, events pushed through SDL's queue), its sound on an
+// window's frame loop (the window's own, WindowLoop, drawing nothing; SDL's offscreen driver,
+// events pushed through SDL's queue), its sound on an
 // OpenAL loopback device behind the window's pausable device, the perfect bot playing the short
 // song (from the run scene, or from another with a script of taps). The test decides how long each
 // real frame is and whether the sound card plays on through it; the frame clock, the song clock and
@@ -14,13 +15,14 @@
 #include <vector>
 
 #include "app/game_session.h"
+#include "app/input_script.h"
+#include "app/window_loop.h"
 #include "audio/openal_device.h"
 #include "catalogue/song.h"
 #include "platform/hidden_window_fixture.h"
-#include "platform/input_script.h"
-#include "platform/main_loop.h"
 #include "platform/pausable_audio_device.h"
 #include "platform/window.h"
+#include "platform/window_events.h"
 #include "run/run_scene.h"
 #include "run_audit.h"
 
@@ -43,7 +45,7 @@ struct WindowGameOptions {
   int audioOffsetMs = 0;          // the calibrated offset in the progress store when the run starts
   bool keepSound = false;         // keep what the mixer renders (sound())
   int scene = scenes::kRunScene;  // where the game starts (the bot taps to play in each scene)
-  std::deque<platform::ScriptedAction> script = {};  // input, as `pulserun sim --input` plays it
+  std::deque<pulserun::ScriptedAction> script = {};  // input, as `pulserun sim --input` plays it
 };
 
 class WindowGame {
@@ -71,7 +73,7 @@ class WindowGame {
   double songStepBack() const { return stepBack_; }
   Events events() const;
   engine::World& world() { return session_->world(); }
-  platform::MainLoop& loop() { return *loop_; }
+  platform::WindowEvents& windowEvents() { return *windowEvents_; }
   audio::OpenAlDevice& sound() { return *openAl_; }
   platform::PausableAudioDevice& pausable() { return *pausable_; }
   const std::vector<std::string>& messages() const { return messages_; }
@@ -90,8 +92,8 @@ class WindowGame {
   std::unique_ptr<pulserun::GameSession> session_;
   audio::OpenAlDevice* openAl_ = nullptr;
   platform::PausableAudioDevice* pausable_ = nullptr;
-  std::unique_ptr<platform::MainLoop> loop_;
-  platform::MainLoop::Game game_;
+  std::unique_ptr<platform::WindowEvents> windowEvents_;
+  std::unique_ptr<pulserun::WindowLoop> loop_;
   std::vector<std::string> messages_;
   nlohmann::json summary_;
   double now_ = 1000.0;     // the made-up steady clock, seconds

@@ -1,6 +1,7 @@
-// The frame-rate overlay: it counts from its own start, shows frames per real second once a
-// count spans half a second, never turns a moment of almost no length into a huge rate, holds
-// its text while the time scale is 0, and keeps its figure to what the plate holds.
+// The frame-rate overlay: it counts from its own start, shows frames drawn per real second (not
+// world steps) once a count spans half a second, never turns a moment of almost no length into a
+// huge rate, holds its text while the time scale is 0, and keeps its figure to what the plate
+// holds.
 #include <string>
 #include <utility>
 
@@ -64,6 +65,17 @@ TEST_F(FPSShowTest, AFrozenTimeScaleHoldsTheTextAndTheNextCountIsTheRateOverTheF
   world.time().setTimeScale(1.0f);
   frames(60);
   EXPECT_EQ(fps.fps, "35.00") << "210 frames in 6 real seconds";
+}
+
+// A window that draws 20 frames a second still steps the game 60 times a second; the overlay shows
+// the 20.
+TEST_F(FPSShowTest, ShowsTheFramesAWindowDrewNotTheStepsEachTook) {
+  FPSShow& fps = overlay();
+  frames(1);
+  const engine::StepPlan windowFrame = engine::planSteps(1.0 / 20.0);
+  ASSERT_EQ(windowFrame.steps, 3);
+  for (int i = 0; i < 60; ++i) world.advance(windowFrame);  // three seconds
+  EXPECT_EQ(fps.fps, "20.00");
 }
 
 TEST(FPSShowFigure, ReadsAsTheRateWithTwoDecimalsUpToWhatThePlateHolds) {

@@ -12,9 +12,9 @@
 
 namespace {
 
+using engine::PlayerStep;
 using engine::TouchPhase;
 using platform::InputMapper;
-using platform::PlayerStep;
 
 constexpr double kStep = 1.0 / 60.0;
 

@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "services/ads_controller.h"
 #include "services/local_ad_network.h"
 
 namespace {
@@ -63,7 +62,6 @@ class AdRig {
     world.scenes().registerScene({1, "ListSong", [this](engine::World& w) {
                                     auto& o = w.createObject("AdmodController");
                                     o.addComponent<AdmodController>().sdk = secondNetwork;
-                                    o.addComponent<AdsController>();
                                   }});
     world.scenes().registerScene(
         {2, "run", [this](engine::World& w) {

@@ -15,7 +15,7 @@
 
 #include "engine/input.h"
 
-namespace platform {
+namespace pulserun {
 
 struct ScriptedAction {
   enum class Kind { Touch, Click, Key };
@@ -42,4 +42,4 @@ struct InputScript {
 // Reads a whole script; a bad line refuses the script with its line number and what is wrong.
 InputScript parseInputScript(std::istream& in);
 
-}  // namespace platform
+}  // namespace pulserun

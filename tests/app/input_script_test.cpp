@@ -3,10 +3,10 @@
 
 #include <sstream>
 
-#include "platform/input_script.h"
+#include "app/input_script.h"
 
-using platform::parseInputScript;
-using platform::ScriptedAction;
+using pulserun::parseInputScript;
+using pulserun::ScriptedAction;
 
 namespace {
 

@@ -1,0 +1,75 @@
+#include "app/window_loop.h"
+
+#include "app/game_frame.h"
+#include "app/replay_file.h"
+#include "app/sound_switch.h"
+#include "audio/openal_device.h"
+#include "engine/step_plan.h"
+#include "platform/pausable_audio_device.h"
+#include "platform/window.h"
+
+namespace pulserun {
+
+WindowLoop::WindowLoop(Parts parts, platform::FrameClock clock, platform::FramePacer pacer)
+    : parts_(parts), clock_(std::move(clock)), pacer_(std::move(pacer)) {}
+
+bool WindowLoop::playFrame() {
+  platform::WindowEvents& events = parts_.events;
+  GameSession& session = parts_.session;
+  engine::World& world = session.world();
+
+  // Poll: the player's input waits in the input mapper; the window's own keys act now.
+  if (!events.poll()) return false;
+  holdWhileInBackground();
+  if (events.input().takeMuteToggle()) switchSound(parts_.sound.device, session);
+  const engine::Screen drawable = events.drawable();
+  if (events.paused()) {
+    draw(drawable);
+    parts_.window.swap();
+    return events.waitInBackground();
+  }
+
+  // Measure, and plan the steps: the World and the sound take the same plan.
+  const double seconds = fixedFrameSeconds_ > 0.0 ? fixedFrameSeconds_ : clock_.frame();
+  const engine::StepPlan plan = engine::planSteps(seconds);
+  world.screen() = drawable;
+  if (parts_.sound.device) parts_.sound.device->beginFrame(plan);
+
+  // Record, feed input, step: each step takes the player's input for its own length.
+  const double steppingFrom = platform::FrameClock::steadySeconds();
+  session.advance(plan, [&](double stepSeconds) {
+    engine::PlayerStep input = events.input().takeStep(stepSeconds);
+    if (parts_.recorder) parts_.recorder->step(input);
+    return input;
+  });
+  steppedSeconds_ = platform::FrameClock::steadySeconds() - steppingFrom;
+  if (parts_.recorder) parts_.recorder->endFrame(seconds, drawable);
+
+  // Draw, swap, pace.
+  draw(drawable);
+  parts_.window.swap();
+  pacer_.endFrame(fixedFrameSeconds_ <= 0.0 && !parts_.window.vsync());
+  return true;
+}
+
+void WindowLoop::holdWhileInBackground() {
+  // No time is measured while the game is away, and the first frame back counts from its return.
+  for (const bool paused : parts_.events.takePauseChanges()) {
+    if (paused)
+      clock_.pause();
+    else
+      clock_.resume();
+    if (!parts_.sound.pausable) continue;
+    if (paused)
+      parts_.sound.pausable->pause();
+    else
+      parts_.sound.pausable->resume();
+  }
+}
+
+void WindowLoop::draw(engine::Screen drawable) {
+  if (parts_.renderer)
+    drawGameFrame(*parts_.renderer, parts_.session.world(), drawable, parts_.session.ads());
+}
+
+}  // namespace pulserun

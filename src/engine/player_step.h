@@ -1,0 +1,22 @@
+#pragma once
+// What a player did during one frame step, as a driver hands it to the game (a window's input
+// mapper makes it, a replay reads it back): the touches and the mouse wheel to feed the World, and
+// the key presses that are no touch (the back key, and the keys that press a screen's default,
+// retry and reset controls).
+
+#include <vector>
+
+#include "engine/input.h"
+
+namespace engine {
+
+struct PlayerStep {
+  std::vector<Touch> touches;  // screen pixels from the bottom-left
+  int backPresses = 0;         // Escape, the gamepad's B
+  int confirmPresses = 0;      // space, enter, the gamepad's A
+  int retryPresses = 0;        // R, the gamepad's X: redo or play again
+  int resetPresses = 0;        // Backspace, Delete, the gamepad's Y: back to the default
+  Wheel wheel;                 // turned during the step, over where the mouse was
+};
+
+}  // namespace engine
