@@ -7,8 +7,9 @@
 
 #include "engine/world.h"
 #include "run/controller/control_main.h"
-#include "run/track/control_music.h"
-#include "run/track/reset_enemy.h"
+#include "run/controller/judging.h"
+#include "run/crowd/reset_enemy.h"
+#include "run/current_run.h"
 #include "run/track/spawn_object.h"
 
 namespace pulserun {
@@ -40,9 +41,9 @@ namespace {
 
 // How far from a dancer the bot keeps: the reach at which a dancer trips the character, and a
 // little more for the finger's rounding.
-constexpr float kSafety = ControlMain::kDancerWindowX + 0.15f;
+constexpr float kSafety = Judging::kDancerWindowX + 0.15f;
 // Where the good bot aims: between the "Perfect!" and the "Good!" reach of an item.
-constexpr float kGoodAim = (ControlMain::kPerfectX + ControlMain::kGoodX) * 0.5f;
+constexpr float kGoodAim = (Judging::kPerfectX + Judging::kGoodX) * 0.5f;
 constexpr float kFingerY = 400.0f;
 constexpr float kLaneStep = 0.05f;  // the lanes the bot weighs, from edge to edge
 constexpr int kLanes = 70;          // on each side of the centre line
@@ -58,62 +59,63 @@ float AutoplayBot::DancerPath::at(double t) const {
 
 void AutoplayBot::noteApproach(double now) {
   // The group at the front of the queue walks its dancers from 0.2 s after its approach begins.
-  const ControlMain& main = *ControlMain::ins;
-  const SpawnObject& builder = *SpawnObject::ins;
-  if (builder.ObjectActive.empty()) return;
-  engine::SceneObject* front = builder.ObjectActive[0];
+  const ControlMain& main = run_->controller;
+  const SpawnObject& builder = run_->trackBuilder;
+  if (builder.groupsAhead().empty()) return;
+  engine::SceneObject* front = builder.groupsAhead()[0];
   if (front->id() == approaching_) return;
   approaching_ = front->id();
   if (auto* g = front->getComponent<ResetEnemy>()) {
     Walk w;
     w.startTime = now + 0.2;
-    w.gap = main.gapBefore(main.idbit);
-    for (int i = 0; i < 2; ++i) w.startX[i] = g->enemy[static_cast<std::size_t>(i)]->position().x;
+    w.gap = main.gapBefore(main.state().beatCursor);
+    for (int i = 0; i < 2; ++i) w.startX[i] = g->dancers[static_cast<std::size_t>(i)]->position().x;
     walks_[front->id()] = w;
   }
 }
 
 AutoplayBot::Target AutoplayBot::groupToPlay(float runnerZ) const {
   // The group judged now while its window lasts, then the next one.
-  const ControlMain& main = *ControlMain::ins;
-  const SpawnObject& builder = *SpawnObject::ins;
+  const RunState& run = run_->controller.state();
+  const SpawnObject& builder = run_->trackBuilder;
   Target t;
-  if (!main.delayObject.empty()) {
-    engine::SceneObject* last = main.delayObject.back();
-    if (runnerZ < last->position().z + ControlMain::kItemWindowZ + 0.05f) {
+  if (!run.passedGroups.empty()) {
+    engine::SceneObject* last = run.passedGroups.back();
+    if (runnerZ < last->position().z + Judging::kItemWindowZ + 0.05f) {
       t.object = last;
       t.judgedNow = true;
     }
   }
-  if (!t.object && !builder.ObjectActive.empty()) t.object = builder.ObjectActive[0];
+  if (!t.object && !builder.groupsAhead().empty()) t.object = builder.groupsAhead()[0];
   t.group = t.object ? t.object->getComponent<ResetEnemy>() : nullptr;
   return t;
 }
 
 float AutoplayBot::itemLane(const Target& t) const {
-  if (t.judgedNow) return ControlMain::ins->posStar.x;
+  if (t.judgedNow) return run_->controller.judging().judgedItemPlace().x;
   // A sliding item ends its slide on its lane.
-  if (t.group->loai == 1) return t.object->position().x + t.group->posXStar;
-  return t.group->star->position().x;
+  if (t.group->pattern() == ResetEnemy::kSlidingItem)
+    return t.object->position().x + t.group->itemLane();
+  return t.group->itemCarrier->position().x;
 }
 
 std::vector<AutoplayBot::DancerPath> AutoplayBot::judgedDancers(const Target& t, double now) const {
   // The dancers the judging will weigh, and where each walks over the group's approach.
   const ResetEnemy& group = *t.group;
   std::vector<DancerPath> dancers;
-  if (group.loai == 2) return dancers;
+  if (group.pattern() == ResetEnemy::kSweepingItem) return dancers;
   const Walk* walk = nullptr;
   if (auto it = walks_.find(t.object->id()); it != walks_.end()) walk = &it->second;
-  const int judged = group.loai == 7 ? 2 : 1;
-  const bool leadOnTheRight = group.enemy[0]->position().x > group.star->position().x;
+  const int judged = group.pattern() == ResetEnemy::kPair ? 2 : 1;
+  const bool leadOnTheRight = group.dancers[0]->position().x > group.itemCarrier->position().x;
   for (int i = 0; i < judged; ++i) {
-    engine::SceneObject* e = group.enemy[static_cast<std::size_t>(i)];
+    engine::SceneObject* e = group.dancers[static_cast<std::size_t>(i)];
     const bool right = i == 0 ? leadOnTheRight : !leadOnTheRight;
     float endX;
-    if (group.loai == 1 && i == 0)
-      endX = right ? group.right.x : group.left.x;
+    if (group.pattern() == ResetEnemy::kSlidingItem && i == 0)
+      endX = group.slideEnd(right).x;
     else
-      endX = (right ? group.targetMoveRight : group.targetMoveLeft)->position().x;
+      endX = (right ? group.rightEnd : group.leftEnd)->position().x;
     DancerPath p{e->position().x, endX, now, 0.0f};
     if (walk) {
       p.startX = walk->startX[i];
@@ -169,39 +171,39 @@ float AutoplayBot::bestLane(const Choice& c) const {
 }
 
 float AutoplayBot::chooseLane(engine::World& world) {
-  const ControlMain& main = *ControlMain::ins;
+  const ControlMain& main = run_->controller;
   const double now = world.time().time();
   const float runnerZ = main.object().position().z;
   noteApproach(now);
 
   const Target t = groupToPlay(runnerZ);
-  if (!t.group) return main.MainPosX;
+  if (!t.group) return main.lateralPosition();
 
   // Fever: run into the line to knock it over.
-  if (main.imGod || t.group->isGod) {
-    for (auto* e : t.group->enemy)
+  if (main.state().feverOn || t.group->inFeverLayout()) {
+    for (auto* e : t.group->dancers)
       if (e->activeInHierarchy())
-        return std::clamp(e->position().x, -main.MaxDistance, main.MaxDistance);
-    return main.MainPosX;
+        return std::clamp(e->position().x, -main.lateralReach, main.lateralReach);
+    return main.lateralPosition();
   }
 
   Choice c;
-  c.fromX = main.MainPosX;
+  c.fromX = main.lateralPosition();
   c.itemX = itemLane(t);
-  c.itemThere = t.judgedNow ? main.obStar != nullptr : true;
+  c.itemThere = t.judgedNow ? main.judging().judgedItem() != nullptr : true;
   c.dancers = judgedDancers(t, now);
-  const float speed = std::max(main.speedZ, 1.0f);
+  const float speed = std::max(main.state().forwardSpeed, 1.0f);
   const float groupZ = t.object->position().z;
-  c.windowStart = now + std::max(0.0f, (groupZ - ControlMain::kDancerWindowZ - runnerZ) / speed);
-  c.windowEnd = now + std::max(0.0f, (groupZ + ControlMain::kDancerWindowZ - runnerZ) / speed);
+  c.windowStart = now + std::max(0.0f, (groupZ - Judging::kDancerWindowZ - runnerZ) / speed);
+  c.windowEnd = now + std::max(0.0f, (groupZ + Judging::kDancerWindowZ - runnerZ) / speed);
   c.reach = kMaxLaneSpeed * static_cast<float>(c.windowStart - now) + 0.05f;
   return bestLane(c);
 }
 
 std::optional<engine::Touch> AutoplayBot::steer(engine::World& world) {
-  ControlMain* main = ControlMain::ins;
-  if (mode_ == Autoplay::None || !main || !SpawnObject::ins || main->checkDie || !main->startPos)
-    return std::nullopt;
+  if (mode_ == Autoplay::None || !run_) return std::nullopt;
+  const ControlMain* main = &run_->controller;
+  if (main->state().dead || !main->state().moving) return std::nullopt;
   const float width = static_cast<float>(world.screen().width);
   engine::Touch touch;
   if (!touching_) {
@@ -220,8 +222,8 @@ std::optional<engine::Touch> AutoplayBot::steer(engine::World& world) {
   }
   float target = chooseLane(world);
   float step = kMaxLaneSpeed * world.time().deltaTime();
-  float delta = std::clamp(target - main->MainPosX, -step, step);
-  float pixels = delta * main->ScreenSwipeScale / main->sensitivity;
+  float delta = std::clamp(target - main->lateralPosition(), -step, step);
+  float pixels = delta * main->pixelsPerDragUnit() / main->sensitivity;
   touch.position = {fingerX_ + pixels, kFingerY};
   if (std::fabs(pixels) < 1e-3f) {
     touch.phase = engine::TouchPhase::Stationary;

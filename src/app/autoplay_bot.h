@@ -22,6 +22,7 @@ class World;
 class SceneObject;
 }  // namespace engine
 class ResetEnemy;
+struct RunParts;
 
 namespace pulserun {
 
@@ -33,6 +34,8 @@ class AutoplayBot {
  public:
   explicit AutoplayBot(Autoplay mode) : mode_(mode) {}
 
+  // The run the bot plays, told at each scene load: nullptr outside the run scene.
+  void follow(const RunParts* run) { run_ = run; }
   // The touch this frame, if the bot touches: call once per frame step, before the step.
   std::optional<engine::Touch> steer(engine::World& world);
 
@@ -73,6 +76,7 @@ class AutoplayBot {
   float bestLane(const Choice& c) const;
 
   Autoplay mode_;
+  const RunParts* run_ = nullptr;
   bool touching_ = false;
   bool lifted_ = false;
   float fingerX_ = 0.0f;

@@ -9,6 +9,7 @@
 #include "catalogue/player_prefs_controller.h"
 #include "engine/ui_events.h"
 #include "run/controller/control_main.h"
+#include "run/current_run.h"
 #include "run/hud/ui_gameplay_controller.h"
 #include "services/analytics_json.h"
 #include "services/send_event_firebase.h"
@@ -75,8 +76,9 @@ void GameSession::listen(std::ostream* analytics) {
     if (event == "arrival") ++arrivals_;
     if (event == "death") ++deaths_;
     if (event == "result") {
-      ControlMain* main = ControlMain::ins;
-      result_ = main && main->win && !main->checkDie ? "win" : "dead";
+      const RunParts* run = currentRun(world_);
+      const RunState* state = run ? &run->controller.state() : nullptr;
+      result_ = state && state->won && !state->dead ? "win" : "dead";
       if (!resultSettledAt_) resultSettledAt_ = world_.time().time() + 1.0;
     }
     stream_.write(event, f);
@@ -89,6 +91,7 @@ void GameSession::listen(std::ostream* analytics) {
   world_.scenes().onSceneLoaded = [this](int index) {
     sceneLoadedAt_ = world_.time().time();
     pointer_ = findPointer(world_);
+    bot_.follow(currentRun(world_));
     botTapped_ = false;
     stream_.write("scene", nlohmann::ordered_json{{"index", index}});
   };
@@ -293,17 +296,18 @@ std::vector<engine::Touch> GameSession::touchesThisFrame(std::optional<engine::T
 }
 
 nlohmann::ordered_json GameSession::summary() {
-  ControlMain* main = ControlMain::ins;
-  UIGamePlayController* hud = UIGamePlayController::Instance;
+  const RunParts* run = currentRun(world_);
+  const RunState* state = run ? &run->controller.state() : nullptr;
+  const UIGamePlayController* hud = run ? &run->hud : nullptr;
   nlohmann::ordered_json s;
   s["song"] = PlayerPrefsController::MusicPlay();
   s["seed"] = o_.seed;
   s["frames"] = world_.time().frameCount();
   s["seconds"] = std::round(world_.time().time() * 1e6) / 1e6;
-  s["score"] = hud ? hud->score : 0;
-  if (result_.empty()) result_ = main && main->checkDie && deaths_ > 0 ? "dead" : "running";
+  s["score"] = hud ? hud->score() : 0;
+  if (result_.empty()) result_ = state && state->dead && deaths_ > 0 ? "dead" : "running";
   s["result"] = result_;
-  s["fillPersent"] = engine::event::asWritten(hud ? hud->fillPersent : 0.0f);
+  s["fillPersent"] = engine::event::asWritten(state ? state->completion : 0.0f);
   s["arrivals"] = arrivals_;
   s["deaths"] = deaths_;
   return s;

@@ -1,8 +1,10 @@
-// The run scene (build index 2): what it is made of, in the order it is built, and its three
-// smallest parts (camera, canvas, beat track). run_scene_parts.h lists the parts and their files.
+// The run scene (build index 2): what it is made of, in the order it is built, its smallest parts
+// (camera, canvas, beat track, the root "Run") and the wiring between its parts.
+// run_scene_parts.h lists the parts, their files and their layers.
 #include "run/run_scene.h"
 
 #include "art/palette.h"
+#include "catalogue/sound_manager.h"
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/follow_camera.h"
@@ -10,10 +12,19 @@
 #include "engine/ui_canvas.h"
 #include "engine/ui_events.h"
 #include "engine/world.h"
+#include "run/base/event_dispatcher.h"
 #include "run/camera/lock_camera_y.h"
 #include "run/camera/runner_framing.h"
+#include "run/controller/control_main.h"
+#include "run/controller/judging.h"
+#include "run/current_run.h"
+#include "run/flow/result_flow.h"
+#include "run/hud/change_mau_ao.h"
+#include "run/hud/ui_gameplay_controller.h"
 #include "run/run_scene_parts.h"
 #include "run/track/control_music.h"
+#include "run/track/spawn_object.h"
+#include "services/admod_controller.h"
 
 namespace scenes {
 
@@ -33,7 +44,7 @@ RunCamera buildCamera(World& w) {
   vcam.damping = {0.3f, 0.5f, 0.0f};
   // The camera keeps its height over the character's rolls and jumps; then, from that height,
   // it frames the character's whole reach for the window's shape.
-  cameraObject.addComponent<LockCameraY>().m_YPosition = 7.0f;
+  cameraObject.addComponent<LockCameraY>().height = 7.0f;
   auto& framing = cameraObject.addComponent<RunnerFraming>();
   auto& volume = w.createObject("Volume").addComponent<engine::ScreenEffectsVolume>();
   volume.profile->add<engine::ChromaticAberration>();
@@ -49,27 +60,58 @@ SceneObject& buildCanvas(World& w) {
   return canvasObject;
 }
 
-void buildBeatTrack(World& w) {
+ControlMusic& buildBeatTrack(World& w, const SoundManager* musicPlayer) {
   SceneObject& musicObject = w.createObject("ControlMusic");
   auto& songSource = musicObject.addComponent<engine::AudioSource>();
-  musicObject.addComponent<ControlMusic>().source = &songSource;
+  auto& beatTrack = musicObject.addComponent<ControlMusic>();
+  beatTrack.songSource = &songSource;
+  beatTrack.musicPlayer = musicPlayer;
+  return beatTrack;
+}
+
+// The hooks by which the parts below reach the parts above at their moments, and the parts each
+// is handed.
+void wire(ControlMain& controller, ControlMusic& beatTrack, SpawnObject& trackBuilder,
+          UIGamePlayController& hud, ResultFlow& flow, Observer::EventDispatcher& bus) {
+  hud.beatTrack = &beatTrack;
+  hud.run = &controller.state();
+  hud.onTapToPlay = [controller = &controller] { controller->StartGame(); };
+  hud.onMeterFull = [controller = &controller] { controller->GodMode(); };
+  trackBuilder.beatTrack = &beatTrack;
+  trackBuilder.run = &controller.state();
+  trackBuilder.onFirstGroupsLaid = [controller = &controller] {
+    controller->judging().AddObjectInCheckCollision();
+  };
+  controller.connect({beatTrack, trackBuilder, hud, bus, [flow = &flow] { flow->PreGameOver(); },
+                      [flow = &flow] { flow->GameOver(); }});
 }
 
 }  // namespace
 
 void buildRunScene(World& w) {
+  // The music player and the ad service outlive the scene; the parts that use them are handed
+  // them here.
+  SoundManager* musicPlayer = w.appServices().find<SoundManager>();
+  AdmodController* ads = w.appServices().find<AdmodController>();
   const std::shared_ptr<const RunArt>& look = runArt();
   RunCamera camera = buildCamera(w);
   SceneObject& canvas = buildCanvas(w);
-  buildBeatTrack(w);
-  SceneObject& character = buildRunner(w, *look, camera);
+  ControlMusic& beatTrack = buildBeatTrack(w, musicPlayer);
+  Runner runner = buildRunner(w, *look, camera);
   RunHud hud = buildHud(w, canvas);
   SceneObject& tapToPlay = buildTapToPlay(w, canvas, hud.controller);
-  buildResultPanels(w, canvas, hud.controller);
-  buildIntroFlight(w, camera.object, character, tapToPlay);
+  ResultFlow& flow = buildResultPanels(w, canvas, {hud, runner.controller, musicPlayer, ads});
+  buildIntroFlight(w, camera.object, runner, tapToPlay);
   SpawnObject& builder = buildTrackBuilder(w, camera.object, canvas, hud);
+  runner.shirt.trackBuilder = &builder;
   buildGround(w, builder);
-  buildBeatGroupPool(w, look);
+
+  SceneObject& run = w.createObject("Run");
+  auto& bus = run.addComponent<Observer::EventDispatcher>();
+  wire(runner.controller, beatTrack, builder, hud.controller, flow, bus);
+  run.addComponent<CurrentRun>(
+      RunParts{runner.controller, beatTrack, builder, hud.controller, flow, bus});
+  buildBeatGroupPool(w, look, {bus, beatTrack, builder, hud.controller, runner.character});
 }
 
 }  // namespace scenes

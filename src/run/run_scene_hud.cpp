@@ -57,7 +57,8 @@ engine::Text& buildScore(World& w, SceneObject& hudRoot) {
 
 struct StarMeter {
   engine::Image& fill;
-  SceneObject& star;        // where collected stars fly to; its first child bursts
+  SceneObject& star;  // where collected stars fly to
+  engine::ParticleEffect& burst;
   SceneObject& feverShown;  // the glow while the meter drains in fever
 };
 
@@ -74,16 +75,21 @@ StarMeter buildStarMeter(World& w, SceneObject& hudRoot) {
   SceneObject& meterStar = uiElement(w, "starFever", meter, {1.0f, 0.5f}, {20, 0}, {90, 90});
   meterStar.addComponent<engine::Image>(look.meterStar);
   animatorWith(meterStar, "starFever", 0.3f);
-  effect(w, "meterBurst", &meterStar, palette::kStar, 12);
+  engine::ParticleEffect& burst = effect(w, "meterBurst", &meterStar, palette::kStar, 12);
   SceneObject& feverShown = uiElement(w, "starFeverGlow", meter, {0.5f, 0.5f}, {0, 0}, {620, 60});
   feverShown.addComponent<engine::Image>(look.feverGlow).setRaycastTarget(false);
   feverShown.setActive(false);
-  return {fillImage, meterStar, feverShown};
+  return {fillImage, meterStar, burst, feverShown};
 }
 
+struct PointPopup {
+  SceneObject& popup;
+  engine::Text& text;
+};
+
 // "Perfect!", "Good!" and combo counts float up where they happen, fade and are gone: nothing
-// of them is left to show under a panel that opens later. The text is on child 0.
-SceneObject& buildPointPopup(World& w, SceneObject& canvas) {
+// of them is left to show under a panel that opens later.
+PointPopup buildPointPopup(World& w, SceneObject& canvas) {
   SceneObject& popup = uiElement(w, "txtDiem", canvas, {0, 0}, {0, 0}, {400, 100});
   SceneObject& label = uiElement(w, "label", popup, {0.5f, 0.5f}, {0, 0}, {400, 100});
   auto& text = label.addComponent<engine::Text>("", 64);
@@ -94,7 +100,7 @@ SceneObject& buildPointPopup(World& w, SceneObject& canvas) {
     if (t >= 1.0f) popup.setActive(false);
   });
   popup.setActive(false);
-  return popup;
+  return {popup, text};
 }
 
 SceneObject& buildFeverCaption(World& w, SceneObject& hudRoot) {
@@ -116,16 +122,16 @@ RunHud buildHud(World& w, SceneObject& canvas) {
   hudRoot.getComponent<engine::UiRect>()->stretchToParent();
   engine::Text& score = buildScore(w, hudRoot);
   StarMeter meter = buildStarMeter(w, hudRoot);
-  SceneObject& popup = buildPointPopup(w, canvas);
+  PointPopup popup = buildPointPopup(w, canvas);
   SceneObject& flyingStars = uiElement(w, "posDiem", canvas, {0, 0}, {0, 0}, {0, 0});
   SceneObject& feverCaption = buildFeverCaption(w, hudRoot);
 
   auto& hud = w.createObject("UIGamePlayController").addComponent<UIGamePlayController>();
-  hud.txtScore1 = &score;
-  hud.imgFill = &meter.fill;
-  hud.starFever = &meter.feverShown;
-  hud.hudRoot = &hudRoot;
-  return {hud, popup, meter.star, flyingStars, feverCaption};
+  hud.scoreText = &score;
+  hud.meterFill = &meter.fill;
+  hud.feverGlow = &meter.feverShown;
+  return {hud,        hudRoot,     popup.popup, popup.text,
+          meter.star, meter.burst, flyingStars, feverCaption};
 }
 
 // The intro flight shows it when the character lands; the tap starts the run and hides it.

@@ -5,7 +5,7 @@
 #include "engine/path_tween.h"
 #include "engine/renderer.h"
 #include "engine/world.h"
-#include "run/hud/ball.h"
+#include "run/flow/ball.h"
 #include "run/run_scene_parts.h"
 
 namespace scenes {
@@ -14,8 +14,9 @@ using engine::Color;
 using engine::SceneObject;
 using engine::World;
 
-void buildIntroFlight(World& w, SceneObject& camera, SceneObject& character,
+void buildIntroFlight(World& w, SceneObject& camera, const Runner& runner,
                       SceneObject& panelClick) {
+  SceneObject& character = runner.character;
   SceneObject& ball = w.createObject("Ball");
   ball.setPosition({0.0f, 5.0f, -24.0f});
   const RunArt& look = *runArt();
@@ -27,9 +28,10 @@ void buildIntroFlight(World& w, SceneObject& camera, SceneObject& character,
   camera.setPosition({0.0f, 7.0f, -22.0f});
   character.setPosition({0.0f, 0.0f, -8.0f});
   auto& intro = ball.addComponent<Ball>();
-  intro.Cam = &camera;
-  intro.Player = &character;
-  intro.PanelClick = &panelClick;
+  intro.camera = &camera;
+  intro.character = &character;
+  intro.tapToPlay = &panelClick;
+  intro.controller = &runner.controller;
   panelClick.setActive(false);
 }
 

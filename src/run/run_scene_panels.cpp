@@ -7,17 +7,18 @@
 #include "art/art.h"
 #include "art/palette.h"
 #include "art/ui_parts.h"
-#include "catalogue/sound_manager.h"
 #include "engine/scene_object.h"
 #include "engine/ui_button.h"
 #include "engine/ui_image.h"
 #include "engine/ui_rect.h"
 #include "engine/ui_text.h"
 #include "engine/world.h"
-#include "run/hud/anim_count.h"
-#include "run/hud/choose_option.h"
-#include "run/hud/load_persent.h"
-#include "run/hud/star_fx_controller.h"
+#include "run/controller/control_main.h"
+#include "run/flow/anim_count.h"
+#include "run/flow/choose_option.h"
+#include "run/flow/load_persent.h"
+#include "run/flow/result_flow.h"
+#include "run/flow/star_fx_controller.h"
 #include "run/hud/ui_gameplay_controller.h"
 #include "run/run_scene_parts.h"
 #include "widgets/auto_round.h"
@@ -75,15 +76,14 @@ const PanelArt& panelArt() {
 // A modal panel's shade covers the whole screen, whatever its shape, and catches every tap under
 // it.
 SceneObject& fullScreen(World& w, const std::string& name, SceneObject& canvas, SpritePtr shade) {
-  SceneObject& o = uiElement(w, name, canvas, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
-  o.getComponent<engine::UiRect>()->stretchToParent();
-  o.addComponent<engine::Image>(std::move(shade));
-  return o;
+  SceneObject& panel = uiElement(w, name, canvas, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+  panel.getComponent<engine::UiRect>()->stretchToParent();
+  panel.addComponent<engine::Image>(std::move(shade));
+  return panel;
 }
 
 // The continue offer: a video for one more try, and the way out after 3 s.
-void buildOffer(World& w, SceneObject& canvas, UIGamePlayController& hud) {
-  SoundManager* player = w.appServices().find<SoundManager>();
+void buildOffer(World& w, SceneObject& canvas, ResultFlow& flow) {
   const PanelArt& look = panelArt();
   SceneObject& panel = fullScreen(w, "panelContinue", canvas, look.shade);
   label(w, "title", panel, {0, 520}, {900, 140}, "CONTINUE?", 110);
@@ -95,37 +95,37 @@ void buildOffer(World& w, SceneObject& canvas, UIGamePlayController& hud) {
   // just before the way out shows.
   SceneObject& ring = uiElement(w, "countRing", panel, {0.5f, 0.5f}, {0, 120}, {420, 420});
   auto& count = ring.addComponent<AnimCount>();
-  count.spVongDo = look.ringLit;
-  count.spVongTrang = look.ringUnlit;
+  count.litSprite = look.ringLit;
+  count.unlitSprite = look.ringUnlit;
   constexpr int kSegments = 10;
   for (int i = 0; i < kSegments; ++i) {
     const float angle = 6.2831853f * static_cast<float>(i) / kSegments;
     SceneObject& segment =
         uiElement(w, "segment" + std::to_string(i), ring, {0.5f, 0.5f},
                   {180.0f * std::sin(angle), 180.0f * std::cos(angle)}, {44, 44});
-    uiElement(w, "dot", segment, {0.5f, 0.5f}, {0, 0}, {44, 44})
-        .addComponent<engine::Image>(count.spVongDo);
+    count.segments.push_back(&uiElement(w, "dot", segment, {0.5f, 0.5f}, {0, 0}, {44, 44})
+                                  .addComponent<engine::Image>(count.litSprite));
   }
-  button(w, player, "btnContinue", panel, {0.5f, 0.5f}, {0, -180}, {640, 150}, look.continueButton,
-         "CONTINUE", "btnContinueClick", [&hud] { hud.btnContinueClick(); });
+  button(w, flow.musicPlayer, "btnContinue", panel, {0.5f, 0.5f}, {0, -180}, {640, 150},
+         look.continueButton, "CONTINUE", "btnContinueClick", [&flow] { flow.btnContinueClick(); });
   engine::Button& no =
-      button(w, player, "btnNothank", panel, {0.5f, 0.5f}, {0, -380}, {420, 100}, look.clear,
-             "No thanks", "btnNothankClick", [&hud] { hud.btnNothankClick(); });
-  hud.panelContinue = &panel;
-  hud.btnNothank = &no.object();
+      button(w, flow.musicPlayer, "btnNothank", panel, {0.5f, 0.5f}, {0, -380}, {420, 100},
+             look.clear, "No thanks", "btnNothankClick", [&flow] { flow.btnNothankClick(); });
+  flow.continueOffer = &panel;
+  flow.noThanksButton = &no.object();
   panel.setActive(false);
 
   // Once the video has paid out: the tap that puts the runner back on the track.
   SceneObject& again = fullScreen(w, "panelContinue2", canvas, look.lightShade);
   engine::Button& tap =
-      button(w, player, "btnClickContinue", again, {0.5f, 0.5f}, {0, 0}, {1080, 1920}, look.clear,
-             "", "ClickContinue", [&hud] { hud.ClickContinue(); });
+      button(w, flow.musicPlayer, "btnClickContinue", again, {0.5f, 0.5f}, {0, 0}, {1080, 1920},
+             look.clear, "", "ClickContinue", [&flow] { flow.ClickContinue(); });
   tap.object().getComponent<engine::UiRect>()->stretchToParent();
   tap.onClick.add("hidePanel", [&again] { again.setActive(false); });
   SceneObject& plate = uiElement(w, "tapText", again, {0.5f, 0.5f}, {0, -600}, {1000, 170});
   plate.addComponent<engine::Image>(look.tapPlate).setRaycastTarget(false);
   label(w, "caption", plate, {0, 4}, {1000, 120}, "TAP TO CONTINUE", 80);
-  hud.panelContinue2 = &again;
+  flow.continueTap = &again;
   again.setActive(false);
 }
 
@@ -136,7 +136,7 @@ vec2 starPlace(int index) {
 
 // The completion bar with its percentage and the three stars it reveals, each over a place of
 // its own that shows all along, so a one-star result reads as one of three.
-void buildCompletion(World& w, SceneObject& card) {
+void buildCompletion(World& w, SceneObject& card, const RunState& run) {
   const PanelArt& look = panelArt();
   SceneObject& slots = uiElement(w, "starSlots", card, {0.5f, 0.5f}, {0, 185}, {600, 180});
   for (int i = 0; i < 3; ++i)
@@ -149,7 +149,7 @@ void buildCompletion(World& w, SceneObject& card) {
     SceneObject& star =
         uiElement(w, "star" + std::to_string(i), stars, {0.5f, 0.5f}, starPlace(i), {150, 150});
     star.addComponent<engine::Image>(look.resultStar);
-    reveal.starFX[static_cast<std::size_t>(i)] = &star;
+    reveal.stars[static_cast<std::size_t>(i)] = &star;
   }
   stars.setActive(false);
 
@@ -162,78 +162,85 @@ void buildCompletion(World& w, SceneObject& card) {
   engine::Text& percent = label(w, "txtPersent", card, {0, -50}, {700, 70}, "0% COMPLETED", 48);
 
   auto& widget = card.addComponent<LoadPersent>();
-  widget.imgLoad = &fill;
-  widget.txtPersent = &percent;
-  widget.checkPanelReplay = true;
-  widget.starEff = &stars;
+  widget.run = &run;
+  widget.bar = &fill;
+  widget.label = &percent;
+  widget.awardsStars = true;
+  widget.starReveal = &reveal;
 }
 
 // The next song: its name, a preview disc and the button that plays (or unlocks) it.
-void buildNextSong(World& w, SceneObject& card, UIGamePlayController& hud) {
-  SoundManager* player = w.appServices().find<SoundManager>();
+void buildNextSong(World& w, SceneObject& card, ResultFlow& flow) {
   const PanelArt& look = panelArt();
   SceneObject& group = uiElement(w, "nextSong", card, {0.5f, 0.5f}, {0, -330}, {900, 200});
   group.addComponent<engine::Image>(look.plate);
   // Between the disc (its right edge 275 left of the centre) and the play button.
   label(w, "caption", group, {-10, 60}, {480, 50}, "NEXT SONG", 36, false)
       .setColor(palette::kLavender);
-  hud.txtNameNewSong = &label(w, "txtNameNewSong", group, {-10, -10}, {480, 80}, "", 52);
+  flow.nextSongName = &label(w, "txtNameNewSong", group, {-10, -10}, {480, 80}, "", 52);
   engine::Button& disc =
-      button(w, player, "btnViewNewSong", group, {0.0f, 0.5f}, {100, 0}, {150, 150},
-             look.previewDisc, "", "btnViewNewSongClick", [&hud] { hud.btnViewNewSongClick(); });
-  hud.autoRoundBtnView = &disc.object().addComponent<AutoRound>();
-  hud.spBtnPlay = look.playButton;
-  hud.spBtnRewars = look.videoButton;
-  engine::Button& play =
-      button(w, player, "btnPlayGameNewSong", group, {1.0f, 0.5f}, {-120, 0}, {180, 130},
-             hud.spBtnPlay, "PLAY", "btnPlayNewSongClick", [&hud] { hud.btnPlayNewSongClick(); });
-  hud.btnPlayGameNewSong = &play.object();
+      button(w, flow.musicPlayer, "btnViewNewSong", group, {0.0f, 0.5f}, {100, 0}, {150, 150},
+             look.previewDisc, "", "btnViewNewSongClick", [&flow] { flow.btnViewNewSongClick(); });
+  flow.previewSpinner = &disc.object().addComponent<AutoRound>();
+  flow.playSprite = look.playButton;
+  flow.videoSprite = look.videoButton;
+  engine::Button& play = button(w, flow.musicPlayer, "btnPlayGameNewSong", group, {1.0f, 0.5f},
+                                {-120, 0}, {180, 130}, flow.playSprite, "PLAY",
+                                "btnPlayNewSongClick", [&flow] { flow.btnPlayNewSongClick(); });
+  flow.nextSongButton = &play.object();
 }
 
 // The option toggle at the foot of the card: each tap flips the stored option between 1 and 2
-// and shows it on the caption, its first child.
-void buildOptionToggle(World& w, SceneObject& card) {
-  SoundManager* player = w.appServices().find<SoundManager>();
-  engine::Button& toggle = captionedButton(w, player, "btnOption", card, {0.5f, 0.5f}, {0, -540},
-                                           {320, 90}, panelArt().optionButton, "Option");
+// and shows it on its caption.
+void buildOptionToggle(World& w, SceneObject& card, SoundManager* clickPlayer) {
+  engine::Button& toggle = captionedButton(w, clickPlayer, "btnOption", card, {0.5f, 0.5f},
+                                           {0, -540}, {320, 90}, panelArt().optionButton, "Option");
   auto& option = toggle.object().addComponent<ChooseOption>();
+  option.label = toggle.object().findChild("caption")->getComponent<engine::Text>();
   toggle.onClick.add("setOption", [&option] { option.setOption(); });
 }
 
-void buildResult(World& w, SceneObject& canvas, UIGamePlayController& hud) {
-  SoundManager* player = w.appServices().find<SoundManager>();
+void buildResult(World& w, SceneObject& canvas, ResultFlow& flow) {
   const PanelArt& look = panelArt();
   SceneObject& panel = fullScreen(w, "panelReplay", canvas, look.shade);
   SceneObject& card = uiElement(w, "card", panel, {0.5f, 0.5f}, {0, 60}, {980, 1300});
   card.addComponent<engine::Image>(look.card);
-  hud.txtNameSong = &label(w, "txtNameSong", card, {0, 560}, {900, 100}, "", 70);
+  flow.songName = &label(w, "txtNameSong", card, {0, 560}, {900, 100}, "", 70);
   label(w, "scoreCaption", card, {0, 470}, {900, 60}, "SCORE", 40, false)
       .setColor(palette::kLavender);
-  hud.txtScore = &label(w, "txtScore", card, {0, 365}, {900, 160}, "0", 140);
-  buildCompletion(w, card);
-  buildNextSong(w, card, hud);
-  buildOptionToggle(w, card);
+  flow.resultScore = &label(w, "txtScore", card, {0, 365}, {900, 160}, "0", 140);
+  buildCompletion(w, card, flow.controller->state());
+  buildNextSong(w, card, flow);
+  buildOptionToggle(w, card, flow.musicPlayer);
 
-  button(w, player, "btnHome", panel, {0.5f, 0.0f}, {-300, 200}, {240, 140}, look.plainButton,
-         "HOME", "btnHomeClick", [&hud] { hud.btnHomeClick(); });
-  button(w, player, "btnShare", panel, {0.5f, 0.0f}, {0, 200}, {240, 140}, look.plainButton,
-         "SHARE", "btnShareClick", [&hud] { hud.btnShareClick(); });
-  button(w, player, "btnReplay", panel, {0.5f, 0.0f}, {300, 200}, {240, 140}, look.replayButton,
-         "REPLAY", "btnRePlayClick", [&hud] { hud.btnRePlayClick(); });
-  hud.panelReplay = &panel;
+  button(w, flow.musicPlayer, "btnHome", panel, {0.5f, 0.0f}, {-300, 200}, {240, 140},
+         look.plainButton, "HOME", "btnHomeClick", [&flow] { flow.btnHomeClick(); });
+  button(w, flow.musicPlayer, "btnShare", panel, {0.5f, 0.0f}, {0, 200}, {240, 140},
+         look.plainButton, "SHARE", "btnShareClick", [&flow] { flow.btnShareClick(); });
+  button(w, flow.musicPlayer, "btnReplay", panel, {0.5f, 0.0f}, {300, 200}, {240, 140},
+         look.replayButton, "REPLAY", "btnRePlayClick", [&flow] { flow.btnRePlayClick(); });
+  flow.resultPanel = &panel;
   panel.setActive(false);
 }
 
 }  // namespace
 
-void buildResultPanels(World& w, SceneObject& canvas, UIGamePlayController& hud) {
-  buildOffer(w, canvas, hud);
-  buildResult(w, canvas, hud);
+ResultFlow& buildResultPanels(World& w, SceneObject& canvas, const ResultLinks& links) {
+  // On the head-up display's object: the interface controller, in two parts.
+  auto& flow = links.hud.controller.object().addComponent<ResultFlow>();
+  flow.hud = &links.hud.controller;
+  flow.controller = &links.controller;
+  flow.musicPlayer = links.musicPlayer;
+  flow.ads = links.ads;
+  flow.hudRoot = &links.hud.root;
+  buildOffer(w, canvas, flow);
+  buildResult(w, canvas, flow);
   SceneObject& notice = uiElement(w, "noVideoNotice", canvas, {0.5f, 0.5f}, {0, -700}, {900, 110});
   notice.addComponent<engine::Image>(panelArt().notice);
   label(w, "text", notice, {0, 0}, {900, 110}, "No video available right now", 48);
-  hud.noVideoNotice = &notice;
+  flow.noVideoNotice = &notice;
   notice.setActive(false);
+  return flow;
 }
 
 }  // namespace scenes

@@ -1,9 +1,6 @@
-// The run scene: the runner. The character (child 0) with its decorations by index and
-// its shirt, the camera target (1), the fever hint marker template (2), the goal, the start and end
-// decorations, and the run controller that carries them down the track.
-#include <string>
-#include <vector>
-
+// The run scene: the runner. The character with its decorations and its shirt, the camera target,
+// the fever hint marker template, the goal, the start and end decorations, and the run controller
+// that carries them down the track.
 #include "art/object_parts.h"
 #include "art/palette.h"
 #include "engine/animation_player.h"
@@ -31,8 +28,8 @@ namespace {
 constexpr float kCharacterScale = 49.0f;
 
 // A looping effect that plays while its decoration shows.
-engine::ParticleEffect& ongoing(SceneObject& o, Color colour, float rate) {
-  auto& fx = o.addComponent<engine::ParticleEffect>();
+engine::ParticleEffect& ongoing(SceneObject& holder, Color colour, float rate) {
+  auto& fx = holder.addComponent<engine::ParticleEffect>();
   fx.startColor = colour;
   fx.emissionRate = rate;
   fx.looping = true;
@@ -41,29 +38,27 @@ engine::ParticleEffect& ongoing(SceneObject& o, Color colour, float rate) {
   return fx;
 }
 
-// The run controller switches the character's decorations by child index; the running trail and
-// the normal look show from the start. Each looks the part: the fever aura glows round the
-// runner and the fever effect bursts into sparks, the fever look rings the runner's feet, the
-// normal look is a ring in the runner's own colour (so that "me" reads at a glance), the running
-// trail is a streak behind it, the shield a bubble, and the rolls sweep wider streaks. Meshes
-// rather than particles wherever they show for long, so that a run steps no slower for them.
-void buildDecorations(World& w, SceneObject& character, const RunArt& look) {
-  const char* decorations[] = {"feverAura",  "runTrail",  "spare2",      "feverLook",
-                               "normalLook", "victoryFx", "spare6",      "rollRightFx",
-                               "rollLeftFx", "spare9",    "feverEffect", "shieldBubble"};
-  std::vector<SceneObject*> d;
-  for (int i = 0; i < 12; ++i) {
-    bool shown = i == 1 || i == 4;
-    d.push_back(&decoration(w, decorations[i], character, shown));
-  }
-  d[0]->addComponent<engine::MeshRenderer>(look.auraMesh, look.auraMat).castShadows = false;
-  d[1]->addComponent<engine::MeshRenderer>(look.trail, look.trailMat).castShadows = false;
+// The decorations the run shows and hides; the running trail and the normal look show from the
+// start. Each looks the part: the fever aura glows round the runner and the fever effect bursts
+// into sparks, the fever look rings the runner's feet, the normal look is a ring in the runner's
+// own colour (so that "me" reads at a glance), the running trail is a streak behind it, the shield
+// a bubble, and the rolls sweep wider streaks. Meshes rather than particles wherever they show for
+// long, so that a run steps no slower for them.
+CharacterDecorations buildDecorations(World& w, SceneObject& character, const RunArt& look) {
+  auto drawn = [&](const char* name, bool shown, const auto& mesh, const auto& material,
+                   bool castsShadows) {
+    SceneObject& shape = decoration(w, name, character, shown);
+    shape.addComponent<engine::MeshRenderer>(mesh, material).castShadows = castsShadows;
+    return &shape;
+  };
+  CharacterDecorations decorations;
+  decorations.feverAura = drawn("feverAura", false, look.auraMesh, look.auraMat, false);
+  decorations.runTrail = drawn("runTrail", true, look.trail, look.trailMat, false);
+  decorations.feverLook = drawn("feverLook", false, look.feverRing, look.feverRingMat, false);
+  decorations.normalLook = drawn("normalLook", true, look.homeRing, look.homeRingMat, false);
 
-  d[3]->addComponent<engine::MeshRenderer>(look.feverRing, look.feverRingMat).castShadows = false;
-
-  d[4]->addComponent<engine::MeshRenderer>(look.homeRing, look.homeRingMat).castShadows = false;
-
-  auto& confetti = ongoing(*d[5], palette::kGold, 16.0f);
+  decorations.victoryEffect = &decoration(w, "victoryFx", character, false);
+  auto& confetti = ongoing(*decorations.victoryEffect, palette::kGold, 16.0f);
   confetti.burstCount = 30;
   confetti.startLifetime = 1.4f;
   confetti.startSpeed = 6.0f;
@@ -74,13 +69,13 @@ void buildDecorations(World& w, SceneObject& character, const RunArt& look) {
   particleLook(confetti, look.confettiMat);
 
   // A roll sweeps a wide bright streak behind the runner.
-  for (int i : {7, 8})
-    d[static_cast<std::size_t>(i)]
-        ->addComponent<engine::MeshRenderer>(look.rollTrail, look.rollTrailMat)
-        .castShadows = false;
+  decorations.rollRightEffect =
+      drawn("rollRightFx", false, look.rollTrail, look.rollTrailMat, false);
+  decorations.rollLeftEffect = drawn("rollLeftFx", false, look.rollTrail, look.rollTrailMat, false);
 
   // The burst as fever starts.
-  auto& feverBurst = ongoing(*d[10], palette::kFeverHot, 0.0f);
+  decorations.feverEffect = &decoration(w, "feverEffect", character, false);
+  auto& feverBurst = ongoing(*decorations.feverEffect, palette::kFeverHot, 0.0f);
   feverBurst.looping = false;
   feverBurst.burstCount = 40;
   feverBurst.startLifetime = 0.7f;
@@ -89,31 +84,42 @@ void buildDecorations(World& w, SceneObject& character, const RunArt& look) {
   feverBurst.endSizeFactor = 0.1f;
   particleLook(feverBurst, look.sparkleMat);
 
-  d[11]->addComponent<engine::MeshRenderer>(look.shieldMesh, look.shieldMat);
+  decorations.shieldBubble = drawn("shieldBubble", false, look.shieldMesh, look.shieldMat, true);
+  return decorations;
 }
 
-SceneObject& buildCharacter(World& w, SceneObject& runner, const RunArt& look) {
+struct Character {
+  SceneObject& object;
+  CharacterDecorations decorations;
+  ChangeMauAo& shirt;
+};
+
+Character buildCharacter(World& w, SceneObject& runner, const RunArt& look) {
   SceneObject& character = meshObject(w, "Player", &runner, look.runnerBody, look.shirtMat);
   character.setLocalScale(vec3(kCharacterScale));
   character.addComponent<engine::AnimationPlayer>(runnerClips()).defaultClip = "idle";
   character.addComponent<engine::Figure>(look.runnerRig);
-  buildDecorations(w, character, look);
-  // After the decorations, so that no decoration's index moves: the shirt takes the run's dancer
-  // texture, like the crowd. The figure wears the shirt's own material, so the texture it is
-  // given dresses the runner's torso and sleeves; the shirt itself draws nothing.
+  CharacterDecorations decorations = buildDecorations(w, character, look);
+  // The shirt takes the run's dancer texture, like the crowd. The figure wears the shirt's own
+  // material, so the texture it is given dresses the runner's torso and sleeves; the shirt itself
+  // draws nothing.
   SceneObject& shirt = w.createObject("shirt", &character);
   shirt.setLocalPosition({0.0f, 0.3f, 0.0f});
   auto& shirtRenderer = shirt.addComponent<engine::MeshRenderer>(nullptr, look.shirtMat);
   shirtRenderer.visible = false;
   shirtRenderer.material();
   character.getComponent<engine::MeshRenderer>()->setSharedMaterial(shirtRenderer.sharedMaterial());
-  shirt.addComponent<ChangeMauAo>();
-  return character;
+  return {character, decorations, shirt.addComponent<ChangeMauAo>()};
 }
 
+struct Goal {
+  SceneObject& arch;
+  SceneObject& flag;
+};
+
 // The goal stands far ahead until the run controller moves it in shortly before the last beat;
-// its flag (child 0) is the confetti that greets the runner.
-SceneObject& buildGoal(World& w, SceneObject& runner, const RunArt& look) {
+// its flag is the confetti that greets the runner.
+Goal buildGoal(World& w, SceneObject& runner, const RunArt& look) {
   SceneObject& goal = meshObject(w, "cotgon", &runner, look.goalArch, look.archMat);
   goal.setLocalPosition({-1.73f, -0.5f, 200.0f});
   SceneObject& flag = decoration(w, "goalFlag", goal, false);
@@ -126,18 +132,20 @@ SceneObject& buildGoal(World& w, SceneObject& runner, const RunArt& look) {
   confetti.gravity = {0.0f, -5.0f, 0.0f};
   confetti.endAlpha = 0.7f;
   particleLook(confetti, look.confettiMat);
-  return goal;
+  return {goal, flag};
 }
 
 }  // namespace
 
-SceneObject& buildRunner(World& w, const RunArt& look, const RunCamera& camera) {
+Runner buildRunner(World& w, const RunArt& look, const RunCamera& camera) {
   SceneObject& runner = w.createObject("Runner");
-  SceneObject& character = buildCharacter(w, runner, look);
+  Character built = buildCharacter(w, runner, look);
+  SceneObject& character = built.object;
   SceneObject& cameraTarget = w.createObject("CameraTarget", &runner);
   cameraTarget.setLocalPosition({0.0f, 1.0f, 0.0f});
-  meshObject(w, "HintMarker", &runner, look.markerMesh, look.markerMat).setActive(false);
-  SceneObject& goal = buildGoal(w, runner, look);
+  SceneObject& hintMarker = meshObject(w, "HintMarker", &runner, look.markerMesh, look.markerMat);
+  hintMarker.setActive(false);
+  Goal goal = buildGoal(w, runner, look);
   SceneObject& ballStart = decoration(w, "BallStart", runner, false);
   ballStart.addComponent<engine::MeshRenderer>(look.startPad, look.homeRingMat);
   SceneObject& ballEnd = decoration(w, "BallEnd", runner, false);
@@ -152,26 +160,28 @@ SceneObject& buildRunner(World& w, const RunArt& look, const RunCamera& camera) 
   sadPuff.endSizeFactor = 2.0f;
 
   auto& main = runner.addComponent<ControlMain>();
-  main.Player = &character;
-  main.MaxDistance = kMaxDistance;
-  main.vcam = &camera.vcam;
-  main.target = &cameraTarget;
-  main.volume = &camera.volume;
-  auto& starburst = effect(w, "effStarburst", &runner, palette::kStarGlow, 0);
-  main.effStarburst = &starburst;
-  main.BallStart = &ballStart;
-  main.BallEnd = &ballEnd;
-  main.bongLanOver = &fallen;
-  main.cotgon = &goal;
-  main.obEndGame = &w.createObject("obEndGame");
+  main.character = &character;
+  main.decorations = built.decorations;
+  main.lateralReach = kLateralReach;
+  main.followCamera = &camera.vcam;
+  main.cameraTarget = &cameraTarget;
+  main.effectsVolume = &camera.volume;
+  main.starburst = &effect(w, "effStarburst", &runner, palette::kStarGlow, 0);
+  main.hintMarker = &hintMarker;
+  main.startDecoration = &ballStart;
+  main.endDecoration = &ballEnd;
+  main.fallenMarker = &fallen;
+  main.goalArch = &goal.arch;
+  main.goalFlag = &goal.flag;
+  main.goalHolder = &w.createObject("obEndGame");
 
   // The camera keeps the character whole on screen across its reach: its ground ring (its widest
   // part as it runs) and the top of its cap, in the model's units.
   camera.framing.character = &character;
-  camera.framing.reach = kMaxDistance;
+  camera.framing.reach = kLateralReach;
   camera.framing.halfWidth = 0.6f / kCharacterScale;
   camera.framing.height = 1.65f / kCharacterScale;
-  return character;
+  return {character, main, built.shirt};
 }
 
 }  // namespace scenes

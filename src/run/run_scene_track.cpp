@@ -17,6 +17,7 @@
 #include "run/art/scenery_variant.h"
 #include "run/run_scene.h"
 #include "run/run_scene_parts.h"
+#include "run/track/ground.h"
 #include "run/track/spawn_object.h"
 
 namespace scenes {
@@ -44,9 +45,9 @@ engine::ParticleEffect& burst(World& w, const std::string& name, SceneObject& pa
 
 void buildTrackEffects(World& w, SceneObject& builderObject, SpawnObject& builder) {
   const RunArt& look = *runArt();
-  builder.fxStar =
+  builder.starBurst =
       &burst(w, "fxStar", builderObject, palette::kStar, 14, 4.0f, 0.3f, look.sparkleMat).object();
-  builder.fxStarPerFect =
+  builder.perfectBurst =
       &burst(w, "fxStarPerFect", builderObject, palette::kPerfect, 20, 6.0f, 0.36f, look.sparkleMat)
            .object();
   // The timing ring: one ring that closes in on its hoop over the time left to the beat.
@@ -56,10 +57,10 @@ void buildTrackEffects(World& w, SceneObject& builderObject, SpawnObject& builde
   ring.endSizeFactor = 0.43f;
   ring.endAlpha = 1.0f;
   particleLook(ring, look.ringParticleMat);
-  builder.fxRing = &ring.object();
-  builder.fxGodMode = &w.createObject("fxGodMode", &builderObject);
-  builder.fxGodMode->setActive(false);
-  builder.fxvacham =
+  builder.timingRing = &ring.object();
+  builder.runEffect = &w.createObject("fxGodMode", &builderObject);
+  builder.runEffect->setActive(false);
+  builder.knockBurst =
       &burst(w, "fxvacham", builderObject, palette::kKnock, 16, 5.0f, 0.32f).object();
 }
 
@@ -69,20 +70,20 @@ engine::Prefab flyingStar() {
   static const std::shared_ptr<engine::Sprite> sprite =
       art::starIcon("flyingStar", palette::kStar, 80, palette::kGoldLight);
   return {"flyingStar", [](World& w, SceneObject* parent) -> SceneObject& {
-            SceneObject& s = w.createObject("flyingStar", parent);
-            s.addComponent<engine::UiRect>(engine::vec2(80.0f, 80.0f));
-            s.addComponent<engine::Image>(sprite);
-            return s;
+            SceneObject& star = w.createObject("flyingStar", parent);
+            star.addComponent<engine::UiRect>(engine::vec2(80.0f, 80.0f));
+            star.addComponent<engine::Image>(sprite);
+            return star;
           }};
 }
 
 // The dancers' shirts, the backdrop of each scenery variant by day and by night, and the
 // milestone markers at each fifth of the song.
 void paintScenery(SpawnObject& builder, const RunArt& look) {
-  builder.texturesEnemy = look.shirts;
-  builder.khanDaiNgay = look.daySkies;
-  builder.khanDaiDem = look.nightSkies;
-  builder.phantram = look.milestones;
+  builder.shirtTextures = look.shirts;
+  builder.daySkies = look.daySkies;
+  builder.nightSkies = look.nightSkies;
+  builder.milestoneSprites = look.milestones;
 }
 
 // The backdrop hangs far ahead of the camera: the day look in front of the night look, which it
@@ -92,16 +93,18 @@ void buildBackdrop(World& w, SceneObject& camera, SpawnObject& builder) {
   backdropNight.setLocalPosition({0.0f, 0.0f, 300.0f});
   SceneObject& backdropDay = w.createObject("backdropDay", &camera);
   backdropDay.setLocalPosition({0.0f, 0.0f, 299.0f});
-  builder.panelKhanDai[1] = &backdropNight.addComponent<engine::SpriteRenderer>();
-  builder.panelKhanDai[0] = &backdropDay.addComponent<engine::SpriteRenderer>();
-  builder.panelKhanDai[1]->sortingOrder = -20;
-  builder.panelKhanDai[0]->sortingOrder = -19;
+  builder.nightBackdrop = &backdropNight.addComponent<engine::SpriteRenderer>();
+  builder.dayBackdrop = &backdropDay.addComponent<engine::SpriteRenderer>();
+  builder.nightBackdrop->sortingOrder = -20;
+  builder.dayBackdrop->sortingOrder = -19;
 }
 
 // The props beside a tile, which show the run's scenery variant once it is picked.
-void buildScenery(World& w, SceneObject& tile, int index, const RunArt& look) {
+void buildScenery(World& w, SceneObject& tile, int index, const RunArt& look,
+                  const SpawnObject& builder) {
   SceneObject& holder = w.createObject("scenery", &tile);
   auto& scenery = holder.addComponent<SceneryVariant>();
+  scenery.trackBuilder = &builder;
   scenery.layout = index % kSceneryLayouts;
   scenery.props =
       meshObject(w, "props", &holder, nullptr, look.propsMat).getComponent<engine::MeshRenderer>();
@@ -110,25 +113,28 @@ void buildScenery(World& w, SceneObject& tile, int index, const RunArt& look) {
   scenery.lights->castShadows = false;
 }
 
-// A tile: the playing surface, and as children by index the surround (0), the far-end anchor
-// (1) where the tile recycled next is put, and the recycling trigger at its start (2); the
-// props beside it come after.
-SceneObject& buildGroundTile(World& w, SceneObject& groundRoot, int index, const RunArt& look) {
+// A tile: the playing surface with its surround, the far-end anchor where the tile recycled next
+// is put, the recycling trigger at its start, and the props beside it.
+GroundTile buildGroundTile(World& w, SceneObject& groundRoot, int index, const RunArt& look,
+                           const SpawnObject& builder) {
   SceneObject& tile = w.createObject("tile" + std::to_string(index), &groundRoot);
   tile.setPosition({0.0f, 0.0f, static_cast<float>(index - 1) * kGroundTileLength});
   auto& ground = tile.addComponent<Ground>();
-  ground.San = &tile.addComponent<engine::MeshRenderer>(look.trackMesh, look.groundMat);
-  ground.San->castShadows = false;
+  ground.trackBuilder = &builder;
+  ground.surface = &tile.addComponent<engine::MeshRenderer>(look.trackMesh, look.groundMat);
+  ground.surface->castShadows = false;
   SceneObject& surround = w.createObject("surround", &tile);
-  ground.Nen = &surround.addComponent<engine::MeshRenderer>(look.vergeMesh, look.groundMat);
-  ground.Nen->castShadows = false;
+  ground.surround = &surround.addComponent<engine::MeshRenderer>(look.vergeMesh, look.groundMat);
+  ground.surround->castShadows = false;
   surround.setLocalPosition({0.0f, -0.05f, 0.0f});
-  w.createObject("farEnd", &tile).setLocalPosition({0.0f, 0.0f, kGroundTileLength});
-  w.createObject("trigger", &tile).setLocalPosition({0.0f, 0.0f, 0.0f});
-  ground.txtSan = look.tracks;
-  ground.txtNen = look.verges;
-  buildScenery(w, tile, index, look);
-  return tile;
+  SceneObject& farEnd = w.createObject("farEnd", &tile);
+  farEnd.setLocalPosition({0.0f, 0.0f, kGroundTileLength});
+  SceneObject& trigger = w.createObject("trigger", &tile);
+  trigger.setLocalPosition({0.0f, 0.0f, 0.0f});
+  ground.surfaceTextures = look.tracks;
+  ground.surroundTextures = look.verges;
+  buildScenery(w, tile, index, look, builder);
+  return {&tile, &farEnd, &trigger};
 }
 
 }  // namespace
@@ -138,12 +144,14 @@ SpawnObject& buildTrackBuilder(World& w, SceneObject& camera, SceneObject& canva
   SceneObject& builderObject = w.createObject("SpawnObject");
   auto& builder = builderObject.addComponent<SpawnObject>();
   buildTrackEffects(w, builderObject, builder);
-  builder.txtDiem = &hud.popup;
-  builder.starFever = &hud.meterStar;
-  builder.posDiem = &hud.flyingStars;
-  builder.feverTxt = &hud.feverCaption;
-  builder.canvasScaler = canvas.getComponent<engine::Canvas>();
-  builder.star = flyingStar();
+  builder.pointPopup = &hud.popup;
+  builder.pointPopupText = &hud.popupText;
+  builder.meterStar = &hud.meterStar;
+  builder.meterBurst = &hud.meterBurst;
+  builder.flyingStarsParent = &hud.flyingStars;
+  builder.feverCaption = &hud.feverCaption;
+  builder.canvas = canvas.getComponent<engine::Canvas>();
+  builder.flyingStar = flyingStar();
   paintScenery(builder, *runArt());
   buildBackdrop(w, camera, builder);
   return builder;
@@ -152,7 +160,7 @@ SpawnObject& buildTrackBuilder(World& w, SceneObject& camera, SceneObject& canva
 void buildGround(World& w, SpawnObject& builder) {
   SceneObject& groundRoot = w.createObject("Ground");
   for (int i = 0; i < kGroundTiles; ++i)
-    builder.pooledObjectsGround.push_back(&buildGroundTile(w, groundRoot, i, *runArt()));
+    builder.addGroundTile(buildGroundTile(w, groundRoot, i, *runArt(), builder));
 }
 
 }  // namespace scenes

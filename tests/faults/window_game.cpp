@@ -11,6 +11,7 @@
 #include "app/game_setup.h"
 #include "catalogue/player_prefs_controller.h"
 #include "run/controller/control_main.h"
+#include "run/current_run.h"
 #include "run/run_scene.h"
 #include "run/track/control_music.h"
 #include "services/deployment_settings.h"
@@ -178,7 +179,8 @@ void WindowGame::frame(double seconds, bool mixerStops) {
     renderSound();
   loop_->playFrame();
   if (keepSound_) frameSound_.emplace_back(world().time().frameCount(), rendered_);
-  if (ControlMain::ins && ControlMain::ins->startPos && !ControlMain::ins->win) {
+  const RunParts* run = currentRun(world());
+  if (run && run->controller.state().moving && !run->controller.state().won) {
     const double t = songTime();
     if (lastSongTime_ >= 0.0) stepBack_ = std::max(stepBack_, lastSongTime_ - t);
     lastSongTime_ = t;
@@ -219,7 +221,8 @@ std::int64_t WindowGame::heardAtFrame(std::int64_t frameCount) const {
 }
 
 double WindowGame::songTime() const {
-  return ControlMusic::ins ? ControlMusic::ins->songTime() : 0.0;
+  const RunParts* run = currentRun(session_->world());
+  return run ? run->beatTrack.songTime() : 0.0;
 }
 
 void WindowFaultTest::SetUp() {

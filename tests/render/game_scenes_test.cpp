@@ -13,8 +13,8 @@
 #include "exit/exit_scene.h"
 #include "game_world.h"
 #include "gl_fixture.h"
+#include "run/crowd/reset_enemy.h"
 #include "run/run_scene.h"
-#include "run/track/reset_enemy.h"
 #include "song_list/list_song_scene.h"
 
 namespace {
@@ -77,9 +77,10 @@ TEST_F(GameScenes, TheRunShowsTheTrackAndItsItemsInTheirLanes) {
   std::vector<std::pair<float, engine::vec2>> stars;
   for (engine::SceneObject* root : game.world.roots())
     for (ResetEnemy* group : root->getComponentsInChildren<ResetEnemy>()) {
-      if (!group->object().activeInHierarchy() || !group->sao || !group->sao->activeInHierarchy())
+      if (!group->object().activeInHierarchy() || !group->starItem ||
+          !group->starItem->activeInHierarchy())
         continue;
-      const engine::vec3 p = camera->worldToScreenPoint(group->sao->position());
+      const engine::vec3 p = camera->worldToScreenPoint(group->starItem->position());
       if (p.z > 4.0f && p.z < 40.0f) stars.push_back({p.z, {p.x, p.y}});
     }
   std::sort(stars.begin(), stars.end(), [](auto& a, auto& b) { return a.first < b.first; });

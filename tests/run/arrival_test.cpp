@@ -13,38 +13,39 @@ class ArrivalTest : public run_test::HeldRunTest {};
 TEST_F(ArrivalTest, AGroupGoesBackToThePoolOneArrivalAfterItsOwn) {
   ControlMain& m = main();
   ASSERT_NO_FATAL_FAILURE(arriveUntil(3));
-  engine::SceneObject* arrivedAt = m.obTemp;
+  engine::SceneObject* arrivedAt = m.state().groupArrivedAt;
   ASSERT_NE(arrivedAt, nullptr);
   EXPECT_TRUE(arrivedAt->activeSelf());
-  EXPECT_EQ(m.delayObject, std::vector<engine::SceneObject*>{arrivedAt});
-  EXPECT_EQ(m.obStar, arrivedAt->child(1)->child(0));  // its item is the judged one
+  EXPECT_EQ(m.state().passedGroups, std::vector<engine::SceneObject*>{arrivedAt});
+  EXPECT_EQ(m.judging().judgedItem(),
+            arrivedAt->getComponent<ResetEnemy>()->activeItem());  // the judged item
 
   ASSERT_NO_FATAL_FAILURE(arriveUntil(4));
   EXPECT_FALSE(arrivedAt->activeSelf());
-  EXPECT_NE(m.obTemp, arrivedAt);
+  EXPECT_NE(m.state().groupArrivedAt, arrivedAt);
 }
 
 TEST_F(ArrivalTest, TheGoalStandsThreeArrivalsBeforeTheEndAndTheLastArrivalWins) {
   ControlMain& m = main();
-  const int total = m.totalBeat;
+  const int total = m.state().beatCount;
   ASSERT_NO_FATAL_FAILURE(arriveUntil(total - 4));
   EXPECT_EQ(count("goal_placed"), 0u);
   ASSERT_NO_FATAL_FAILURE(arriveUntil(total - 3));
-  EXPECT_EQ(m.cotgon->localPosition(), engine::vec3(-1.73f, -0.5f, 45.0f));
+  EXPECT_EQ(m.goalArch->localPosition(), engine::vec3(-1.73f, -0.5f, 45.0f));
   auto goal = reported("goal_placed");
   ASSERT_EQ(goal.size(), 1u);
   EXPECT_EQ(goal[0].integer("idbit"), total - 3);
 
   ASSERT_NO_FATAL_FAILURE(arriveUntil(total - 1));
-  EXPECT_FALSE(m.win);
+  EXPECT_FALSE(m.state().won);
   ASSERT_NO_FATAL_FAILURE(arriveUntil(total));
-  EXPECT_TRUE(m.win);
+  EXPECT_TRUE(m.state().won);
   EXPECT_EQ(count("win"), 1u);
-  EXPECT_FLOAT_EQ(hud().fillPersent, 1.0f);
+  EXPECT_FLOAT_EQ(m.state().completion, 1.0f);
 
-  putCharacter(kAside, builder().posEnemy.back());
+  putCharacter(kAside, builder().beatPositions().back());
   world.step(1.0 / 60);
-  EXPECT_EQ(m.idbit, total);
+  EXPECT_EQ(m.state().beatCursor, total);
   EXPECT_EQ(count("arrival"), static_cast<std::size_t>(total));
 }
 

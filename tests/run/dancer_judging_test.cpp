@@ -8,8 +8,8 @@
 #include <ostream>
 
 #include "run/controller/control_main.h"
+#include "run/crowd/enemy.h"
 #include "run/held_run_fixture.h"
-#include "run/track/enemy.h"
 
 namespace {
 
@@ -89,13 +89,17 @@ class DancerJudgingTest : public run_test::HeldRunTest,
 
   // Stands the judged group's dancers as the case says, the character at (0, kCharacterZ).
   std::vector<engine::SceneObject*> standDancers(const std::array<Place, 3>& places) {
-    std::vector<engine::SceneObject*> dancers = main().CheckCollision;
+    std::vector<engine::SceneObject*> dancers = main().judging().judgedDancers();
     putCharacter(0.0f, kCharacterZ);
     for (std::size_t i = 0; i < dancers.size(); ++i) {
       const Place& p = places[i];
       engine::SceneObject& d = *dancers[i];
       d.setActive(p.shown);
-      d.getComponent<Enemy>()->isGod = p.fever;
+      auto* dancer = d.getComponent<Enemy>();
+      if (p.fever)
+        dancer->joinFeverLine();
+      else
+        dancer->rejoinCrowd();
       d.setPosition(p.near ? engine::vec3(p.dx, 0.7f, kCharacterZ + p.dz)
                            : engine::vec3(kAside, 0.7f, kCharacterZ));
     }
@@ -108,19 +112,20 @@ TEST_P(DancerJudgingTest, OneJudgingStep) {
   ControlMain& m = main();
   auto dancers = standDancers(c.dancers);
   ASSERT_EQ(dancers.size(), 3u);
-  m.loaiStar = c.loaiStar;
-  m.isShield = c.shield;
-  if (c.lastGroupGone) builder().ObjectActive.clear();
+  m.judging().setJudgedPattern(c.loaiStar);
+  m.judging().setShielded(c.shield);
+  if (c.lastGroupGone) builder().clearGroupsAhead();
 
   m.CheckPosition();
 
   EXPECT_EQ(count("death"), c.fallen >= 0 ? 1u : 0u);
-  EXPECT_EQ(m.checkDie, c.fallen >= 0);
+  EXPECT_EQ(m.state().dead, c.fallen >= 0);
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(dancers[static_cast<std::size_t>(i)]->getComponent<Enemy>()->check, i == c.fallen)
+    EXPECT_EQ(dancers[static_cast<std::size_t>(i)]->getComponent<Enemy>()->fallen(), i == c.fallen)
         << "dancer " << i;
   EXPECT_EQ(count("combo"), static_cast<std::size_t>(c.knockedOver));
-  EXPECT_EQ(m.CheckCollision.size(), dancers.size() - static_cast<std::size_t>(c.knockedOver));
+  EXPECT_EQ(m.judging().judgedDancers().size(),
+            dancers.size() - static_cast<std::size_t>(c.knockedOver));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, DancerJudgingTest, ::testing::ValuesIn(kDancerCases), caseName);
@@ -129,23 +134,23 @@ INSTANTIATE_TEST_SUITE_P(Windows, DancerJudgingTest, ::testing::ValuesIn(kDancer
 // the next group's dancer kills.
 TEST_F(DancerJudgingTest, AShieldTakesOneHitOnly) {
   ControlMain& m = main();
-  m.isShield = true;
-  m.Player->child(11)->setActive(true);
+  m.judging().setShielded(true);
+  m.decorations.shieldBubble->setActive(true);
   auto dancers = standDancers({at(0.0f, 0.0f), at(0.5f, 0.0f), kFar});
-  m.loaiStar = 7;
+  m.judging().setJudgedPattern(ResetEnemy::kPair);
   m.CheckPosition();
-  EXPECT_FALSE(m.checkDie);
-  EXPECT_FALSE(m.isShield);
-  EXPECT_FALSE(m.Player->child(11)->activeSelf());
+  EXPECT_FALSE(m.state().dead);
+  EXPECT_FALSE(m.judging().shielded());
+  EXPECT_FALSE(m.decorations.shieldBubble->activeSelf());
   EXPECT_EQ(count("shield_used"), 1u);
-  EXPECT_TRUE(m.CheckCollision.empty());
-  EXPECT_EQ(dancers[0]->getComponent<Enemy>()->anim->currentClipName(), "Fall2");
+  EXPECT_TRUE(m.judging().judgedDancers().empty());
+  EXPECT_EQ(dancers[0]->getComponent<Enemy>()->animation()->currentClipName(), "Fall2");
   EXPECT_EQ(count("combo"), 0u);  // knocked away without text or score
 
   ASSERT_NO_FATAL_FAILURE(arriveUntil(2));  // the group of beat 1 is judged now
   standDancers({at(0.0f, 0.0f), kFar, kFar});
   m.CheckPosition();
-  EXPECT_TRUE(m.checkDie);
+  EXPECT_TRUE(m.state().dead);
   EXPECT_EQ(count("death"), 1u);
 }
 
@@ -157,8 +162,8 @@ TEST_F(DancerJudgingTest, TheComboPopupStandsAtTheCharacter) {
   dancers[0]->setPosition({2.0f, 0.7f, kCharacterZ});
   m.CheckPosition();
   ASSERT_EQ(count("combo"), 1u);
-  const engine::vec3 popup = builder().txtDiem->position();
-  const engine::vec3 character = builder().screenPoint(m.Player->position());
+  const engine::vec3 popup = builder().pointPopup->position();
+  const engine::vec3 character = builder().screenPoint(m.character->position());
   const engine::vec3 runner = builder().screenPoint(m.object().position());
   EXPECT_NEAR(popup.x, character.x, 1e-3);
   EXPECT_NEAR(popup.y, character.y, 1e-3);

@@ -8,8 +8,8 @@
 #include "engine/particle_effect.h"
 #include "engine/ui_animator.h"
 #include "run/controller/control_main.h"
+#include "run/crowd/enemy.h"
 #include "run/held_run_fixture.h"
-#include "run/track/enemy.h"
 
 namespace {
 
@@ -40,7 +40,12 @@ class FeverTest : public run_test::HeldRunTest {
       n += root->name() == "HintMarker" && root->activeSelf();
     return n;
   }
-  bool shown(int decoration) const { return main().Player->child(decoration)->activeSelf(); }
+  // The fever's decorations: its aura, its look round the feet and its burst.
+  std::vector<engine::SceneObject*> feverDecorations() const {
+    const CharacterDecorations& d = main().decorations;
+    return {d.feverAura, d.feverLook, d.feverEffect};
+  }
+  bool normalLookShown() const { return main().decorations.normalLook->activeSelf(); }
 };
 
 class FeverStartTest : public FeverTest, public ::testing::WithParamInterface<FeverStartCase> {};
@@ -49,65 +54,66 @@ TEST_P(FeverStartTest, GodMode) {
   const FeverStartCase& c = GetParam();
   ControlMain& m = main();
   SpawnObject& b = builder();
-  const int totalBeat = m.totalBeat;
+  const int totalBeat = m.state().beatCount;
   const int from = totalBeat - c.beatsLeft;
   ASSERT_NO_FATAL_FAILURE(arriveUntil(from));
-  const std::vector<engine::SceneObject*> queued = b.ObjectActive;
-  const std::vector<float> posEnemy = b.posEnemy;
-  const std::vector<float> beats = music().BitMusic;
-  const std::vector<float> gaps = music().BitDistance;
-  const std::vector<engine::SceneObject*> judged = m.CheckCollision;
+  const std::vector<engine::SceneObject*> queued = b.groupsAhead();
+  const std::vector<float> posEnemy = b.beatPositions();
+  const std::vector<float> beats = music().beatTimes();
+  const std::vector<float> gaps = music().beatGaps();
+  const std::vector<engine::SceneObject*> judged = m.judging().judgedDancers();
   ASSERT_EQ(queued.size(), 5u);
-  m.pointInGod = 7;
+  for (int i = 0; i < 6; ++i) hud().addFeverCombo();  // the next knock-over would count 7
 
   m.GodMode();
 
-  EXPECT_TRUE(m.imGod);
-  EXPECT_EQ(m.pointInGod, 1);
-  EXPECT_EQ(m.CheckHangGod, 0);
-  EXPECT_EQ(m.effStarburst->simulationSpeed, 10.0f);
-  EXPECT_EQ(m.anim->currentClipName(), "FastRun");
-  EXPECT_TRUE(shown(0) && shown(3) && shown(10));
-  EXPECT_FALSE(shown(4));
+  EXPECT_TRUE(m.state().feverOn);
+  EXPECT_EQ(hud().feverCombo(), 1);
+  EXPECT_EQ(m.fever().arrivals(), 0);
+  EXPECT_EQ(m.starburst->simulationSpeed, 10.0f);
+  EXPECT_EQ(m.looks().animation()->currentClipName(), "FastRun");
+  for (engine::SceneObject* d : feverDecorations()) EXPECT_TRUE(d->activeSelf()) << d->name();
+  EXPECT_FALSE(normalLookShown());
   EXPECT_EQ(hintMarkers(), 0u);  // the hint has been seen
 
   if (c.skips) {
     EXPECT_FALSE(queued[0]->activeSelf());
-    EXPECT_EQ(m.idbit, from + 1);
-    ASSERT_EQ(b.ObjectActive.front(), queued[1]);
-    EXPECT_EQ(m.CheckCollision, group(0).enemy);
-    EXPECT_EQ(m.obStar, queued[1]->child(1)->child(0));
+    EXPECT_EQ(m.state().beatCursor, from + 1);
+    ASSERT_EQ(b.groupsAhead().front(), queued[1]);
+    EXPECT_EQ(m.judging().judgedDancers(), group(0).dancers);
+    EXPECT_EQ(m.judging().judgedItem(), queued[1]->getComponent<ResetEnemy>()->activeItem());
     // The new front group approaches over the time from the beat arrived at last to its own.
-    const auto i = static_cast<std::size_t>(m.idbit);
-    EXPECT_EQ(b.fxRing->parent(), group(0).vong);
-    EXPECT_FLOAT_EQ(b.fxRing->getComponent<engine::ParticleEffect>()->startLifetime,
-                    music().BitDistance[i] + music().BitDistance[i - 1]);
+    const auto i = static_cast<std::size_t>(m.state().beatCursor);
+    EXPECT_EQ(b.timingRing->parent(), group(0).ringHolder);
+    EXPECT_FLOAT_EQ(b.timingRing->getComponent<engine::ParticleEffect>()->startLifetime,
+                    music().beatGaps()[i] + music().beatGaps()[i - 1]);
   } else {
-    EXPECT_EQ(m.idbit, from);
-    EXPECT_EQ(b.ObjectActive, queued);
-    EXPECT_EQ(m.CheckCollision, judged);
+    EXPECT_EQ(m.state().beatCursor, from);
+    EXPECT_EQ(b.groupsAhead(), queued);
+    EXPECT_EQ(m.judging().judgedDancers(), judged);
   }
-  EXPECT_EQ(b.ObjectActive.size(), 5u);
-  for (std::size_t i = 0; i < b.ObjectActive.size(); ++i) {
-    EXPECT_TRUE(group(i).isGod) << "group " << i;
-    for (engine::SceneObject* d : group(i).enemy) EXPECT_TRUE(d->getComponent<Enemy>()->isGod);
+  EXPECT_EQ(b.groupsAhead().size(), 5u);
+  for (std::size_t i = 0; i < b.groupsAhead().size(); ++i) {
+    EXPECT_TRUE(group(i).inFeverLayout()) << "group " << i;
+    for (engine::SceneObject* d : group(i).dancers)
+      EXPECT_TRUE(d->getComponent<Enemy>()->inFeverLine());
   }
 
   if (c.drops) {
     const auto i6 = static_cast<std::size_t>(from + 6);
-    EXPECT_EQ(m.totalBeat, totalBeat - 1);
-    EXPECT_EQ(b.totalBeat, totalBeat - 1);
-    ASSERT_EQ(b.posEnemy.size(), posEnemy.size() - 1);
-    EXPECT_EQ(b.posEnemy[i6], posEnemy[i6 + 1]);
-    EXPECT_EQ(music().BitMusic[i6], beats[i6 + 1]);
-    EXPECT_EQ(music().BitDistance[i6], gaps[i6] + gaps[i6 + 1]);
-    EXPECT_EQ(music().BitDistance.size(), music().BitMusic.size());
+    EXPECT_EQ(m.state().beatCount, totalBeat - 1);
+    EXPECT_EQ(b.beatCount(), totalBeat - 1);
+    ASSERT_EQ(b.beatPositions().size(), posEnemy.size() - 1);
+    EXPECT_EQ(b.beatPositions()[i6], posEnemy[i6 + 1]);
+    EXPECT_EQ(music().beatTimes()[i6], beats[i6 + 1]);
+    EXPECT_EQ(music().beatGaps()[i6], gaps[i6] + gaps[i6 + 1]);
+    EXPECT_EQ(music().beatGaps().size(), music().beatTimes().size());
   } else {
-    EXPECT_EQ(m.totalBeat, totalBeat);
-    EXPECT_EQ(b.posEnemy, posEnemy);
-    EXPECT_EQ(music().BitDistance, gaps);
+    EXPECT_EQ(m.state().beatCount, totalBeat);
+    EXPECT_EQ(b.beatPositions(), posEnemy);
+    EXPECT_EQ(music().beatGaps(), gaps);
   }
-  EXPECT_EQ(music().totalBeat, totalBeat);  // the beat track keeps its own count
+  EXPECT_EQ(music().beatCount(), totalBeat);  // the beat track keeps its own count
 }
 
 INSTANTIATE_TEST_SUITE_P(NearTheEnd, FeverStartTest, ::testing::ValuesIn(kFeverStartCases),
@@ -118,33 +124,33 @@ TEST_F(FeverTest, LastsFiveArrivalsAndEndsWithACheckpoint) {
   ASSERT_NO_FATAL_FAILURE(arriveUntil(10));
   m.GodMode();
   seconds(1.6);
-  EXPECT_NEAR(m.Player->localScale().x, 70.0f, 1e-3);
-  auto* caption = builder().feverTxt->getComponent<engine::UiAnimator>();
-  hud().beat = 3;
-  const int start = m.idbit;
+  EXPECT_NEAR(m.character->localScale().x, 70.0f, 1e-3);
+  auto* caption = builder().feverCaption->getComponent<engine::UiAnimator>();
+  hud().setMeterStars(3);
+  const int start = m.state().beatCursor;
 
   ASSERT_NO_FATAL_FAILURE(arriveUntil(start + 3));
-  EXPECT_EQ(m.CheckHangGod, 3);
+  EXPECT_EQ(m.fever().arrivals(), 3);
   EXPECT_NE(caption->currentState(), "change");
   seconds(0.15);
   EXPECT_EQ(caption->currentState(), "change");  // 0.1 s after the third arrival
   ASSERT_NO_FATAL_FAILURE(arriveUntil(start + 4));
-  EXPECT_TRUE(m.imGod);
-  const float checkpoint = m.timeTemp;
+  EXPECT_TRUE(m.state().feverOn);
+  const float checkpoint = m.checkpoint().takenTime();
   seconds(0.05);
 
   ASSERT_NO_FATAL_FAILURE(arriveUntil(start + 5));
-  EXPECT_FALSE(m.imGod);
+  EXPECT_FALSE(m.state().feverOn);
   EXPECT_EQ(count("fever_end"), 1u);
-  EXPECT_EQ(hud().beat, 0);
-  EXPECT_NE(m.timeTemp, checkpoint);
-  EXPECT_EQ(m.effStarburst->simulationSpeed, 2.0f);
-  EXPECT_EQ(m.anim->currentClipIndex(), 1);
-  EXPECT_FALSE(shown(0) || shown(3) || shown(10));
-  EXPECT_TRUE(shown(4));
-  EXPECT_FALSE(builder().feverTxt->activeSelf());
+  EXPECT_EQ(hud().meterStars(), 0);
+  EXPECT_NE(m.checkpoint().takenTime(), checkpoint);
+  EXPECT_EQ(m.starburst->simulationSpeed, 2.0f);
+  EXPECT_EQ(m.looks().animation()->currentClipIndex(), 1);
+  for (engine::SceneObject* d : feverDecorations()) EXPECT_FALSE(d->activeSelf()) << d->name();
+  EXPECT_TRUE(normalLookShown());
+  EXPECT_FALSE(builder().feverCaption->activeSelf());
   seconds(1.1);
-  EXPECT_NEAR(m.Player->localScale().x, 49.0f, 1e-3);
+  EXPECT_NEAR(m.character->localScale().x, 49.0f, 1e-3);
 }
 
 class FirstFeverTest : public FeverTest {
@@ -162,23 +168,23 @@ TEST_F(FirstFeverTest, ShowsTheHintAndFreezesForASecond) {
   for (engine::SceneObject* root : world.roots())
     if (root->name() == "HintMarker") markerZ.push_back(root->position().z);
   for (std::size_t i = 0; i < 4; ++i)
-    EXPECT_FLOAT_EQ(markerZ[i], builder().ObjectActive[i]->position().z + 14.0f);
+    EXPECT_FLOAT_EQ(markerZ[i], builder().groupsAhead()[i]->position().z + 14.0f);
 
-  const float wait = music().BitDistance[static_cast<std::size_t>(m.idbit)];
+  const float wait = music().beatGaps()[static_cast<std::size_t>(m.state().beatCursor)];
   seconds(wait - 0.05);
   EXPECT_EQ(count("hint_freeze"), 0u);
   seconds(0.1);
   EXPECT_EQ(count("hint_freeze"), 1u);
   EXPECT_EQ(hintMarkers(), 5u);
   EXPECT_EQ(world.time().timeScale(), 0.0f);
-  EXPECT_FALSE(m.startPos);
-  EXPECT_FALSE(music().source->isPlaying());
+  EXPECT_FALSE(m.state().moving);
+  EXPECT_FALSE(music().songSource->isPlaying());
   EXPECT_FALSE(world.settings().hasKey("landau"));
 
   seconds(1.0);
   EXPECT_EQ(world.time().timeScale(), 1.0f);
-  EXPECT_TRUE(m.startPos);
-  EXPECT_TRUE(music().source->isPlaying());
+  EXPECT_TRUE(m.state().moving);
+  EXPECT_TRUE(music().songSource->isPlaying());
   EXPECT_EQ(world.settings().getInt("landau"), 1);
 }
 

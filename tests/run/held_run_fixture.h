@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/game_events.h"
+#include "run/crowd/reset_enemy.h"
 #include "run/hud/ui_gameplay_controller.h"
 #include "run/run_scene_fixture.h"
 #include "run/track/control_music.h"
-#include "run/track/reset_enemy.h"
 #include "run/track/spawn_object.h"
 
 namespace run_test {
@@ -50,36 +50,34 @@ class HeldRunTest : public test_support::RunSceneTest {
       events.push_back({name, f});
     });
     tapToPlay();
-    main().speedZ = 0.0f;
-    main().TimeError = 0.0f;
+    main().setForwardSpeed(0.0f);
+    main().setTimingError(0.0f);
   }
   // Whether the player has seen the first-fever hint before this run.
   virtual bool hintSeen() const { return true; }
 
-  ControlMain& main() const { return *ControlMain::ins; }
-  SpawnObject& builder() const { return *SpawnObject::ins; }
-  ControlMusic& music() const { return *ControlMusic::ins; }
-  UIGamePlayController& hud() const { return *UIGamePlayController::Instance; }
+  ControlMain& main() const { return run().controller; }
+  SpawnObject& builder() const { return run().trackBuilder; }
+  ControlMusic& music() const { return run().beatTrack; }
+  UIGamePlayController& hud() const { return run().hud; }
   ResetEnemy& group(std::size_t queued) const {
-    return *builder().ObjectActive.at(queued)->getComponent<ResetEnemy>();
+    return *builder().groupsAhead().at(queued)->getComponent<ResetEnemy>();
   }
 
   // The runner at z on the centre line, the character x aside of it.
   void putCharacter(float x, float z) {
     main().object().setPosition({0.0f, 0.0f, z});
-    main().MainPosX = x;
-    main().temp = x;
-    main().Player->setLocalPosition({x, 0.0f, 0.0f});
+    main().placeCharacter(x);
   }
   // Jumps the runner onto each next beat, one frame an arrival, with the character aside so that
   // nothing is judged on the way, until the beat cursor reaches `idbit`.
   void arriveUntil(int idbit) {
-    while (main().idbit < idbit) {
-      ASSERT_LT(main().idbit, main().totalBeat) << "no beat left to arrive at";
-      int before = main().idbit;
-      putCharacter(kAside, builder().posEnemy.at(static_cast<std::size_t>(before)));
+    while (main().state().beatCursor < idbit) {
+      ASSERT_LT(main().state().beatCursor, main().state().beatCount) << "no beat left to arrive at";
+      int before = main().state().beatCursor;
+      putCharacter(kAside, builder().beatPositions().at(static_cast<std::size_t>(before)));
       world.step(1.0 / 60);
-      ASSERT_EQ(main().idbit, before + 1) << "the runner did not arrive";
+      ASSERT_EQ(main().state().beatCursor, before + 1) << "the runner did not arrive";
     }
   }
 

@@ -18,14 +18,14 @@ const engine::Color kRed = engine::Color::rgba8(243, 22, 22, 255);
 
 class HudMeterTest : public run_test::HeldRunTest {
  protected:
-  engine::Image& meter() const { return *hud().imgFill; }
+  engine::Image& meter() const { return *hud().meterFill; }
   engine::UiAnimator& meterAnimation() const {
     return *meter().object().getComponent<engine::UiAnimator>();
   }
 };
 
 TEST_F(HudMeterTest, StarsFillTheMeterAndTheLastOneStartsFeverOnce) {
-  hud().beatGod = 10;
+  hud().setFeverThreshold(10);
   auto& pulse = *meter().object().parent()->getComponent<engine::UiAnimator>();
   for (int i = 1; i <= 9; ++i) {
     hud().EatStar(1);
@@ -34,16 +34,16 @@ TEST_F(HudMeterTest, StarsFillTheMeterAndTheLastOneStartsFeverOnce) {
     seconds(0.25);
     EXPECT_NEAR(meter().fillAmount(), i / 10.0f, 1e-4);
   }
-  EXPECT_FALSE(main().imGod);
+  EXPECT_FALSE(main().state().feverOn);
   EXPECT_EQ(meter().color(), engine::Color::white());
-  EXPECT_FALSE(hud().starFever->activeSelf());
+  EXPECT_FALSE(hud().feverGlow->activeSelf());
 
   hud().EatStar(1);
-  EXPECT_TRUE(main().imGod);
+  EXPECT_TRUE(main().state().feverOn);
   EXPECT_EQ(count("fever_start"), 1u);
   EXPECT_EQ(meter().color(), kRed);
-  EXPECT_TRUE(hud().starFever->activeSelf());
-  EXPECT_EQ(hud().beat, 10);  // counted until the drain ends
+  EXPECT_TRUE(hud().feverGlow->activeSelf());
+  EXPECT_EQ(hud().meterStars(), 10);  // counted until the drain ends
 }
 
 struct DrainCase {
@@ -64,10 +64,10 @@ class HudDrainTest : public HudMeterTest, public ::testing::WithParamInterface<D
 TEST_P(HudDrainTest, TheMeterDrainsOverTheFeversGaps) {
   const DrainCase& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(arriveUntil(c.idbit));
-  hud().beat = hud().beatGod - 1;
+  hud().setMeterStars(hud().feverThreshold() - 1);
   meter().setFillAmount(0.95f);
   hud().EatStar(1);
-  EXPECT_NEAR(hud().timeGod, c.timeGod, 1e-4);
+  EXPECT_NEAR(hud().drainSeconds(), c.timeGod, 1e-4);
 
   // The meter's own animation wakes two thirds into the drain (at once when there is no gap).
   const double wake = c.timeGod * 2.0 / 3.0, drain = c.timeGod + 0.1;
@@ -89,22 +89,22 @@ TEST_P(HudDrainTest, TheMeterDrainsOverTheFeversGaps) {
   seconds(0.1);
   EXPECT_EQ(meter().fillAmount(), 0.0f);
   EXPECT_EQ(meter().color(), engine::Color::white());
-  EXPECT_FALSE(hud().starFever->activeSelf());
+  EXPECT_FALSE(hud().feverGlow->activeSelf());
   EXPECT_FALSE(meterAnimation().enabled());
-  EXPECT_EQ(hud().beat, 0);
+  EXPECT_EQ(hud().meterStars(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fevers, HudDrainTest, ::testing::ValuesIn(kDrainCases), caseName);
 
 TEST_F(HudMeterTest, ScoringShowsTheNewScoreAndRestartsItsAnimation) {
-  auto& text = *hud().txtScore1;
+  auto& text = *hud().scoreText;
   auto& bounce = *text.object().getComponent<engine::UiAnimator>();
-  hud().score = 7;
+  hud().ScorePlus(7);
   bounce.play("score_anim");
   seconds(0.1);
   ASSERT_GT(bounce.stateTime(), 0.0f);
   hud().ScorePlus(2);
-  EXPECT_EQ(hud().score, 9);
+  EXPECT_EQ(hud().score(), 9);
   EXPECT_EQ(text.text, "9");
   EXPECT_EQ(bounce.currentState(), "score_anim");
   EXPECT_EQ(bounce.stateTime(), 0.0f);

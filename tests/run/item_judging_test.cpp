@@ -45,11 +45,11 @@ class ItemJudgingTest : public run_test::HeldRunTest,
   // Shows the judged group's soda can instead of its star, as a reset on a soda beat does, and
   // makes the group the judged one again.
   void showSoda(ResetEnemy& g) {
-    g.sao->setActive(false);
-    g.soda->setActive(true);
-    g.soda->setAsFirstSibling();
-    main().RemoveObjectInCheckCollision();
-    main().AddObjectInCheckCollision();
+    g.starItem->setActive(false);
+    g.sodaItem->setActive(true);
+    g.sodaItem->setAsFirstSibling();
+    main().judging().RemoveObjectInCheckCollision();
+    main().judging().AddObjectInCheckCollision();
   }
 };
 
@@ -61,17 +61,17 @@ TEST_P(ItemJudgingTest, OneFrameOnTheItem) {
   ControlMain& m = main();
   ResetEnemy& g = group(0);
   if (c.kind == Kind::Soda) showSoda(g);
-  engine::SceneObject* item = m.obStar;
+  engine::SceneObject* item = m.judging().judgedItem();
   ASSERT_NE(item, nullptr);
-  ASSERT_EQ(m.isStar, c.kind == Kind::Star);
+  ASSERT_EQ(m.judging().judgedItemIsStar(), c.kind == Kind::Star);
   if (c.hidden == Hidden::Item) item->setActive(false);
-  if (c.hidden == Hidden::Carrier) g.star->setActive(false);
-  m.imGod = c.fever;
+  if (c.hidden == Hidden::Carrier) g.itemCarrier->setActive(false);
+  m.setFeverOn(c.fever);
   seconds(0.1);  // the music moves on, so that a checkpoint shows
-  const int score = hud().score, beat = hud().beat;
-  const float checkpointTime = m.timeTemp;
+  const int score = hud().score(), beat = hud().meterStars();
+  const float checkpointTime = m.checkpoint().takenTime();
 
-  m.posStar = kItemAt;
+  m.judging().setJudgedItemPlace(kItemAt);
   putCharacter(kItemAt.x + c.dx, kItemAt.z - c.dz);
   world.step(1.0 / 60);
   world.step(1.0 / 60);  // a taken item is not taken twice
@@ -79,21 +79,21 @@ TEST_P(ItemJudgingTest, OneFrameOnTheItem) {
   auto items = reported("item");
   if (*c.grade == '\0') {
     EXPECT_TRUE(items.empty());
-    EXPECT_EQ(m.obStar, item);  // still judgeable until the next arrival
+    EXPECT_EQ(m.judging().judgedItem(), item);  // still judgeable until the next arrival
   } else {
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].text("grade"), c.grade);
     EXPECT_EQ(items[0].text("kind"), c.kind == Kind::Star ? "star" : "soda");
     EXPECT_EQ(items[0].integer("score"), score + c.points);
-    EXPECT_EQ(m.obStar, nullptr);
+    EXPECT_EQ(m.judging().judgedItem(), nullptr);
     EXPECT_FALSE(item->activeSelf());
   }
-  EXPECT_EQ(hud().score, score + c.points);
-  EXPECT_EQ(hud().beat, beat + c.meter);
-  EXPECT_EQ(m.isShield, c.shield);
-  EXPECT_EQ(m.Player->child(11)->activeSelf(), c.shield);
+  EXPECT_EQ(hud().score(), score + c.points);
+  EXPECT_EQ(hud().meterStars(), beat + c.meter);
+  EXPECT_EQ(m.judging().shielded(), c.shield);
+  EXPECT_EQ(m.decorations.shieldBubble->activeSelf(), c.shield);
   // Only a star takes a checkpoint.
-  EXPECT_EQ(m.timeTemp != checkpointTime, c.meter > 0);
+  EXPECT_EQ(m.checkpoint().takenTime() != checkpointTime, c.meter > 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ItemJudgingTest, ::testing::ValuesIn(kItemCases), caseName);
@@ -105,26 +105,27 @@ class FeverStartJudgingTest : public run_test::HeldRunTest {};
 TEST_F(FeverStartJudgingTest, TheStarThatStartsFeverIsReportedAsItself) {
   ControlMain& m = main();
   ResetEnemy& next = group(1);
-  next.sao->setActive(false);
-  next.soda->setActive(true);
-  next.soda->setAsFirstSibling();
-  hud().beatGod = hud().beat + 1;
-  const int score = hud().score;
+  next.starItem->setActive(false);
+  next.sodaItem->setActive(true);
+  next.sodaItem->setAsFirstSibling();
+  hud().setFeverThreshold(hud().meterStars() + 1);
+  const int score = hud().score();
 
-  m.posStar = kItemAt;
+  m.judging().setJudgedItemPlace(kItemAt);
   putCharacter(kItemAt.x, kItemAt.z);
   // Where the star shows now; the camera follows the runner only after the frame's judging.
   const engine::vec3 star = builder().screenPoint(kItemAt);
   world.step(1.0 / 60);
 
   ASSERT_EQ(count("fever_start"), 1u);
-  ASSERT_FALSE(m.isStar);  // the judging moved on to the next group's soda can
+  ASSERT_FALSE(
+      m.judging().judgedItemIsStar());  // the judging moved on to the next group's soda can
   auto items = reported("item");
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].text("grade"), "Perfect!");
   EXPECT_EQ(items[0].text("kind"), "star");
   EXPECT_EQ(items[0].integer("score"), score + 2);
-  const engine::vec3 popup = builder().txtDiem->position();
+  const engine::vec3 popup = builder().pointPopup->position();
   EXPECT_NEAR(popup.x, star.x, 1e-3);
   EXPECT_NEAR(popup.y, star.y, 1e-3);
 }

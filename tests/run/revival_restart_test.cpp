@@ -27,25 +27,24 @@ class RevivalRestartTest : public run_test::HeldRunTest {
 TEST_F(RevivalRestartTest, TheDelayedRestartUsesTheGapOfTheBeatInFrontAfterItsWait) {
   ControlMain& m = main();
   ASSERT_NO_FATAL_FAILURE(arriveUntil(10));
-  m.speedZ = 15.0f;
-  m.checkDie = true;
+  m.setForwardSpeed(15.0f);
   m.MainDie();
   // Revived a little before beat 10, the runner arrives there, and at beat 11, during the wait.
-  m.posSave = {0.0f, 0.0f, builder().posEnemy[10] - 3.0f};
+  m.checkpoint().setCommittedPlace({0.0f, 0.0f, builder().beatPositions()[10] - 3.0f});
   m.ReadyRevival();
   m.Revival();
-  const int atRevival = m.idbit;
+  const int atRevival = m.state().beatCursor;
   const float wait = m.gapBefore(atRevival);
   ASSERT_FLOAT_EQ(wait, 1.2f);
 
   seconds(wait + 0.05);
 
-  ASSERT_GT(m.idbit, atRevival);
-  ASSERT_NE(m.gapBefore(m.idbit), wait);
-  auto* ring = builder().fxRing;
-  EXPECT_EQ(ring->parent(), group(0).vong);
+  ASSERT_GT(m.state().beatCursor, atRevival);
+  ASSERT_NE(m.gapBefore(m.state().beatCursor), wait);
+  auto* ring = builder().timingRing;
+  EXPECT_EQ(ring->parent(), group(0).ringHolder);
   EXPECT_FLOAT_EQ(ring->getComponent<engine::ParticleEffect>()->startLifetime,
-                  m.gapBefore(m.idbit));
+                  m.gapBefore(m.state().beatCursor));
 }
 
 // At the revival itself, before the delayed restart, one group starts its approach over the gap
@@ -66,20 +65,20 @@ TEST_P(RevivalApproachTest, TheApproachingGroupGetsTheGapOfTheBeatInFrontAtOnce)
   const RevivalCase& c = GetParam();
   ControlMain& m = main();
   ASSERT_NO_FATAL_FAILURE(arriveUntil(c.deathAt - 1));
-  engine::SceneObject* passedLast = builder().ObjectActive.at(0);
+  engine::SceneObject* passedLast = builder().groupsAhead().at(0);
   ASSERT_NO_FATAL_FAILURE(arriveUntil(c.deathAt));
-  engine::SceneObject* inFront = builder().ObjectActive.at(0);
+  engine::SceneObject* inFront = builder().groupsAhead().at(0);
   m.MainDie();
   m.ReadyRevival();
   // The last arrival sent the ring to the group in front already: take it away to see where the
   // revival puts it.
-  auto* ring = builder().fxRing;
+  auto* ring = builder().timingRing;
   ring->setParent(nullptr, false);
   m.Revival();
 
   const ResetEnemy& approaching =
       *(c.passedLastApproaches ? passedLast : inFront)->getComponent<ResetEnemy>();
-  EXPECT_EQ(ring->parent(), approaching.vong);
+  EXPECT_EQ(ring->parent(), approaching.ringHolder);
   EXPECT_FLOAT_EQ(ring->getComponent<engine::ParticleEffect>()->startLifetime, c.gap);
 }
 

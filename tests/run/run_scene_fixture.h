@@ -7,13 +7,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "catalogue/player_prefs_controller.h"
 #include "catalogue/sound_manager.h"
+#include "engine/animation_player.h"
 #include "engine/ui_button.h"
 #include "engine/ui_events.h"
 #include "engine/world.h"
+#include "run/controller/checkpoint.h"
 #include "run/controller/control_main.h"
+#include "run/controller/death_revival_win.h"
+#include "run/controller/fever.h"
+#include "run/controller/judging.h"
+#include "run/current_run.h"
+#include "run/flow/result_flow.h"
 #include "run/hud/ui_gameplay_controller.h"
 #include "run/run_scene.h"
 
@@ -63,23 +71,30 @@ class RunSceneTest : public ::testing::Test {
   }
   // The run has reached the result flow: the continue offer or the result panel shows.
   bool handedOver() const {
-    const UIGamePlayController& hud = *UIGamePlayController::Instance;
-    return hud.panelContinue->activeSelf() || hud.panelReplay->activeSelf();
+    const ResultFlow& flow = run().resultFlow;
+    return flow.continueOffer->activeSelf() || flow.resultPanel->activeSelf();
   }
+  // The parts of the run scene loaded now.
+  const RunParts& run() const {
+    const RunParts* parts = currentRun(world);
+    if (!parts) throw std::logic_error("no run scene is loaded");
+    return *parts;
+  }
+  ControlMain& controller() const { return run().controller; }
   engine::World world;
 };
 
 // Keeps the character on the judged item's lane, as a careful player would: on the item, or up
 // to a unit off it on the side away from the lead dancer.
 inline void followItem(ControlMain& main) {
-  float x = main.posStar.x;
-  if (!main.CheckCollision.empty()) {
-    float dancer = main.CheckCollision[0]->position().x;
+  const Judging& judging = main.judging();
+  float x = judging.judgedItemPlace().x;
+  if (!judging.judgedDancers().empty()) {
+    float dancer = judging.judgedDancers()[0]->position().x;
     if (std::abs(x - dancer) < 2.1f)
       x = dancer > x ? std::max(x - 1.0f, dancer - 2.1f) : std::min(x + 1.0f, dancer + 2.1f);
   }
-  main.MainPosX = x;
-  main.Player->setLocalPosition({x, 0.0f, 0.0f});
+  main.placeCharacter(x);
 }
 
 }  // namespace test_support

@@ -34,7 +34,11 @@ class SteeringTest : public run_test::HeldRunTest {
     touch(TouchPhase::Began, x);
     touch(TouchPhase::Moved, x + pixels);
   }
-  bool rollShown(int decoration) const { return main().Player->child(decoration)->activeSelf(); }
+  // Whether the effect of a roll to the right (or to the left) shows.
+  bool rollShown(bool right) const {
+    const CharacterDecorations& d = main().decorations;
+    return (right ? d.rollRightEffect : d.rollLeftEffect)->activeSelf();
+  }
 };
 
 // Units the character moves for a drag of `pixels` on the 1080-pixel-wide screen: a third of the
@@ -74,23 +78,23 @@ TEST_P(SteeringCaseTest, OneDragStep) {
   const SteerCase& c = GetParam();
   ControlMain& m = main();
   putCharacter(c.from, 0.0f);
-  m.check = c.guard == Guard::Rolling;
-  m.imGod = c.guard == Guard::Fever;
-  m.win = c.guard == Guard::Won;
-  const std::string clip = m.anim->currentClipName();
+  m.looks().setRolling(c.guard == Guard::Rolling);
+  m.setFeverOn(c.guard == Guard::Fever);
+  m.setWon(c.guard == Guard::Won);
+  const std::string clip = m.looks().animation()->currentClipName();
 
   drag(540.0f, c.pixels);
 
   if (std::abs(c.to) == kMax)
-    EXPECT_EQ(m.MainPosX, c.to);
+    EXPECT_EQ(m.lateralPosition(), c.to);
   else
-    EXPECT_NEAR(m.MainPosX, c.to, 1e-5);
-  EXPECT_EQ(m.Player->localPosition(), engine::vec3(m.MainPosX, 0.0f, 0.0f));
-  EXPECT_EQ(m.temp, m.MainPosX);
-  EXPECT_EQ(rollShown(7), c.roll == 7);
-  EXPECT_EQ(rollShown(8), c.roll == 10);
+    EXPECT_NEAR(m.lateralPosition(), c.to, 1e-5);
+  EXPECT_EQ(m.character->localPosition(), engine::vec3(m.lateralPosition(), 0.0f, 0.0f));
+  EXPECT_EQ(m.lateralBefore(), m.lateralPosition());
+  EXPECT_EQ(rollShown(true), c.roll == 7);
+  EXPECT_EQ(rollShown(false), c.roll == 10);
   const std::string expectedClip = c.roll == 7 ? "Roll_right" : c.roll == 10 ? "Roll_left" : clip;
-  EXPECT_EQ(m.anim->currentClipName(), expectedClip);
+  EXPECT_EQ(m.looks().animation()->currentClipName(), expectedClip);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, SteeringCaseTest, ::testing::ValuesIn(kSteerCases), caseName);
@@ -98,46 +102,46 @@ INSTANTIATE_TEST_SUITE_P(Drags, SteeringCaseTest, ::testing::ValuesIn(kSteerCase
 TEST_F(SteeringTest, ARollPlaysItsClipThenRunsOn) {
   ControlMain& m = main();
   drag(540.0f, 30.0f);
-  ASSERT_TRUE(m.check);
-  const float length = m.anim->currentClipLength();
+  ASSERT_TRUE(m.looks().rolling());
+  const float length = m.looks().animation()->currentClipLength();
   seconds(length - 0.1f - 0.05f);
-  EXPECT_TRUE(m.check);
-  EXPECT_TRUE(rollShown(7));
+  EXPECT_TRUE(m.looks().rolling());
+  EXPECT_TRUE(rollShown(true));
   seconds(0.1);
-  EXPECT_FALSE(m.check);
-  EXPECT_FALSE(rollShown(7));
-  EXPECT_EQ(m.anim->currentClipName(), "MainRun");
+  EXPECT_FALSE(m.looks().rolling());
+  EXPECT_FALSE(rollShown(true));
+  EXPECT_EQ(m.looks().animation()->currentClipName(), "MainRun");
 }
 
 TEST_F(SteeringTest, AResizedWindowSteersByItsNewWidthAtOnce) {
   ControlMain& m = main();
   drag(540.0f, 20.0f);
-  ASSERT_NEAR(m.MainPosX, unitsFor(20.0f), 1e-5);
+  ASSERT_NEAR(m.lateralPosition(), unitsFor(20.0f), 1e-5);
   touch(TouchPhase::Ended, 560.0f);
   world.screen() = {540, 960};  // half as wide: half the pixels make the same move
   drag(270.0f, 10.0f);
-  EXPECT_NEAR(m.MainPosX, unitsFor(40.0f), 1e-5);
+  EXPECT_NEAR(m.lateralPosition(), unitsFor(40.0f), 1e-5);
 }
 
 TEST_F(SteeringTest, ACancelledTouchKeepsTheDragArmedAndTheNextTouchReAnchors) {
   ControlMain& m = main();
   drag(500.0f, 10.0f);
   touch(TouchPhase::Cancelled, 510.0f);
-  EXPECT_TRUE(m.isTranslate);
+  EXPECT_TRUE(m.dragging());
   touch(TouchPhase::Stationary, 510.0f);
   drag(900.0f, 10.0f);  // the finger lands far away: only its movement counts
-  EXPECT_NEAR(m.MainPosX, unitsFor(20.0f), 1e-5);
+  EXPECT_NEAR(m.lateralPosition(), unitsFor(20.0f), 1e-5);
   touch(TouchPhase::Ended, 910.0f);
-  EXPECT_FALSE(m.isTranslate);
+  EXPECT_FALSE(m.dragging());
   touch(TouchPhase::Moved, 1000.0f);  // a move without a touch down steers nothing
-  EXPECT_NEAR(m.MainPosX, unitsFor(20.0f), 1e-5);
+  EXPECT_NEAR(m.lateralPosition(), unitsFor(20.0f), 1e-5);
 }
 
 class BeforeTheTapTest : public test_support::RunSceneTest {};
 
 TEST_F(BeforeTheTapTest, TouchesDoNotSteerAndTheRunnerStands) {
   seconds(3.0);  // the intro flight has landed; the tap is offered, not taken
-  ControlMain& m = *ControlMain::ins;
+  ControlMain& m = controller();
   for (TouchPhase phase : {TouchPhase::Began, TouchPhase::Moved}) {
     Touch t;
     t.position = {phase == TouchPhase::Began ? 200.0f : 900.0f, 900.0f};
@@ -145,8 +149,8 @@ TEST_F(BeforeTheTapTest, TouchesDoNotSteerAndTheRunnerStands) {
     world.input().setTouches({t});
     world.step(1.0 / 60);
   }
-  EXPECT_FALSE(m.isTranslate);
-  EXPECT_EQ(m.MainPosX, 0.0f);
+  EXPECT_FALSE(m.dragging());
+  EXPECT_EQ(m.lateralPosition(), 0.0f);
   EXPECT_EQ(m.object().position(), engine::vec3(0.0f));
 }
 
@@ -171,12 +175,12 @@ class SpeedBandTest : public run_test::HeldRunTest,
 TEST_P(SpeedBandTest, OneFrameOfForwardMotion) {
   const SpeedCase& c = GetParam();
   ControlMain& m = main();
-  m.speedZ = 15.0f;
-  m.TimeError = c.timeError;
+  m.setForwardSpeed(15.0f);
+  m.setTimingError(c.timeError);
   const float z = m.object().position().z;
   world.step(1.0 / 60);
   EXPECT_NEAR(m.object().position().z - z, c.speed / 60.0f, 1e-5);
-  EXPECT_EQ(m.TimeError, c.timeError);  // only an arrival measures it again
+  EXPECT_EQ(m.state().timingError, c.timeError);  // only an arrival measures it again
 }
 
 INSTANTIATE_TEST_SUITE_P(TimingErrors, SpeedBandTest, ::testing::ValuesIn(kSpeedCases), caseName);

@@ -6,7 +6,7 @@
 #include "art/palette.h"
 #include "run/art/figure_clips.h"
 #include "run/art/shapes.h"
-#include "run/track/reset_enemy.h"
+#include "run/base/track_geometry.h"
 
 namespace scenes {
 
@@ -156,7 +156,7 @@ std::shared_ptr<const engine::FigureRig> makeDancer(int look) {
   RigMaker maker(1.0f);
   auto rig = std::make_shared<engine::FigureRig>();
   rig->name = "dancer" + std::to_string(look);
-  rig->parts = bodyParts(maker, kHipHeight - ResetEnemy::kDancerHeight, maker.hair());
+  rig->parts = bodyParts(maker, kHipHeight - kDancerHeight, maker.hair());
   rig->clips = figureClips(dancerClips(), 1.0f);
   const palette::DancerLook& colours = palette::kDancerLooks[static_cast<std::size_t>(look)];
   rig->skin = colours.skin;

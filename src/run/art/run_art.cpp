@@ -5,8 +5,7 @@
 #include "art/palette.h"
 #include "run/art/run_meshes.h"
 #include "run/art/shapes.h"
-#include "run/run_scene.h"
-#include "run/track/reset_enemy.h"
+#include "run/base/track_geometry.h"
 
 namespace scenes {
 
@@ -19,8 +18,8 @@ namespace {
 
 // The runner's models are drawn under its object's scale of 49.
 constexpr float kUnderRunner = 1.0f / 49.0f;
-// The dancer's first child hangs 0.9 above the dancer, which stands at its height.
-constexpr float kDancerChildHeight = 0.9f + ResetEnemy::kDancerHeight;
+// The ring a dancer stands in hangs 0.9 above the dancer, which stands at its height.
+constexpr float kDancerChildHeight = 0.9f + kDancerHeight;
 
 std::shared_ptr<engine::Material> lit(const std::string& name, Color colour,
                                       Color glow = Color::black()) {

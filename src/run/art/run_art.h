@@ -24,7 +24,7 @@ struct RunArt {
   std::array<std::shared_ptr<engine::Mesh>, kDancerLooks> dancerBodies;
   std::shared_ptr<const engine::FigureRig> runnerRig;
   std::shared_ptr<engine::Mesh> runnerBody;
-  // The dancer's first child: a warm ring on the ground under it, which goes when it falls.
+  // The warm ring on the ground under a dancer, which goes when it falls.
   std::shared_ptr<engine::Mesh> dancerRing;
 
   // Items: the star, the soda can, the hoop, the fever hint's gem. Their materials glow, so a

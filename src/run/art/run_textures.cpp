@@ -10,7 +10,7 @@
 
 #include "art/art.h"
 #include "art/palette.h"
-#include "run/run_scene.h"
+#include "run/base/track_geometry.h"
 
 namespace art {
 

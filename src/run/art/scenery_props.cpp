@@ -11,7 +11,7 @@
 #include "art/palette.h"
 #include "run/art/run_textures.h"
 #include "run/art/shapes.h"
-#include "run/run_scene.h"
+#include "run/base/track_geometry.h"
 
 namespace scenes {
 

@@ -5,7 +5,7 @@
 #include "run/track/spawn_object.h"
 
 void SceneryVariant::onStart() {
-  const int variant = SpawnObject::ins ? SpawnObject::ins->idOptionmap : 0;
+  const int variant = trackBuilder ? trackBuilder->sceneryVariant() : 0;
   const scenes::SceneryProps& look = scenes::sceneryProps(variant, layout);
   if (props) props->mesh = look.solid;
   if (lights) lights->mesh = look.lights;

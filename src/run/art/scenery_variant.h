@@ -9,9 +9,12 @@ namespace engine {
 class MeshRenderer;
 }
 
+class SpawnObject;
+
 class SceneryVariant : public engine::Component {
  public:
-  int layout = 0;  // which of the variant's layouts this tile shows
+  const SpawnObject* trackBuilder = nullptr;  // picks the scenery variant
+  int layout = 0;                             // which of the variant's layouts this tile shows
   engine::MeshRenderer* props = nullptr;
   engine::MeshRenderer* lights = nullptr;
 

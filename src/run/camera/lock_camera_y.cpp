@@ -2,5 +2,5 @@
 
 void LockCameraY::afterStage(engine::FollowCamera&, engine::CameraStage stage,
                              engine::CameraState& state, float) {
-  if (stage == engine::CameraStage::Body) state.rawPosition.y = m_YPosition;
+  if (stage == engine::CameraStage::Body) state.rawPosition.y = height;
 }

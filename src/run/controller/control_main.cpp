@@ -1,164 +1,203 @@
 #include "run/controller/control_main.h"
 
 #include <cmath>
+#include <utility>
 
+#include "engine/follow_camera.h"
 #include "engine/game_events.h"
 #include "engine/world.h"
-#include "run/controller/event_dispatcher.h"
+#include "run/base/event_dispatcher.h"
+#include "run/controller/checkpoint.h"
+#include "run/controller/death_revival_win.h"
+#include "run/controller/fever.h"
+#include "run/controller/judging.h"
+#include "run/controller/run_effects.h"
+#include "run/crowd/reset_enemy.h"
 #include "run/track/control_music.h"
-#include "run/track/reset_enemy.h"
 #include "run/track/spawn_object.h"
 
-ControlMain* ControlMain::ins = nullptr;
+// The parts in the order they call each other: each uses only those above it.
+struct ControlMain::Parts {
+  Parts(ControlMain& host, RunControllerLinks& links)
+      : looks(host, host.character, host.decorations, host.state_),
+        effects(host, host.followCamera),
+        checkpoint(host, host.state_, links.beatTrack),
+        judging(host, host.state_, links.trackBuilder, links.hud, checkpoint, looks, effects,
+                host.character),
+        fever(host, host.state_, links.beatTrack, links.trackBuilder, links.hud, judging,
+              checkpoint, looks, {host.starburst, host.hintMarker, host.character}),
+        ending(host, host.state_, links.beatTrack, links.trackBuilder, links.bus, checkpoint, fever,
+               looks, effects,
+               {host.startDecoration, host.endDecoration, host.fallenMarker, host.goalArch,
+                host.goalFlag, host.goalHolder},
+               {std::move(links.offerContinue), std::move(links.showResult)}) {}
+
+  CharacterLooks looks;
+  RunEffects effects;
+  Checkpoint checkpoint;
+  Judging judging;
+  Fever fever;
+  DeathRevivalWin ending;
+};
+
+ControlMain::ControlMain() = default;
+ControlMain::~ControlMain() = default;
+
+void ControlMain::connect(RunControllerLinks links) {
+  beatTrack_ = &links.beatTrack;
+  trackBuilder_ = &links.trackBuilder;
+  bus_ = &links.bus;
+  parts_ = std::make_unique<Parts>(*this, links);
+}
+
+CharacterLooks& ControlMain::looks() {
+  return parts_->looks;
+}
+Judging& ControlMain::judging() {
+  return parts_->judging;
+}
+const Judging& ControlMain::judging() const {
+  return parts_->judging;
+}
+Fever& ControlMain::fever() {
+  return parts_->fever;
+}
+Checkpoint& ControlMain::checkpoint() {
+  return parts_->checkpoint;
+}
+DeathRevivalWin& ControlMain::ending() {
+  return parts_->ending;
+}
 
 void ControlMain::onCreate() {
-  ins = this;
-  if (engine::SceneObject* model = object().child(0))
-    anim = model->getComponent<engine::AnimationPlayer>();
-  DistanceScale = MaxDistance / sensitivity;
+  dragUnitsAcrossReach_ = lateralReach / sensitivity;
   followScreenWidth();
 }
 
-// A drag across a third of the screen is the runner's whole reach, on the window's width now: it
-// may have been resized since the run began.
 void ControlMain::followScreenWidth() {
   if (const int third = world().screen().width / 3; third > 0)
-    ScreenSwipeScale = static_cast<float>(third) / DistanceScale;
-}
-
-void ControlMain::onDestroy() {
-  if (ins == this) ins = nullptr;
+    pixelsPerDragUnit_ = static_cast<float>(third) / dragUnitsAcrossReach_;
 }
 
 void ControlMain::onStart() {
-  if (volume && volume->profile)
-    chromaticAberration = volume->profile->tryGet<engine::ChromaticAberration>();
-  totalBeat = ControlMusic::ins->totalBeat;
-  startRoutine(delay());
+  parts_->effects.findColourFringe(effectsVolume);
+  state_.beatCount = beatTrack_->beatCount();
+  startRoutine(idleSoon());
 }
 
-engine::Routine ControlMain::delay() {
+engine::Routine ControlMain::idleSoon() {
   co_await engine::waitSeconds(0.1);
-  EventDispatcherExtension::PostEvent(*this, EventID::OnChangeAnimIdle);
+  bus_->PostEvent(EventID::OnChangeAnimIdle);
 }
 
 float ControlMain::musicTime() const {
-  ControlMusic* music = ControlMusic::ins;
-  return music ? static_cast<float>(music->songTime()) : 0.0f;
+  return beatTrack_ ? static_cast<float>(beatTrack_->songTime()) : 0.0f;
 }
 
 float ControlMain::gapBefore(int index) const {
-  const auto& gaps = ControlMusic::ins->BitDistance;
-  return index >= 0 && static_cast<std::size_t>(index) < gaps.size()
-             ? gaps[static_cast<std::size_t>(index)]
-             : 0.0f;
-}
-
-void ControlMain::showChild(int index, bool shown) {
-  if (!Player) return;
-  if (engine::SceneObject* c = Player->child(static_cast<std::size_t>(index))) c->setActive(shown);
+  return beatTrack_->gapBefore(index);
 }
 
 void ControlMain::StartGame() {
-  if (bongLanOver) bongLanOver->setActive(false);
+  if (fallenMarker) fallenMarker->setActive(false);
   OnAnimationFinished("run");
-  EventDispatcherExtension::PostEvent(*this, EventID::OnChangeAnimRun);
-  checkDie = false;
-  SpawnObject& builder = *SpawnObject::ins;
-  if (builder.fxGodMode) builder.fxGodMode->setActive(true);
-  startPos = true;
-  if (vcam) vcam->setFollow(target);
-  ControlMusic::ins->PlayMusic();
-  if (!builder.ObjectActive.empty())
-    if (auto* group = builder.ObjectActive[0]->getComponent<ResetEnemy>())
-      group->MoveToPlayer(ControlMusic::ins->BitDistance[0]);
-  Save();
-  if (BallStart) BallStart->setActive(false);
-  if (BallEnd) BallEnd->setActive(true);
-  if (builder.pooledObjectsGround.size() > 2)
-    if (engine::SceneObject* anchor = builder.pooledObjectsGround[2]->child(2))
-      posGround = anchor->position();
+  bus_->PostEvent(EventID::OnChangeAnimRun);
+  state_.dead = false;
+  SpawnObject& builder = *trackBuilder_;
+  if (builder.runEffect) builder.runEffect->setActive(true);
+  state_.moving = true;
+  if (followCamera) followCamera->setFollow(cameraTarget);
+  beatTrack_->PlayMusic();
+  if (!builder.groupsAhead().empty())
+    if (auto* group = builder.groupsAhead()[0]->getComponent<ResetEnemy>())
+      group->MoveToPlayer(beatTrack_->beatGaps()[0]);
+  parts_->checkpoint.take(parts_->judging.judgedItem());
+  if (startDecoration) startDecoration->setActive(false);
+  if (endDecoration) endDecoration->setActive(true);
+  if (const engine::SceneObject* trigger = builder.recycleTrigger())
+    recyclePoint_ = trigger->position();
   events().report("start");
 }
 
+// The frame step, in its fixed order: steering, forward motion, the item's judging, the dancers'
+// judging and the arrival, and the ground ring.
 void ControlMain::onFrame() {
-  if (checkDie) return;
+  if (state_.dead) return;
   TouchMovePlayer();
-  if (!startPos) return;
+  if (!state_.moving) return;
 
-  float speed = speedZ;
-  if (TimeError > 0.05f)
-    speed = speedZ + 1.0f;
-  else if (TimeError < -0.05f)
-    speed = speedZ - 1.0f;
+  float speed = state_.forwardSpeed;
+  if (state_.timingError > 0.05f)
+    speed = state_.forwardSpeed + 1.0f;
+  else if (state_.timingError < -0.05f)
+    speed = state_.forwardSpeed - 1.0f;
   object().translate({0.0f, 0.0f, speed * time().deltaTime()});
 
-  if (obStar && !imGod) judgeItem();
-  if (idbit <= totalBeat) CheckPosition();
+  Judging& judging = parts_->judging;
+  if (judging.judgedItem() && !state_.feverOn) judging.judgeItem();
+  if (state_.beatCursor <= state_.beatCount) CheckPosition();
 
-  if (posGround != engine::vec3(0.0f) && std::fabs(posGround.z - object().position().z) < 5.0f) {
-    SpawnObject& builder = *SpawnObject::ins;
-    builder.SpawnGround();
-    if (engine::SceneObject* anchor = builder.pooledObjectsGround[2]->child(2))
-      posGround = anchor->position();
+  if (recyclePoint_ != engine::vec3(0.0f) &&
+      std::fabs(recyclePoint_.z - object().position().z) < 5.0f) {
+    trackBuilder_->SpawnGround();
+    if (const engine::SceneObject* trigger = trackBuilder_->recycleTrigger())
+      recyclePoint_ = trigger->position();
   }
 }
 
 void ControlMain::CheckPosition() {
-  judgeDancers();
+  if (parts_->judging.judgeDancers()) parts_->ending.MainDie();
   arrive();
 }
 
 void ControlMain::arrive() {
-  if (idbit >= totalBeat) return;
-  SpawnObject& builder = *SpawnObject::ins;
-  if (std::fabs(object().position().z - builder.posEnemy[static_cast<std::size_t>(idbit)]) >=
-      kArrivalDistance)
-    return;
-  ControlMusic& music = *ControlMusic::ins;
-  TimeError = musicTime() - music.BitMusic[static_cast<std::size_t>(idbit)];
-  if (idbit < totalBeat - 5) builder.SpawnEnemy();
+  RunState& run = state_;
+  if (run.beatCursor >= run.beatCount) return;
+  SpawnObject& builder = *trackBuilder_;
+  const auto beat = static_cast<std::size_t>(run.beatCursor);
+  if (std::fabs(object().position().z - builder.beatPositions()[beat]) >= kArrivalDistance) return;
+  run.timingError = musicTime() - beatTrack_->beatTimes()[beat];
+  if (run.beatCursor < run.beatCount - 5) builder.SpawnEnemy();
 
-  if (!builder.ObjectActive.empty()) delayObject.push_back(builder.ObjectActive[0]);
-  if (delayObject.size() >= 2) {
-    world().pools().despawn(*delayObject[0]);
-    obTemp = delayObject[1];
-    delayObject.erase(delayObject.begin());
+  if (!builder.groupsAhead().empty()) run.passedGroups.push_back(builder.groupsAhead()[0]);
+  if (run.passedGroups.size() >= 2) {
+    world().pools().despawn(*run.passedGroups[0]);
+    run.groupArrivedAt = run.passedGroups[1];
+    run.passedGroups.erase(run.passedGroups.begin());
   }
 
-  RemoveObjectInCheckCollision();
-  AddObjectInCheckCollision();
-  ++idbit;
-  events().report("arrival", {{"idbit", engine::event::integer(idbit)},
-                              {"timeError", engine::event::real(TimeError)},
+  Judging& judging = parts_->judging;
+  judging.RemoveObjectInCheckCollision();
+  judging.AddObjectInCheckCollision();
+  ++run.beatCursor;
+  events().report("arrival", {{"idbit", engine::event::integer(run.beatCursor)},
+                              {"timeError", engine::event::real(run.timingError)},
                               {"z", engine::event::real(object().position().z)}});
 
   auto endChecks = [&] {
-    if (idbit == totalBeat - 3 && cotgon) {
-      cotgon->setLocalPosition({-1.73f, -0.5f, 45.0f});
-      events().report("goal_placed", {{"idbit", engine::event::integer(idbit)}});
+    if (run.beatCursor == run.beatCount - 3 && goalArch) {
+      goalArch->setLocalPosition({-1.73f, -0.5f, 45.0f});
+      events().report("goal_placed", {{"idbit", engine::event::integer(run.beatCursor)}});
     }
-    if (idbit == totalBeat) Win();
+    if (run.beatCursor == run.beatCount) Win();
   };
-  if (!imGod) {
-    startRoutine(ChangeChromatic());
+  if (!run.feverOn) {
+    parts_->effects.flashColourFringe();
     endChecks();
   } else {
     endChecks();
-    ++CheckHangGod;
-    if (CheckHangGod == music.beatOnGod - 2) invoke("delayFever", 0.1f, [this] { delayFever(); });
-    if (CheckHangGod == music.beatOnGod) TurnOffGodMode();
+    parts_->fever.arrivedInFever();
   }
   EnemyRun();
 }
 
 void ControlMain::EnemyRun() {
-  SpawnObject& builder = *SpawnObject::ins;
-  if (builder.ObjectActive.empty()) return;
-  builder.ObjectActive.erase(builder.ObjectActive.begin());
-  if (!builder.ObjectActive.empty() && idbit < totalBeat)
-    if (auto* group = builder.ObjectActive[0]->getComponent<ResetEnemy>())
-      group->MoveToPlayer(ControlMusic::ins->BitDistance[static_cast<std::size_t>(idbit)]);
+  SpawnObject& builder = *trackBuilder_;
+  if (builder.groupsAhead().empty()) return;
+  builder.passFrontGroup();
+  if (!builder.groupsAhead().empty() && state_.beatCursor < state_.beatCount)
+    if (auto* group = builder.groupsAhead()[0]->getComponent<ResetEnemy>())
+      group->MoveToPlayer(beatTrack_->beatGaps()[static_cast<std::size_t>(state_.beatCursor)]);
 }
 
 void ControlMain::TouchMovePlayer() {
@@ -166,18 +205,18 @@ void ControlMain::TouchMovePlayer() {
   const engine::Touch& touch = input().getTouch(0);
   switch (touch.phase) {
     case engine::TouchPhase::Began:
-      isTranslate = true;
-      prePos = touch.position.x;
+      dragging_ = true;
+      lastTouchX_ = touch.position.x;
       break;
     case engine::TouchPhase::Moved:
-      if (isTranslate) {
-        float x = touch.position.x;
-        if (x != prePos) Move(x - prePos);
-        prePos = x;
+      if (dragging_) {
+        const float x = touch.position.x;
+        if (x != lastTouchX_) Move(x - lastTouchX_);
+        lastTouchX_ = x;
       }
       break;
     case engine::TouchPhase::Ended:
-      isTranslate = false;
+      dragging_ = false;
       break;
     case engine::TouchPhase::Stationary:
     case engine::TouchPhase::Cancelled:
@@ -187,66 +226,43 @@ void ControlMain::TouchMovePlayer() {
 
 void ControlMain::Move(float distance) {
   followScreenWidth();
-  if (ScreenSwipeScale <= 0.0f) return;  // no screen to steer on yet
-  MainPosX = MainPosX + sensitivity * (distance / ScreenSwipeScale);
-  if (MainPosX > MaxDistance)
-    MainPosX = MaxDistance;
-  else if (MainPosX < -MaxDistance)
-    MainPosX = -MaxDistance;
-  if (Player) Player->setLocalPosition({MainPosX, 0.0f, 0.0f});
-  if (!check && !imGod && !win) {
-    if (temp < MainPosX - 0.2f) startRoutine(ChangeAnim(7));
-    if (temp > MainPosX + 0.2f) startRoutine(ChangeAnim(10));
-  }
-  temp = MainPosX;
+  if (pixelsPerDragUnit_ <= 0.0f) return;  // no screen to steer on yet
+  lateral_ = lateral_ + sensitivity * (distance / pixelsPerDragUnit_);
+  if (lateral_ > lateralReach)
+    lateral_ = lateralReach;
+  else if (lateral_ < -lateralReach)
+    lateral_ = -lateralReach;
+  if (character) character->setLocalPosition({lateral_, 0.0f, 0.0f});
+  parts_->looks.rollAfterStep(lateralBefore_, lateral_);
+  lateralBefore_ = lateral_;
 }
 
-engine::Routine ControlMain::ChangeAnim(int index) {
-  check = true;
-  if (anim) anim->play(index);
-  int decoration = index == 7 ? 7 : 8;
-  showChild(decoration, true);
-  float length = anim ? anim->currentClipLength() : 0.0f;
-  co_await engine::waitSeconds(length - 0.1f);
-  showChild(decoration, false);
-  if (!checkDie && !imGod && anim) anim->play("MainRun");
-  check = false;
+void ControlMain::placeCharacter(float lateral) {
+  lateral_ = lateral;
+  lateralBefore_ = lateral;
+  if (character) character->setLocalPosition({lateral, 0.0f, 0.0f});
 }
 
-void ControlMain::OnAnimationFinished(const std::string& animator) {
-  static const std::pair<const char*, const char*> clips[] = {
-      {"run", "MainRun"},     {"dance", "Dance"},    {"fall", "Fall"},       {"idle", "idle"},
-      {"endgame", "victory"}, {"left", "Roll_left"}, {"right", "Roll_right"}};
-  std::string clip;
-  for (auto& [key, name] : clips)
-    if (animator == key) clip = name;
-  if (!anim) return;
-  if (crossFade)
-    anim->crossFade(clip, 0.1f);
-  else
-    anim->play(clip);
+void ControlMain::OnAnimationFinished(const std::string& moment) {
+  parts_->looks.playMoment(moment);
 }
 
-void ControlMain::startShake() {
-  if (!shake) startRoutine(ShakeCamera());
+void ControlMain::GodMode() {
+  parts_->fever.GodMode();
 }
 
-engine::Routine ControlMain::ShakeCamera() {
-  shake = true;
-  if (vcam) {
-    vcam->noise.amplitudeGain = 7.0f;
-    vcam->noise.frequencyGain = 7.0f;
-  }
-  co_await engine::waitSeconds(0.3);
-  if (vcam) {
-    vcam->noise.amplitudeGain = 0.0f;
-    vcam->noise.frequencyGain = 0.0f;
-  }
-  shake = false;
+void ControlMain::MainDie() {
+  parts_->ending.MainDie();
 }
 
-engine::Routine ControlMain::ChangeChromatic() {
-  if (chromaticAberration) chromaticAberration->intensity = 0.4f;
-  co_await engine::waitSeconds(0.1);
-  if (chromaticAberration) chromaticAberration->intensity = 0.0f;
+void ControlMain::ReadyRevival() {
+  parts_->ending.ReadyRevival();
+}
+
+void ControlMain::Revival() {
+  parts_->ending.Revival();
+}
+
+void ControlMain::Win() {
+  parts_->ending.Win();
 }

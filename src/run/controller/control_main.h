@@ -1,97 +1,77 @@
 #pragma once
 // The run controller, on the runner: starts the run when the player taps to play, moves the
 // runner forward every frame at a speed nudged so that it arrives at each beat group when the
-// music reaches that beat, turns the player's horizontal drag into the character's lane, advances
-// the beat cursor at each arrival, judges items and dancers, runs fever, death, revival and the
-// win, and plays the character's animations and the short camera and screen effects.
-//
-// Its parts live in several files: control_main.cpp (set-up, frame step, steering, arrival,
-// effects), control_main_judging.cpp, control_main_fever.cpp, control_main_ending.cpp.
+// music reaches that beat, turns the player's horizontal drag into the character's lane, and
+// advances the beat cursor at each arrival. Its parts do the rest, each over the run's shared
+// state: the character's looks, the camera and screen effects, the checkpoint, the judging, the
+// fever, and death, revival and the win.
 
+#include <functional>
+#include <memory>
 #include <string>
-#include <vector>
 
-#include "engine/animation_player.h"
 #include "engine/component.h"
-#include "engine/follow_camera.h"
-#include "engine/particle_effect.h"
-#include "engine/scene_object.h"
-#include "engine/screen_effects.h"
+#include "engine/transform_math.h"
+#include "run/base/run_state.h"
+#include "run/controller/character_looks.h"
+
+namespace engine {
+class FollowCamera;
+class ParticleEffect;
+class ScreenEffectsVolume;
+}  // namespace engine
+namespace Observer {
+class EventDispatcher;
+}
+class Checkpoint;
+class ControlMusic;
+class DeathRevivalWin;
+class Fever;
+class Judging;
+class RunEffects;
+class SpawnObject;
+class UIGamePlayController;
+
+// The scene's parts the run controller drives and the hooks to the result flow above it.
+struct RunControllerLinks {
+  ControlMusic& beatTrack;
+  SpawnObject& trackBuilder;
+  UIGamePlayController& hud;
+  Observer::EventDispatcher& bus;
+  // 3 s after the first death of the run.
+  std::function<void()> offerContinue;
+  // 3 s after a later death, 4.7 s after the win.
+  std::function<void()> showResult;
+};
 
 class ControlMain : public engine::Component {
  public:
-  static ControlMain* ins;
+  // A beat is arrived at within 1 unit of its group.
+  static constexpr float kArrivalDistance = 1.0f;
 
-  // The judging windows, in world units between the character and an item or a dancer: dz along
-  // the track, dx across it. Every bound is strict but the items' dx, which includes its bound.
-  static constexpr float kItemWindowZ = 1.0f;      // dz < 1
-  static constexpr float kPerfectX = 1.0f;         // dx <= 1: "Perfect!"
-  static constexpr float kGoodX = 2.0f;            // dx <= 2: "Good!", stars only
-  static constexpr float kDancerWindowZ = 1.0f;    // dz < 1 and
-  static constexpr float kDancerWindowX = 2.0f;    // dx < 2: a dancer trips the character
-  static constexpr float kFeverWindowZ = 1.5f;     // a dancer in fever layout is knocked over
-  static constexpr float kFeverWindowX = 2.5f;     // within 1.5 by 2.5
-  static constexpr float kArrivalDistance = 1.0f;  // a beat is arrived at within 1 unit of it
+  ControlMain();
+  ~ControlMain() override;
 
   // Scene inputs.
-  engine::SceneObject* Player = nullptr;  // the character; its children are decorations by index
-  float speedZ = 15.0f;
+  engine::SceneObject* character = nullptr;  // steers sideways, a child of the runner
+  CharacterDecorations decorations;
   float sensitivity = 0.1f;
-  float MaxDistance = 3.5f;
-  bool crossFade = false;
-  engine::FollowCamera* vcam = nullptr;
-  engine::SceneObject* target = nullptr;
-  engine::ScreenEffectsVolume* volume = nullptr;
-  engine::ParticleEffect* effStarburst = nullptr;
-  engine::SceneObject* BallStart = nullptr;
-  engine::SceneObject* BallEnd = nullptr;
-  engine::SceneObject* bongLanOver = nullptr;
-  engine::SceneObject* cotgon = nullptr;
-  engine::SceneObject* obEndGame = nullptr;
+  float lateralReach = 3.5f;  // the farthest the character steers from the centre line
+  engine::FollowCamera* followCamera = nullptr;
+  engine::SceneObject* cameraTarget = nullptr;
+  engine::ScreenEffectsVolume* effectsVolume = nullptr;
+  engine::ParticleEffect* starburst = nullptr;  // quickens in fever
+  engine::SceneObject* hintMarker = nullptr;    // copied along the track by the first fever
+  engine::SceneObject* startDecoration = nullptr;
+  engine::SceneObject* endDecoration = nullptr;
+  engine::SceneObject* fallenMarker = nullptr;  // shown while the character lies fallen
+  engine::SceneObject* goalArch = nullptr;  // stands far ahead until shortly before the last beat
+  engine::SceneObject* goalFlag = nullptr;
+  engine::SceneObject* goalHolder = nullptr;
 
-  // Derived at set-up.
-  engine::AnimationPlayer* anim = nullptr;
-  float DistanceScale = 0.0f;
-  float ScreenSwipeScale = 0.0f;
-  engine::ChromaticAberration* chromaticAberration = nullptr;
-
-  // Run state.
-  bool startPos = false;
-  bool checkDie = true;
-  bool imGod = false;
-  bool win = false;
-  int idbit = 0;
-  int totalBeat = 0;
-  float TimeError = 0.0f;
-  bool isTranslate = false;
-  float prePos = 0.0f;
-  float MainPosX = 0.0f;
-  float temp = 0.0f;
-  bool check = false;
-  bool shake = false;
-  engine::vec3 posGround{0.0f};
-
-  // Judging.
-  std::vector<engine::SceneObject*> CheckCollision;
-  int loaiStar = 0;
-  engine::SceneObject* obStar = nullptr;
-  engine::vec3 posStar{0.0f};
-  bool isStar = false;
-  bool isShield = false;
-
-  // Fever.
-  int pointInGod = 1;
-  int CheckHangGod = 0;
-
-  // Checkpoints and result.
-  float timeTemp = 0.0f;
-  engine::vec3 posTemp{0.0f};
-  engine::SceneObject* obStarTemp = nullptr;
-  float timeMusic = 0.0f;
-  engine::vec3 posSave{0.0f};
-  std::vector<engine::SceneObject*> delayObject;
-  engine::SceneObject* obTemp = nullptr;
-  int demXemvideo = 0;
+  // Makes the controller's parts over the scene's parts; the builder calls it once, with the
+  // scene inputs set, before the scene starts.
+  void connect(RunControllerLinks links);
 
   // The run.
   void StartGame();
@@ -99,20 +79,8 @@ class ControlMain : public engine::Component {
   void EnemyRun();
   void TouchMovePlayer();
   void Move(float distance);
-  void followScreenWidth();
-  void OnAnimationFinished(const std::string& animator);
-  // Judging.
-  void AddObjectInCheckCollision();
-  void RemoveObjectInCheckCollision();
-  void fxStarPerfect(engine::SceneObject& ob);
-  void fxStar(engine::SceneObject& ob);
-  // Fever.
+  void OnAnimationFinished(const std::string& moment);
   void GodMode();
-  void delayGod();
-  void delayFever();
-  void TurnOffGodMode();
-  // Death, revival, win.
-  void Save();
   void MainDie();
   void ReadyRevival();
   void Revival();
@@ -123,32 +91,58 @@ class ControlMain : public engine::Component {
   // The gap before beat `index`, 0 past the last beat (a wait for a beat that does not exist).
   float gapBefore(int index) const;
 
+  const RunState& state() const { return state_; }
+  // The character's distance from the centre line now, and after the previous steering step.
+  float lateralPosition() const { return lateral_; }
+  float lateralBefore() const { return lateralBefore_; }
+  // A finger is down and steering.
+  bool dragging() const { return dragging_; }
+  // Pixels of drag per unit of the steering's scale; a third of the screen's width is the reach.
+  float pixelsPerDragUnit() const { return pixelsPerDragUnit_; }
+
+  CharacterLooks& looks();
+  Judging& judging();
+  const Judging& judging() const;
+  Fever& fever();
+  Checkpoint& checkpoint();
+  DeathRevivalWin& ending();
+
+  // Set-ups, for tests.
+  void setForwardSpeed(float speed) { state_.forwardSpeed = speed; }
+  void setTimingError(float seconds) { state_.timingError = seconds; }
+  void setCompletion(float share) { state_.completion = share; }
+  // Fever counts as on, or the run as won, with nothing else of either.
+  void setFeverOn(bool on) { state_.feverOn = on; }
+  void setWon(bool won) { state_.won = won; }
+  // The character `lateral` units off the centre line at once, as if it had steered there.
+  void placeCharacter(float lateral);
+
  protected:
   void onCreate() override;
   void onStart() override;
   void onFrame() override;
-  void onDestroy() override;
 
  private:
-  engine::Routine ChangeAnim(int index);
-  engine::Routine ShakeCamera();
-  engine::Routine ChangeChromatic();
-  engine::Routine delay();
-  engine::Routine delayTutorial();
-  engine::Routine SaveTemp();
-  engine::Routine delayDie();
-  engine::Routine DelayRun();
-  engine::Routine delayWin();
+  struct Parts;
 
-  void judgeItem();
-  void judgeDancers();
+  // The dancers stand idle 0.1 s into the scene.
+  engine::Routine idleSoon();
+  // A drag across a third of the screen is the character's whole reach, on the window's width
+  // now: it may have been resized since the run began.
+  void followScreenWidth();
   void arrive();
-  void startShake();
-  void placeHintMarker(float z);
-  void showChild(int index, bool shown);
 
-  // The group whose item is judged, and its item once collected: the first group is made the
-  // judged one twice (when the track is laid and at the first arrival), and its item counts once.
-  engine::SceneObject* judgedGroup_ = nullptr;
-  engine::SceneObject* collectedItem_ = nullptr;
+  RunState state_;
+  std::unique_ptr<Parts> parts_;
+  ControlMusic* beatTrack_ = nullptr;
+  SpawnObject* trackBuilder_ = nullptr;
+  Observer::EventDispatcher* bus_ = nullptr;
+
+  float dragUnitsAcrossReach_ = 0.0f;
+  float pixelsPerDragUnit_ = 0.0f;
+  bool dragging_ = false;
+  float lastTouchX_ = 0.0f;
+  float lateral_ = 0.0f;
+  float lateralBefore_ = 0.0f;
+  engine::vec3 recyclePoint_{0.0f};
 };

@@ -7,19 +7,19 @@
 #include "run/track/spawn_object.h"
 
 void ChangeMauAo::onStart() {
-  renderer = object().getComponent<engine::MeshRenderer>();
-  SpawnObject* builder = SpawnObject::ins;
-  if (!renderer || !builder) {
+  renderer_ = object().getComponent<engine::MeshRenderer>();
+  const SpawnObject* builder = trackBuilder;
+  if (!renderer_ || !builder) {
     log().write("ChangeMauAo on \"" + object().name() + "\": " +
-                (renderer ? "no track builder in the scene" : "the object has no MeshRenderer"));
+                (renderer_ ? "no track builder in the scene" : "the object has no MeshRenderer"));
     return;
   }
-  const int id = builder->idOption;
-  if (id < 0 || id >= static_cast<int>(builder->texturesEnemy.size())) {
-    log().write("ChangeMauAo on \"" + object().name() + "\": shirt texture " + std::to_string(id) +
-                " is not among the track builder's " +
-                std::to_string(builder->texturesEnemy.size()) + " texturesEnemy");
+  const int choice = builder->shirtChoice();
+  if (choice < 0 || choice >= static_cast<int>(builder->shirtTextures.size())) {
+    log().write("ChangeMauAo on \"" + object().name() + "\": shirt texture " +
+                std::to_string(choice) + " is not among the track builder's " +
+                std::to_string(builder->shirtTextures.size()) + " texturesEnemy");
     return;
   }
-  renderer->material().mainTexture = builder->texturesEnemy[static_cast<std::size_t>(id)];
+  renderer_->material().mainTexture = builder->shirtTexture();
 }

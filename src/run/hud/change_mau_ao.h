@@ -5,10 +5,16 @@
 #include "engine/component.h"
 #include "engine/renderer.h"
 
+class SpawnObject;
+
 class ChangeMauAo : public engine::Component {
  public:
-  engine::MeshRenderer* renderer = nullptr;
+  const SpawnObject* trackBuilder = nullptr;  // draws the run's dancer texture
+  engine::MeshRenderer* renderer() const { return renderer_; }
 
  protected:
   void onStart() override;
+
+ private:
+  engine::MeshRenderer* renderer_ = nullptr;
 };

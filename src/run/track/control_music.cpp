@@ -5,63 +5,68 @@
 #include "catalogue/sound_manager.h"
 #include "engine/random.h"
 
-ControlMusic* ControlMusic::ins = nullptr;
-
 void ControlMusic::onCreate() {
-  ins = this;
-  const auto& songs = SoundManager::Instance->dataSong->songs;
+  const auto& songs = musicPlayer->dataSong->songs;
   const Song& song = songs.at(static_cast<std::size_t>(PlayerPrefsController::MusicPlay()));
-  bit = song.s_TimeBeat;
-  clip = song.audio;
-  minDistanceBeat = song.distanceBeat;
-  audioOffset = PlayerPrefsController::audioOffsetMs() / 1000.0;
-  if (source) source->setClip(clip);
+  beatTimeText_ = song.s_TimeBeat;
+  songClip_ = song.audio;
+  shortestGap_ = song.distanceBeat;
+  audioOffset_ = PlayerPrefsController::audioOffsetMs() / 1000.0;
+  if (songSource) songSource->setClip(songClip_);
 
   AddArray();
 
-  BeatCounts counts = countBeats(BitMusic.size());
-  beatGod = counts.beatGod;
-  beatOnGod = counts.beatOnGod;
-  totalBeat = counts.totalBeat;
+  BeatCounts counts = countBeats(beatTimes_.size());
+  feverThreshold_ = counts.beatGod;
+  feverLength_ = counts.beatOnGod;
+  beatCount_ = counts.totalBeat;
 
   // The soda beats, drawn in this order; the third range is empty or reversed on short songs,
   // where the draw gives 28 or a value between the bounds.
-  beatSoda = random().range(5, 10);
-  beatSoda2 = random().range(15, 25);
-  beatSoda3 = random().range(28, totalBeat - 7);
-}
-
-void ControlMusic::onDestroy() {
-  if (ins == this) ins = nullptr;
+  sodaBeats_[0] = random().range(5, 10);
+  sodaBeats_[1] = random().range(15, 25);
+  sodaBeats_[2] = random().range(28, beatCount_ - 7);
 }
 
 void ControlMusic::AddArray() {
   // The same functions the catalogue check uses, so a run keeps exactly the beats it reported.
   // Pieces that are not numbers are left out; the catalogue has refused such songs.
-  cache = parseBeatTimes(bit);
-  BitMusic = filterBeatTimes(cache, minDistanceBeat);
-  temp = BitMusic.empty() ? 0.0f : BitMusic.back();
-  BitDistance = beatDistances(BitMusic);
+  parsedTimes_ = parseBeatTimes(beatTimeText_);
+  beatTimes_ = filterBeatTimes(parsedTimes_, shortestGap_);
+  beatGaps_ = beatDistances(beatTimes_);
+}
+
+float ControlMusic::gapBefore(int index) const {
+  return index >= 0 && static_cast<std::size_t>(index) < beatGaps_.size()
+             ? beatGaps_[static_cast<std::size_t>(index)]
+             : 0.0f;
+}
+
+void ControlMusic::dropBeat(int index) {
+  const auto at = static_cast<std::size_t>(index);
+  beatGaps_[at] += beatGaps_[at + 1];
+  beatGaps_.erase(beatGaps_.begin() + index + 1);
+  beatTimes_.erase(beatTimes_.begin() + index);
 }
 
 void ControlMusic::PlayMusic() {
-  if (source) source->play();
+  if (songSource) songSource->play();
 }
 
 void ControlMusic::PauseMusic() {
-  if (source) source->pause();
+  if (songSource) songSource->pause();
 }
 
 void ControlMusic::StopMusic() {
-  if (source) source->stop();
+  if (songSource) songSource->stop();
 }
 
 void ControlMusic::ContinueMusic(float time) {
-  if (!source) return;
-  source->setTime(time + audioOffset);
-  source->play();
+  if (!songSource) return;
+  songSource->setTime(time + audioOffset_);
+  songSource->play();
 }
 
 double ControlMusic::songTime() const {
-  return source ? source->time() - audioOffset : 0.0;
+  return songSource ? songSource->time() - audioOffset_ : 0.0;
 }

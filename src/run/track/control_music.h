@@ -1,32 +1,48 @@
 #pragma once
 // The run scene's music and beat source. When the run scene is made it takes the chosen song from
 // the catalogue, parses its beat-time string, drops beats that follow the last kept beat too
-// closely, and publishes the beat list, the gaps between beats and the counts derived from them
+// closely, and keeps the beat list, the gaps between beats and the counts derived from them
 // (fever threshold and length, the three soda beats). Everything placed on the track or judged
-// during the run is indexed by a beat's position in BitMusic. It also plays the song.
+// during the run is indexed by a beat's position in the beat list. It also plays the song.
 
-#include <cstdint>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "engine/audio.h"
 #include "engine/component.h"
 
+class SoundManager;
+
 class ControlMusic : public engine::Component {
  public:
-  static ControlMusic* ins;
+  // Scene inputs: the source the song plays on, and the music player that holds the catalogue.
+  engine::AudioSource* songSource = nullptr;
+  const SoundManager* musicPlayer = nullptr;
 
-  engine::AudioSource* source = nullptr;  // set in the scene
-  engine::AudioClipRef clip;
-  std::vector<float> BitMusic;
-  std::vector<float> BitDistance;
-  std::string bit;
-  std::int32_t beatGod = 0;
-  std::int32_t beatOnGod = 0;
-  std::int32_t totalBeat = 0;
-  std::int32_t beatSoda = 0;
-  std::int32_t beatSoda2 = 0;
-  std::int32_t beatSoda3 = 0;
+  // The kept beats' times in seconds, and the gap before each (the first one's from the start).
+  const std::vector<float>& beatTimes() const { return beatTimes_; }
+  const std::vector<float>& beatGaps() const { return beatGaps_; }
+  // The gap before beat `index`, 0 past the last beat (a wait for a beat that does not exist).
+  float gapBefore(int index) const;
+  // Stars that fill the star meter, beats a fever lasts, beats of the song.
+  int feverThreshold() const { return feverThreshold_; }
+  int feverLength() const { return feverLength_; }
+  int beatCount() const { return beatCount_; }
+  // The beats whose group carries a soda can instead of a star.
+  const std::array<int, 3>& sodaBeats() const { return sodaBeats_; }
+  const std::string& beatTimeText() const { return beatTimeText_; }
+  const engine::AudioClipRef& songClip() const { return songClip_; }
+  // Every time the beat-time string holds, before the filter.
+  const std::vector<float>& parsedTimes() const { return parsedTimes_; }
+
+  // A fever drops beat `index` so that its groups still end on a beat: the gap before the beat
+  // joins the gap after it. The beat count stays the song's.
+  void dropBeat(int index);
+  // Set-up, for tests: the gap before beat `index` lasts `seconds`.
+  void setGapBefore(int index, float seconds) {
+    beatGaps_.at(static_cast<std::size_t>(index)) = seconds;
+  }
 
   void PlayMusic();
   void PauseMusic();
@@ -38,15 +54,19 @@ class ControlMusic : public engine::Component {
   // The parse and filter step of the set-up.
   void AddArray();
 
-  const std::vector<float>& parsedTimes() const { return cache; }
-
  protected:
   void onCreate() override;
-  void onDestroy() override;
 
  private:
-  std::vector<float> cache;
-  float minDistanceBeat = 0.0f;
-  double audioOffset = 0.0;  // seconds, from the progress store when the scene is made
-  float temp = 0.0f;
+  std::string beatTimeText_;
+  engine::AudioClipRef songClip_;
+  float shortestGap_ = 0.0f;  // a beat closer than this to the last kept one is dropped
+  double audioOffset_ = 0.0;  // seconds, from the progress store when the scene is made
+  std::vector<float> parsedTimes_;
+  std::vector<float> beatTimes_;
+  std::vector<float> beatGaps_;
+  int feverThreshold_ = 0;
+  int feverLength_ = 0;
+  int beatCount_ = 0;
+  std::array<int, 3> sodaBeats_{};
 };

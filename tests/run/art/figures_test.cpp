@@ -10,7 +10,7 @@
 #include "engine/figure.h"
 #include "run/art/figure_clips.h"
 #include "run/art/figures.h"
-#include "run/track/reset_enemy.h"
+#include "run/crowd/reset_enemy.h"
 
 namespace {
 

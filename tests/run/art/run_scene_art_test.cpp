@@ -11,8 +11,9 @@
 #include "run/art/run_textures.h"
 #include "run/art/scenery_props.h"
 #include "run/controller/control_main.h"
+#include "run/crowd/enemy.h"
+#include "run/crowd/reset_enemy.h"
 #include "run/run_scene_fixture.h"
-#include "run/track/enemy.h"
 #include "run/track/spawn_object.h"
 
 namespace {
@@ -40,7 +41,7 @@ TEST_F(RunSceneTest, TheCrowdAndTheRunnerAreFiguresThatKnowEveryClipTheyPlayAndS
   ASSERT_FALSE(groups.empty());
   std::set<const engine::FigureRig*> looks;
   for (engine::SceneObject* group : groups) {
-    for (engine::SceneObject* dancer : group->child(2)->children()) {
+    for (engine::SceneObject* dancer : group->getComponent<ResetEnemy>()->dancers) {
       expectRigKnowsEveryClip(*dancer);
       looks.insert(dancer->getComponent<engine::Figure>()->rig.get());
     }
@@ -52,25 +53,26 @@ TEST_F(RunSceneTest, TheCrowdAndTheRunnerAreFiguresThatKnowEveryClipTheyPlayAndS
     }
   }
   EXPECT_GE(looks.size(), 2u) << "a crowd of one look";
-  expectRigKnowsEveryClip(*ControlMain::ins->Player);
+  expectRigKnowsEveryClip(*controller().character);
 }
 
 TEST_F(RunSceneTest, TheRunnersFigureWearsTheShirtTextureAndTheShirtDrawsNothingOfItsOwn) {
   seconds(0.1);
-  SpawnObject& builder = *SpawnObject::ins;
-  const auto& shirt = builder.texturesEnemy[static_cast<std::size_t>(builder.idOption)];
-  engine::SceneObject& player = *ControlMain::ins->Player;
+  SpawnObject& builder = run().trackBuilder;
+  const auto& shirt = builder.shirtTextures[static_cast<std::size_t>(builder.shirtChoice())];
+  engine::SceneObject& player = *controller().character;
   EXPECT_EQ(player.getComponent<engine::MeshRenderer>()->sharedMaterial()->mainTexture, shirt);
-  auto* shirtRenderer = player.child(12)->getComponent<engine::MeshRenderer>();
+  auto* shirtRenderer = player.findChild("shirt")->getComponent<engine::MeshRenderer>();
   ASSERT_NE(shirtRenderer, nullptr);
   EXPECT_FALSE(shirtRenderer->visible);
 }
 
 TEST_F(RunSceneTest, EachGroundTileShowsTheSceneryOfTheRunsVariantInTurnsOfLayout) {
   seconds(0.1);
-  const int variant = SpawnObject::ins->idOptionmap;
+  const int variant = run().trackBuilder.sceneryVariant();
   std::set<const engine::Mesh*> layouts;
-  for (engine::SceneObject* tile : SpawnObject::ins->pooledObjectsGround) {
+  for (const GroundTile& ground : run().trackBuilder.groundTiles()) {
+    engine::SceneObject* tile = ground.tile;
     engine::SceneObject* scenery = tile->findChild("scenery");
     ASSERT_NE(scenery, nullptr) << tile->name();
     auto* props = scenery->findChild("props")->getComponent<engine::MeshRenderer>();
@@ -88,14 +90,15 @@ TEST_F(RunSceneTest, EachGroundTileShowsTheSceneryOfTheRunsVariantInTurnsOfLayou
 
 TEST_F(RunSceneTest, ALoadAgainSharesTheArtPaintedForTheFirst) {
   auto meshOf = [this] {
-    return pooledGroups(world)[0]->child(2)->child(0)->getComponent<engine::MeshRenderer>()->mesh;
+    const ResetEnemy& group = *pooledGroups(world)[0]->getComponent<ResetEnemy>();
+    return group.dancers[0]->getComponent<engine::MeshRenderer>()->mesh;
   };
   auto dancerMesh = meshOf();
-  auto shirts = SpawnObject::ins->texturesEnemy;
+  auto shirts = run().trackBuilder.shirtTextures;
   world.loadSceneNow(scenes::kRunScene);
   world.step(1.0 / 60);
   EXPECT_EQ(meshOf(), dancerMesh);
-  EXPECT_EQ(SpawnObject::ins->texturesEnemy, shirts);
+  EXPECT_EQ(run().trackBuilder.shirtTextures, shirts);
 }
 
 TEST(RunTextures, ShirtsAreBrightPrintsEachOfItsOwn) {

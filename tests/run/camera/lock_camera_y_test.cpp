@@ -26,7 +26,7 @@ TEST_F(LockCameraYTest, FollowsInXAndZAtTheLockedHeight) {
   EXPECT_FLOAT_EQ(cameraObject.position().z, 30.0f);
 
   target.setPosition({-1.0f, 12.0f, 55.0f});  // a jump does not lift the camera
-  lock.m_YPosition = 7.5f;
+  lock.height = 7.5f;
   follow.updateCamera(1.0f / 60.0f);
   EXPECT_FLOAT_EQ(cameraObject.position().x, -1.0f);
   EXPECT_FLOAT_EQ(cameraObject.position().y, 7.5f);

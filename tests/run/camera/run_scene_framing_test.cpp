@@ -37,14 +37,14 @@ class RunSceneFramingTest : public test_support::RunSceneTest,
   // The character at its place now: its ground ring inside the road, with room to spare, and
   // the ring and the top of its head inside the view.
   void expectOnTheRoadAndOnScreen() {
-    ControlMain& main = *ControlMain::ins;
-    const engine::SceneObject& character = *main.Player;
-    const engine::SceneObject& ring = *character.child(4);  // the normal look, round its feet
+    ControlMain& main = controller();
+    const engine::SceneObject& character = *main.character;
+    const engine::SceneObject& ring = *main.decorations.normalLook;  // round its feet
     ASSERT_TRUE(ring.activeSelf());
     const float radius = reachAcross(ring);
-    const float road = reachAcross(*SpawnObject::ins->pooledObjectsGround[0]);
+    const float road = reachAcross(*run().trackBuilder.groundTiles()[0].tile);
     const vec3 feet = character.position();
-    EXPECT_LE(std::fabs(feet.x), main.MaxDistance + 1e-4f);
+    EXPECT_LE(std::fabs(feet.x), main.lateralReach + 1e-4f);
     EXPECT_LE(std::fabs(feet.x) + radius, road - 0.3f) << "the ring reaches past the road";
 
     const engine::Camera* lens = engine::Camera::main(world);
@@ -61,24 +61,23 @@ class RunSceneFramingTest : public test_support::RunSceneTest,
   }
   // A drag across the whole screen: far past the edge of the reach.
   void steerToTheEnd(float direction) {
-    ControlMain::ins->Move(direction * static_cast<float>(world.screen().width));
+    controller().Move(direction * static_cast<float>(world.screen().width));
   }
 };
 
 TEST_P(RunSceneFramingTest, TheCharacterStaysOnTheRoadAndOnScreenAtBothEndsAndAfterAContinue) {
   world.screen() = {GetParam().width, GetParam().height};
   tapToPlay();
-  ControlMain& main = *ControlMain::ins;
+  ControlMain& main = controller();
   for (float end : {1.0f, -1.0f}) {
     SCOPED_TRACE(end > 0.0f ? "right" : "left");
     steerToTheEnd(end);
-    EXPECT_FLOAT_EQ(main.MainPosX, end * main.MaxDistance);
+    EXPECT_FLOAT_EQ(main.lateralPosition(), end * main.lateralReach);
     seconds(0.4);
     expectOnTheRoadAndOnScreen();
   }
   steerToTheEnd(1.0f);
   seconds(0.4);
-  main.checkDie = true;
   main.MainDie();
   seconds(3.5);
   main.ReadyRevival();

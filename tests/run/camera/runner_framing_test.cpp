@@ -26,7 +26,7 @@ class RunnerFramingTest : public WidgetTest {
     camera.setLocalEulerAngles({18.0f, 0.0f, 0.0f});
     follow.offset = {0.0f, 6.0f, -9.0f};
     follow.damping = {0.3f, 0.5f, 0.0f};
-    camera.addComponent<LockCameraY>().m_YPosition = 7.0f;
+    camera.addComponent<LockCameraY>().height = 7.0f;
     framing.character = &character;
     framing.reach = 3.5f;
     framing.halfWidth = 0.6f * kModel;

@@ -5,8 +5,8 @@
 #include "catalogue/player_prefs_controller.h"
 #include "engine/renderer.h"
 #include "engine/ui_text.h"
+#include "run/flow/choose_option.h"
 #include "run/hud/change_mau_ao.h"
-#include "run/hud/choose_option.h"
 #include "run/track/spawn_object.h"
 #include "support/widget_fixture.h"
 
@@ -20,33 +20,37 @@ class ChangeMauAoTest : public WidgetTest {
     holder.setActive(false);
     builder = &holder.addComponent<SpawnObject>();
     for (int i = 0; i < 3; ++i)
-      builder->texturesEnemy.push_back(engine::Texture::make("shirt", 2, 2));
-    SpawnObject::ins = builder;
+      builder->shirtTextures.push_back(engine::Texture::make("shirt", 2, 2));
   }
-  void TearDown() override { SpawnObject::ins = nullptr; }
+  // The widget on `o`, handed the track builder as the scene's builder hands it.
+  ChangeMauAo& dress(engine::SceneObject& o) {
+    ChangeMauAo& widget = o.addComponent<ChangeMauAo>();
+    widget.trackBuilder = builder;
+    return widget;
+  }
 
   SpawnObject* builder = nullptr;
 };
 
 TEST_F(ChangeMauAoTest, WearsTheRunsDancerTextureOnAMaterialOfItsOwn) {
-  builder->idOption = 2;
+  builder->setShirtChoice(2);
   auto shared = std::make_shared<engine::Material>();
   engine::SceneObject& shirt = world.createObject("shirt");
   auto& renderer = shirt.addComponent<engine::MeshRenderer>(nullptr, shared);
   engine::SceneObject& other = world.createObject("other");
   auto& otherRenderer = other.addComponent<engine::MeshRenderer>(nullptr, shared);
-  ChangeMauAo& widget = shirt.addComponent<ChangeMauAo>();
+  ChangeMauAo& widget = dress(shirt);
   frames(1);
-  EXPECT_EQ(widget.renderer, &renderer);
-  EXPECT_EQ(renderer.sharedMaterial()->mainTexture, builder->texturesEnemy[2]);
+  EXPECT_EQ(widget.renderer(), &renderer);
+  EXPECT_EQ(renderer.sharedMaterial()->mainTexture, builder->shirtTextures[2]);
   EXPECT_EQ(otherRenderer.sharedMaterial()->mainTexture, nullptr);  // nobody else changes
 }
 
 TEST_F(ChangeMauAoTest, SaysWhatIsMissingInsteadOfFailing) {
-  builder->idOption = 5;
+  builder->setShirtChoice(5);
   world.createObject("shirt").addComponent<engine::MeshRenderer>();
-  world.findByName("shirt")->addComponent<ChangeMauAo>();
-  world.createObject("bare").addComponent<ChangeMauAo>();
+  dress(*world.findByName("shirt"));
+  dress(world.createObject("bare"));
   frames(1);
   EXPECT_TRUE(world.log().contains(
       "ChangeMauAo on \"shirt\": shirt texture 5 is not among the track builder's 3 "
@@ -59,7 +63,9 @@ class ChooseOptionTest : public WidgetTest {
   ChooseOption& toggle() {
     engine::SceneObject& o = world.createObject("option");
     label = &world.createObject("label", &o).addComponent<engine::Text>("Choose");
-    return o.addComponent<ChooseOption>();
+    ChooseOption& option = o.addComponent<ChooseOption>();
+    option.label = label;
+    return option;
   }
   engine::Text* label = nullptr;
 };

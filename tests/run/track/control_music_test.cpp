@@ -46,7 +46,8 @@ class BeatTrackTest : public ::testing::Test {
     obj.setActive(false);
     auto& source = obj.addComponent<engine::AudioSource>();
     auto& track = obj.addComponent<ControlMusic>();
-    track.source = &source;
+    track.songSource = &source;
+    track.musicPlayer = sound;
     obj.setActive(true);  // the set-up runs as the object is created
     return track;
   }
@@ -57,45 +58,44 @@ class BeatTrackTest : public ::testing::Test {
 
 TEST_F(BeatTrackTest, SetUpTakesTheChosenSongAndDerivesTheCounts) {
   ControlMusic& t = makeTrack(0);
-  EXPECT_EQ(ControlMusic::ins, &t);
-  EXPECT_EQ(t.bit, "1#2#3");
-  EXPECT_EQ(t.BitMusic, (std::vector<float>{1, 2, 3}));
-  EXPECT_EQ(t.BitDistance, (std::vector<float>{1, 1, 1}));
-  EXPECT_EQ(t.totalBeat, 3);
-  EXPECT_EQ(t.beatGod, 1);
-  EXPECT_EQ(t.beatOnGod, 5);
-  EXPECT_EQ(t.clip->name, "short");
-  EXPECT_EQ(t.source->clip(), t.clip);
-  EXPECT_FALSE(t.source->isPlaying());
+  EXPECT_EQ(t.beatTimeText(), "1#2#3");
+  EXPECT_EQ(t.beatTimes(), (std::vector<float>{1, 2, 3}));
+  EXPECT_EQ(t.beatGaps(), (std::vector<float>{1, 1, 1}));
+  EXPECT_EQ(t.beatCount(), 3);
+  EXPECT_EQ(t.feverThreshold(), 1);
+  EXPECT_EQ(t.feverLength(), 5);
+  EXPECT_EQ(t.songClip()->name, "short");
+  EXPECT_EQ(t.songSource->clip(), t.songClip());
+  EXPECT_FALSE(t.songSource->isPlaying());
 }
 
 TEST_F(BeatTrackTest, TheGapIsMeasuredFromTheLastKeptBeat) {
   ControlMusic& t = makeTrack(1);
   EXPECT_EQ(t.parsedTimes().size(), 4u);
-  EXPECT_EQ(t.BitMusic, (std::vector<float>{0.6f, 1.0f}));
-  EXPECT_EQ(t.BitDistance, (std::vector<float>{0.6f, 1.0f - 0.6f}));
+  EXPECT_EQ(t.beatTimes(), (std::vector<float>{0.6f, 1.0f}));
+  EXPECT_EQ(t.beatGaps(), (std::vector<float>{0.6f, 1.0f - 0.6f}));
 }
 
 TEST_F(BeatTrackTest, WhiteSpaceAroundNumbersParses) {
   ControlMusic& t = makeTrack(3);
-  EXPECT_EQ(t.BitMusic, (std::vector<float>{1.5f, 2.5f}));
+  EXPECT_EQ(t.beatTimes(), (std::vector<float>{1.5f, 2.5f}));
 }
 
 TEST_F(BeatTrackTest, SodaBeatsAreDrawnInTheirRanges) {
   for (int run = 0; run < 40; ++run) {
     world.random().reseed(static_cast<std::uint64_t>(run));
     ControlMusic& t = makeTrack(2);
-    EXPECT_GE(t.beatSoda, 5);
-    EXPECT_LE(t.beatSoda, 9);
-    EXPECT_GE(t.beatSoda2, 15);
-    EXPECT_LE(t.beatSoda2, 24);
-    EXPECT_GE(t.beatSoda3, 28);
-    EXPECT_LE(t.beatSoda3, 92);
+    EXPECT_GE(t.sodaBeats()[0], 5);
+    EXPECT_LE(t.sodaBeats()[0], 9);
+    EXPECT_GE(t.sodaBeats()[1], 15);
+    EXPECT_LE(t.sodaBeats()[1], 24);
+    EXPECT_GE(t.sodaBeats()[2], 28);
+    EXPECT_LE(t.sodaBeats()[2], 92);
   }
   // A short song's third range is reversed: the draw stays between the bounds.
   ControlMusic& t = makeTrack(0);
-  EXPECT_GE(t.beatSoda3, -4 + 1);
-  EXPECT_LE(t.beatSoda3, 28);
+  EXPECT_GE(t.sodaBeats()[2], -4 + 1);
+  EXPECT_LE(t.sodaBeats()[2], 28);
 }
 
 TEST_F(BeatTrackTest, PauseResumesWhereItWasAndContinueSeeksThenPlays) {
@@ -105,12 +105,12 @@ TEST_F(BeatTrackTest, PauseResumesWhereItWasAndContinueSeeksThenPlays) {
   t.PauseMusic();
   for (int i = 0; i < 30; ++i) world.step(1.0 / 60);
   t.PlayMusic();
-  EXPECT_NEAR(t.source->time(), 1.0, 1e-6);
+  EXPECT_NEAR(t.songSource->time(), 1.0, 1e-6);
   t.StopMusic();
-  EXPECT_FALSE(t.source->isPlaying());
+  EXPECT_FALSE(t.songSource->isPlaying());
   t.ContinueMusic(12.5f);
-  EXPECT_TRUE(t.source->isPlaying());
-  EXPECT_NEAR(t.source->time(), 12.5, 1e-6);
+  EXPECT_TRUE(t.songSource->isPlaying());
+  EXPECT_NEAR(t.songSource->time(), 12.5, 1e-6);
 }
 
 TEST_F(BeatTrackTest, TheRunReadsTheSongEarlierByTheStoredAudioOffset) {
@@ -123,7 +123,7 @@ TEST_F(BeatTrackTest, TheRunReadsTheSongEarlierByTheStoredAudioOffset) {
     ControlMusic& t = makeTrack(2);
     t.PlayMusic();
     for (int i = 0; i < 120; ++i) world.step(1.0 / 60);
-    EXPECT_NEAR(t.songTime(), t.source->time() - c.applied / 1000.0, 1e-9) << c.stored;
+    EXPECT_NEAR(t.songTime(), t.songSource->time() - c.applied / 1000.0, 1e-9) << c.stored;
     // A revival resumes the stopped sound where the run's clock says, offset added back.
     t.StopMusic();
     t.ContinueMusic(10.0f);

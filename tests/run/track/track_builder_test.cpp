@@ -16,14 +16,19 @@ const auto caseName = [](const auto& info) { return std::string(info.param.name)
 class TrackBuilderTest : public test_support::RunSceneTest {};
 
 TEST_F(TrackBuilderTest, SpawnGroundMovesTheNearestTileToTheFarEnd) {
-  SpawnObject& builder = *SpawnObject::ins;
-  std::vector<engine::SceneObject*> ring = builder.pooledObjectsGround;
+  SpawnObject& builder = run().trackBuilder;
+  auto tilesOf = [](const std::vector<GroundTile>& tiles) {
+    std::vector<engine::SceneObject*> objects;
+    for (const GroundTile& t : tiles) objects.push_back(t.tile);
+    return objects;
+  };
+  std::vector<engine::SceneObject*> ring = tilesOf(builder.groundTiles());
   ASSERT_GE(ring.size(), 3u);
   for (std::size_t turn = 0; turn < 2; ++turn) {
-    const engine::vec3 farEnd = builder.pooledObjectsGround.back()->child(1)->position();
+    const engine::vec3 farEnd = builder.groundTiles().back().farEnd->position();
     builder.SpawnGround();
     std::rotate(ring.begin(), ring.begin() + 1, ring.end());
-    EXPECT_EQ(builder.pooledObjectsGround, ring);
+    EXPECT_EQ(tilesOf(builder.groundTiles()), ring);
     EXPECT_EQ(ring.back()->position(), farEnd);
   }
 }
@@ -46,16 +51,17 @@ class LastGroupTest : public TrackBuilderTest,
 
 TEST_P(LastGroupTest, SpawnEnemy) {
   const LastGroupCase& c = GetParam();
-  SpawnObject& builder = *SpawnObject::ins;
-  const int counter = builder.totalBeat - c.fromTheEnd;
-  builder.idbit = counter;
-  const std::size_t queued = builder.ObjectActive.size();
+  SpawnObject& builder = run().trackBuilder;
+  const int counter = builder.beatCount() - c.fromTheEnd;
+  builder.setSpawnCursor(counter);
+  const std::size_t queued = builder.groupsAhead().size();
   builder.SpawnEnemy();
-  EXPECT_EQ(builder.idbit, counter + 1);
-  ASSERT_EQ(builder.ObjectActive.size(), queued + (c.places ? 1 : 0));
+  EXPECT_EQ(builder.spawnCursor(), counter + 1);
+  ASSERT_EQ(builder.groupsAhead().size(), queued + (c.places ? 1 : 0));
   if (c.places) {
-    EXPECT_EQ(builder.ObjectActive.back()->position(),
-              engine::vec3(0.0f, 0.0f, builder.posEnemy[static_cast<std::size_t>(counter + 1)]));
+    EXPECT_EQ(
+        builder.groupsAhead().back()->position(),
+        engine::vec3(0.0f, 0.0f, builder.beatPositions()[static_cast<std::size_t>(counter + 1)]));
   }
 }
 
