@@ -3,16 +3,12 @@
 #include "engine/scene_object.h"
 #include "engine/world.h"
 
-SoundManager* SoundManager::Instance = nullptr;
-
 void SoundManager::onCreate() {
-  Instance = this;
   world().appServices().provide(*this);
   object().dontDestroyOnLoad();
 }
 
 void SoundManager::onDestroy() {
-  if (Instance == this) Instance = nullptr;
   world().appServices().withdraw(*this);
 }
 

@@ -2,6 +2,9 @@
 // The menu music player: the one object that lives as long as the application. It holds the
 // song catalogue, plays song previews (song list, result panel) and the button-click sound. The
 // run itself plays its song through the beat track's own source.
+//
+// It offers itself to its World's services when it is made; each scene's builder fetches it there
+// and hands it to the parts that use it.
 
 #include <memory>
 #include <vector>
@@ -13,8 +16,6 @@
 
 class SoundManager : public engine::Component {
  public:
-  static SoundManager* Instance;
-
   // Set by the app when it makes the player.
   std::shared_ptr<DataSong> dataSong;  // the song catalogue
   engine::AudioSource* buttonClick = nullptr;

@@ -9,8 +9,6 @@
 #include "engine/game_events.h"
 #include "engine/main_thread_queue.h"
 
-AdmodController* AdmodController::instance = nullptr;
-
 // Shared by the controller and every handler it subscribed. The SDK's thread posts through it;
 // it goes quiet when the controller goes, so an event raised later reaches nothing.
 struct AdmodController::Handoff {
@@ -52,7 +50,6 @@ void AdmodController::onCreate() {
     world().destroy(object());
     return;
   }
-  instance = this;
   world().appServices().provide(*this);
   object().dontDestroyOnLoad();
   handoff_ = std::make_shared<Handoff>();
@@ -78,7 +75,6 @@ void AdmodController::onDestroy() {
     std::lock_guard lock(handoff_->mutex);
     handoff_->controller = nullptr;
   }
-  if (instance == this) instance = nullptr;
   world().appServices().withdraw(*this);
 }
 

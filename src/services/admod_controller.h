@@ -26,8 +26,6 @@
 
 class AdmodController : public engine::Component {
  public:
-  static AdmodController* instance;
-
   // Configuration, set before the scene starts.
   std::shared_ptr<ads::AdsSdk> sdk;
   DeploymentSettings deployment;

@@ -149,7 +149,7 @@ TEST_F(ResultFlowTest, PlayingTheNextSongOrReplayingStopsThePreviewAndReloadsThe
   reachTheResult();
   seconds(6.0);  // the interstitial closes
   ASSERT_TRUE(tap("btnViewNewSongClick"));
-  SoundManager& player = *SoundManager::Instance;
+  SoundManager& player = *world.appServices().find<SoundManager>();
   EXPECT_TRUE(player.music->isPlaying());
   EXPECT_EQ(player.songHandedOver(), flow().nextSong());
   const int next = flow().nextSong();
@@ -180,7 +180,7 @@ TEST_F(ResultFlowTest, ANextSongThatCannotBePlayedIsNeitherPreviewedNorUnlockedN
     void (*spoil)(Song&);
   };
   reachTheResult();
-  SoundManager& player = *SoundManager::Instance;
+  SoundManager& player = *world.appServices().find<SoundManager>();
   for (const Case& c :
        {Case{"no audio", [](Song& s) { s.audio = nullptr; }},
         Case{"refused by the catalogue check", [](Song& s) { s.playable = false; }}}) {
