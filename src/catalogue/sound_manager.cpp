@@ -39,8 +39,9 @@ void SoundManager::StopMusic() {
 
 void SoundManager::addPendingStart(engine::RoutineHandle start) {
   // Starts that have run, or ended with their scene, are let go.
-  std::erase_if(pendingStarts_,
-                [this](engine::RoutineHandle start) { return !world().routines().running(start); });
+  std::erase_if(pendingStarts_, [this](engine::RoutineHandle pending) {
+    return !world().routines().running(pending);
+  });
   pendingStarts_.push_back(start);
 }
 
