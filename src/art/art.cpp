@@ -12,88 +12,95 @@ using engine::vec3;
 
 namespace {
 
-void quad(engine::Mesh& m, vec3 a, vec3 b, vec3 c, vec3 d) {
-  auto base = static_cast<std::uint32_t>(m.positions.size());
-  m.positions.insert(m.positions.end(), {a, b, c, d});
-  m.uvs.insert(m.uvs.end(), {vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 1)});
-  m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+void quad(engine::Mesh& mesh, vec3 a, vec3 b, vec3 c, vec3 d) {
+  auto first = static_cast<std::uint32_t>(mesh.positions.size());
+  mesh.positions.insert(mesh.positions.end(), {a, b, c, d});
+  mesh.uvs.insert(mesh.uvs.end(), {vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 1)});
+  mesh.indices.insert(mesh.indices.end(),
+                      {first, first + 1, first + 2, first, first + 2, first + 3});
 }
 
-std::shared_ptr<engine::Mesh> finish(std::shared_ptr<engine::Mesh> m) {
-  m->recalculateNormals();
-  return m;
+std::shared_ptr<engine::Mesh> finish(std::shared_ptr<engine::Mesh> mesh) {
+  mesh->recalculateNormals();
+  return mesh;
+}
+
+// The angle of step `index` of `steps` round a full turn, in radians.
+float turnAngle(int index, int steps) {
+  return 2.0f * 3.14159265f * static_cast<float>(index) / static_cast<float>(steps);
 }
 
 }  // namespace
 
 std::shared_ptr<engine::Mesh> box(vec3 size, bool baseAtOrigin) {
-  auto m = std::make_shared<engine::Mesh>();
-  m->name = "box";
-  vec3 h = size * 0.5f;
-  float y0 = baseAtOrigin ? 0.0f : -h.y, y1 = baseAtOrigin ? size.y : h.y;
-  vec3 p[8] = {{-h.x, y0, -h.z}, {h.x, y0, -h.z}, {h.x, y1, -h.z}, {-h.x, y1, -h.z},
-               {-h.x, y0, h.z},  {h.x, y0, h.z},  {h.x, y1, h.z},  {-h.x, y1, h.z}};
-  quad(*m, p[0], p[3], p[2], p[1]);  // -z
-  quad(*m, p[4], p[5], p[6], p[7]);  // +z
-  quad(*m, p[0], p[4], p[7], p[3]);  // -x
-  quad(*m, p[1], p[2], p[6], p[5]);  // +x
-  quad(*m, p[3], p[7], p[6], p[2]);  // +y
-  quad(*m, p[0], p[1], p[5], p[4]);  // -y
-  return finish(m);
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->name = "box";
+  vec3 half = size * 0.5f;
+  float bottom = baseAtOrigin ? 0.0f : -half.y, top = baseAtOrigin ? size.y : half.y;
+  vec3 corner[8] = {{-half.x, bottom, -half.z}, {half.x, bottom, -half.z}, {half.x, top, -half.z},
+                    {-half.x, top, -half.z},    {-half.x, bottom, half.z}, {half.x, bottom, half.z},
+                    {half.x, top, half.z},      {-half.x, top, half.z}};
+  quad(*mesh, corner[0], corner[3], corner[2], corner[1]);  // -z
+  quad(*mesh, corner[4], corner[5], corner[6], corner[7]);  // +z
+  quad(*mesh, corner[0], corner[4], corner[7], corner[3]);  // -x
+  quad(*mesh, corner[1], corner[2], corner[6], corner[5]);  // +x
+  quad(*mesh, corner[3], corner[7], corner[6], corner[2]);  // +y
+  quad(*mesh, corner[0], corner[1], corner[5], corner[4]);  // -y
+  return finish(mesh);
 }
 
 std::shared_ptr<engine::Mesh> ground(float width, float length) {
-  auto m = std::make_shared<engine::Mesh>();
-  m->name = "ground";
-  float w = width * 0.5f;
-  quad(*m, {-w, 0, 0}, {-w, 0, length}, {w, 0, length}, {w, 0, 0});
-  return finish(m);
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->name = "ground";
+  float halfWidth = width * 0.5f;
+  quad(*mesh, {-halfWidth, 0, 0}, {-halfWidth, 0, length}, {halfWidth, 0, length},
+       {halfWidth, 0, 0});
+  return finish(mesh);
 }
 
 std::shared_ptr<engine::Mesh> ring(float radius, float thickness, int segments) {
-  auto m = std::make_shared<engine::Mesh>();
-  m->name = "ring";
-  float r0 = radius - thickness * 0.5f, r1 = radius + thickness * 0.5f;
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->name = "ring";
+  float inner = radius - thickness * 0.5f, outer = radius + thickness * 0.5f;
   for (int i = 0; i < segments; ++i) {
-    float a0 = 2.0f * 3.14159265f * static_cast<float>(i) / static_cast<float>(segments);
-    float a1 = 2.0f * 3.14159265f * static_cast<float>(i + 1) / static_cast<float>(segments);
-    vec3 in0{r0 * std::cos(a0), r0 * std::sin(a0), 0},
-        out0{r1 * std::cos(a0), r1 * std::sin(a0), 0};
-    vec3 in1{r0 * std::cos(a1), r0 * std::sin(a1), 0},
-        out1{r1 * std::cos(a1), r1 * std::sin(a1), 0};
-    quad(*m, in0, out0, out1, in1);
+    float from = turnAngle(i, segments), to = turnAngle(i + 1, segments);
+    vec3 innerFrom{inner * std::cos(from), inner * std::sin(from), 0},
+        outerFrom{outer * std::cos(from), outer * std::sin(from), 0};
+    vec3 innerTo{inner * std::cos(to), inner * std::sin(to), 0},
+        outerTo{outer * std::cos(to), outer * std::sin(to), 0};
+    quad(*mesh, innerFrom, outerFrom, outerTo, innerTo);
   }
-  return finish(m);
+  return finish(mesh);
 }
 
 std::shared_ptr<engine::Mesh> starShape(float radius, float depth) {
-  auto m = std::make_shared<engine::Mesh>();
-  m->name = "star";
-  m->positions.push_back({0, 0, -depth * 0.5f});
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->name = "star";
+  mesh->positions.push_back({0, 0, -depth * 0.5f});
+  // Ten points round the centre: the tips and, between them, the inner corners.
   for (int i = 0; i < 10; ++i) {
-    float a = 3.14159265f * 0.5f + 3.14159265f * static_cast<float>(i) / 5.0f;
-    float r = i % 2 == 0 ? radius : radius * 0.45f;
-    m->positions.push_back({r * std::cos(a), r * std::sin(a), 0});
+    float angle = 3.14159265f * 0.5f + 3.14159265f * static_cast<float>(i) / 5.0f;
+    float reach = i % 2 == 0 ? radius : radius * 0.45f;
+    mesh->positions.push_back({reach * std::cos(angle), reach * std::sin(angle), 0});
   }
   for (std::uint32_t i = 0; i < 10; ++i) {
-    std::uint32_t a = 1 + i, b = 1 + (i + 1) % 10;
-    m->indices.insert(m->indices.end(), {0, b, a});
+    std::uint32_t point = 1 + i, next = 1 + (i + 1) % 10;
+    mesh->indices.insert(mesh->indices.end(), {0, next, point});
   }
-  m->uvs.assign(m->positions.size(), vec2(0.5f));
-  return finish(m);
+  mesh->uvs.assign(mesh->positions.size(), vec2(0.5f));
+  return finish(mesh);
 }
 
 std::shared_ptr<engine::Mesh> cylinder(float radius, float height, int segments) {
-  auto m = std::make_shared<engine::Mesh>();
-  m->name = "cylinder";
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->name = "cylinder";
   for (int i = 0; i < segments; ++i) {
-    float a0 = 2.0f * 3.14159265f * static_cast<float>(i) / static_cast<float>(segments);
-    float a1 = 2.0f * 3.14159265f * static_cast<float>(i + 1) / static_cast<float>(segments);
-    vec3 b0{radius * std::cos(a0), 0, radius * std::sin(a0)};
-    vec3 b1{radius * std::cos(a1), 0, radius * std::sin(a1)};
-    quad(*m, b0, b1, b1 + vec3(0, height, 0), b0 + vec3(0, height, 0));
+    float from = turnAngle(i, segments), to = turnAngle(i + 1, segments);
+    vec3 footFrom{radius * std::cos(from), 0, radius * std::sin(from)};
+    vec3 footTo{radius * std::cos(to), 0, radius * std::sin(to)};
+    quad(*mesh, footFrom, footTo, footTo + vec3(0, height, 0), footFrom + vec3(0, height, 0));
   }
-  return finish(m);
+  return finish(mesh);
 }
 
 std::shared_ptr<engine::Texture> flat(const std::string& name, Color colour, int size) {
@@ -101,46 +108,49 @@ std::shared_ptr<engine::Texture> flat(const std::string& name, Color colour, int
 }
 
 std::shared_ptr<engine::Texture> stripes(const std::string& name, Color a, Color b, int bands) {
-  const int w = 8, h = 64;
-  auto t = engine::Texture::make(name, w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) t->setPixel(x, y, (y * bands / h) % 2 == 0 ? a : b);
-  return t;
+  const int width = 8, height = 64;
+  auto texture = engine::Texture::make(name, width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) texture->setPixel(x, y, (y * bands / height) % 2 == 0 ? a : b);
+  return texture;
 }
 
 std::shared_ptr<engine::Texture> gradient(const std::string& name, Color bottom, Color top) {
-  const int w = 4, h = 128;
-  auto t = engine::Texture::make(name, w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      t->setPixel(x, y, engine::lerp(bottom, top, static_cast<float>(y) / (h - 1)));
-  return t;
+  const int width = 4, height = 128;
+  auto texture = engine::Texture::make(name, width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      texture->setPixel(x, y, engine::lerp(bottom, top, static_cast<float>(y) / (height - 1)));
+  return texture;
 }
 
-std::shared_ptr<engine::Sprite> sprite(const std::string& name, Color colour, int w, int h) {
-  return engine::Sprite::fromTexture(name, engine::Texture::make(name, w, h, colour));
+std::shared_ptr<engine::Sprite> sprite(const std::string& name, Color colour, int width,
+                                       int height) {
+  return engine::Sprite::fromTexture(name, engine::Texture::make(name, width, height, colour));
 }
 
 std::shared_ptr<engine::Sprite> disc(const std::string& name, Color colour, int size) {
-  auto t = engine::Texture::make(name, size, size, Color::clear());
-  float c = (static_cast<float>(size) - 1.0f) * 0.5f;
+  auto texture = engine::Texture::make(name, size, size, Color::clear());
+  float centre = (static_cast<float>(size) - 1.0f) * 0.5f;
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
-      float d = std::hypot(static_cast<float>(x) - c, static_cast<float>(y) - c) / c;
-      float alpha = d < 0.85f ? 1.0f : (d < 1.0f ? (1.0f - d) / 0.15f : 0.0f);
-      t->setPixel(x, y, colour.withAlpha(colour.a * alpha));
+      // From the centre, as a share of the radius.
+      float reach =
+          std::hypot(static_cast<float>(x) - centre, static_cast<float>(y) - centre) / centre;
+      float alpha = reach < 0.85f ? 1.0f : (reach < 1.0f ? (1.0f - reach) / 0.15f : 0.0f);
+      texture->setPixel(x, y, colour.withAlpha(colour.a * alpha));
     }
-  return engine::Sprite::fromTexture(name, t);
+  return engine::Sprite::fromTexture(name, texture);
 }
 
 std::shared_ptr<engine::Material> material(const std::string& name, engine::ShaderKind shader,
                                            Color colour, std::shared_ptr<engine::Texture> texture) {
-  auto m = std::make_shared<engine::Material>();
-  m->name = name;
-  m->shader = shader;
-  m->color = colour;
-  m->mainTexture = std::move(texture);
-  return m;
+  auto made = std::make_shared<engine::Material>();
+  made->name = name;
+  made->shader = shader;
+  made->color = colour;
+  made->mainTexture = std::move(texture);
+  return made;
 }
 
 // ---- Interface icons and panels ------------------------------------------------------------
@@ -154,144 +164,154 @@ vec2 centred(float u, float v) {
   return {u * 2.0f - 1.0f, v * 2.0f - 1.0f};
 }
 
-bool insidePolygon(vec2 p, const vec2* points, int count) {
+// Whether `point` is inside the polygon of `count` corners (an even-odd crossing count).
+bool insidePolygon(vec2 point, const vec2* corners, int count) {
   bool inside = false;
   for (int i = 0, j = count - 1; i < count; j = i++) {
-    const vec2 a = points[i], b = points[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+    const vec2 a = corners[i], b = corners[j];
+    if ((a.y > point.y) != (b.y > point.y) &&
+        point.x < (b.x - a.x) * (point.y - a.y) / (b.y - a.y) + a.x)
       inside = !inside;
   }
   return inside;
 }
 
 struct StarOutline {
-  vec2 points[10];
+  vec2 corners[10];
   StarOutline() {
     for (int i = 0; i < 10; ++i) {
-      float a = kPi * 0.5f + kPi * static_cast<float>(i) / 5.0f;
-      float r = i % 2 == 0 ? 0.97f : 0.44f;
-      points[i] = {r * std::cos(a), r * std::sin(a) - 0.06f};
+      float angle = kPi * 0.5f + kPi * static_cast<float>(i) / 5.0f;
+      float reach = i % 2 == 0 ? 0.97f : 0.44f;
+      corners[i] = {reach * std::cos(angle), reach * std::sin(angle) - 0.06f};
     }
   }
 };
 
-bool insideStar(vec2 p) {
+bool insideStar(vec2 point) {
   static const StarOutline star;
-  return insidePolygon(p, star.points, 10);
+  return insidePolygon(point, star.corners, 10);
 }
 
-bool insideHeart(vec2 p) {
-  float x = p.x * 1.3f, y = p.y * 1.3f + 0.12f;
-  float a = x * x + y * y - 1.0f;
-  return a * a * a - x * x * y * y * y <= 0.0f;
+// Inside the heart curve (x² + y² - 1)³ - x² y³ <= 0, scaled and raised to fill the square.
+bool insideHeart(vec2 point) {
+  float x = point.x * 1.3f, y = point.y * 1.3f + 0.12f;
+  float circle = x * x + y * y - 1.0f;
+  return circle * circle * circle - x * x * y * y * y <= 0.0f;
 }
 
-bool insideTriangle(vec2 p, vec2 a, vec2 b, vec2 c) {
-  auto side = [](vec2 p0, vec2 p1, vec2 q) {
-    return (p1.x - p0.x) * (q.y - p0.y) - (p1.y - p0.y) * (q.x - p0.x);
+bool insideTriangle(vec2 point, vec2 a, vec2 b, vec2 c) {
+  // Which side of the edge from `from` to `to` a point is on, by the sign.
+  auto side = [](vec2 from, vec2 to, vec2 q) {
+    return (to.x - from.x) * (q.y - from.y) - (to.y - from.y) * (q.x - from.x);
   };
-  float d1 = side(a, b, p), d2 = side(b, c, p), d3 = side(c, a, p);
-  bool negative = d1 < 0 || d2 < 0 || d3<0, positive = d1> 0 || d2 > 0 || d3 > 0;
+  float sideAB = side(a, b, point), sideBC = side(b, c, point), sideCA = side(c, a, point);
+  bool negative = sideAB < 0 || sideBC < 0 || sideCA < 0;
+  bool positive = sideAB > 0 || sideBC > 0 || sideCA > 0;
   return !(negative && positive);
 }
 
-// Signed distance from `p` to a box of half-size `half` with corners rounded by `radius`.
-float roundedBoxDistance(vec2 p, vec2 half, float radius) {
-  vec2 q = glm::abs(p) - (half - vec2(radius));
-  return glm::length(glm::max(q, vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+// Signed distance from `point` to a box of half-size `half` with corners rounded by `radius`.
+float roundedBoxDistance(vec2 point, vec2 half, float radius) {
+  vec2 beyond = glm::abs(point) - (half - vec2(radius));
+  return glm::length(glm::max(beyond, vec2(0.0f))) + std::min(std::max(beyond.x, beyond.y), 0.0f) -
+         radius;
 }
 
-Color shaded(Color c, float amount) {
-  return {std::clamp(c.r + amount, 0.0f, 1.0f), std::clamp(c.g + amount, 0.0f, 1.0f),
-          std::clamp(c.b + amount, 0.0f, 1.0f), c.a};
+Color shaded(Color colour, float amount) {
+  return {std::clamp(colour.r + amount, 0.0f, 1.0f), std::clamp(colour.g + amount, 0.0f, 1.0f),
+          std::clamp(colour.b + amount, 0.0f, 1.0f), colour.a};
 }
 
 }  // namespace
 
-std::shared_ptr<engine::Texture> paintedTexture(const std::string& name, int w, int h,
+std::shared_ptr<engine::Texture> paintedTexture(const std::string& name, int width, int height,
                                                 const std::function<Color(float u, float v)>& shade,
                                                 int samples) {
-  auto t = engine::Texture::make(name, w, h, Color::clear());
+  auto texture = engine::Texture::make(name, width, height, Color::clear());
   samples = std::max(samples, 1);
   const float weight = 1.0f / static_cast<float>(samples * samples);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
-      for (int sy = 0; sy < samples; ++sy)
-        for (int sx = 0; sx < samples; ++sx) {
-          float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / samples) /
-                    static_cast<float>(w);
-          float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / samples) /
-                    static_cast<float>(h);
-          Color c = shade(u, v);
-          r += c.r * c.a;
-          g += c.g * c.a;
-          b += c.b * c.a;
-          a += c.a;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      // The samples' colours, weighted by their alpha, and the alpha they add up to.
+      float red = 0.0f, green = 0.0f, blue = 0.0f, alpha = 0.0f;
+      for (int sampleY = 0; sampleY < samples; ++sampleY)
+        for (int sampleX = 0; sampleX < samples; ++sampleX) {
+          float u = (static_cast<float>(x) + (static_cast<float>(sampleX) + 0.5f) / samples) /
+                    static_cast<float>(width);
+          float v = (static_cast<float>(y) + (static_cast<float>(sampleY) + 0.5f) / samples) /
+                    static_cast<float>(height);
+          Color colour = shade(u, v);
+          red += colour.r * colour.a;
+          green += colour.g * colour.a;
+          blue += colour.b * colour.a;
+          alpha += colour.a;
         }
-      if (a > 0.0f) t->setPixel(x, y, {r / a, g / a, b / a, a * weight});
+      if (alpha > 0.0f)
+        texture->setPixel(x, y, {red / alpha, green / alpha, blue / alpha, alpha * weight});
     }
-  t->revision = 0;
-  return t;
+  texture->revision = 0;
+  return texture;
 }
 
-std::shared_ptr<engine::Sprite> painted(const std::string& name, int w, int h,
+std::shared_ptr<engine::Sprite> painted(const std::string& name, int width, int height,
                                         const std::function<Color(float u, float v)>& shade) {
-  return engine::Sprite::fromTexture(name, paintedTexture(name, w, h, shade, 2));
+  return engine::Sprite::fromTexture(name, paintedTexture(name, width, height, shade, 2));
 }
 
-std::shared_ptr<engine::Sprite> roundedRect(const std::string& name, Color fill, int w, int h,
-                                            float radius, Color border, float borderWidth) {
-  const vec2 size(static_cast<float>(w), static_cast<float>(h));
+std::shared_ptr<engine::Sprite> roundedRect(const std::string& name, Color fill, int width,
+                                            int height, float radius, Color border,
+                                            float borderWidth) {
+  const vec2 size(static_cast<float>(width), static_cast<float>(height));
   radius = std::clamp(radius, 0.0f, std::min(size.x, size.y) * 0.5f);
-  return painted(name, w, h, [=](float u, float v) {
-    float d = roundedBoxDistance(vec2(u, v) * size - size * 0.5f, size * 0.5f, radius);
-    if (d > 0.0f) return Color::clear();
-    return border.a > 0.0f && d > -borderWidth ? border : fill;
+  return painted(name, width, height, [=](float u, float v) {
+    float edge = roundedBoxDistance(vec2(u, v) * size - size * 0.5f, size * 0.5f, radius);
+    if (edge > 0.0f) return Color::clear();
+    return border.a > 0.0f && edge > -borderWidth ? border : fill;
   });
 }
 
-std::shared_ptr<engine::Sprite> shadowedPanel(const std::string& name, Color fill, int w, int h,
-                                              float radius, Color border, float borderWidth,
-                                              float shadow) {
-  const vec2 size(static_cast<float>(w), static_cast<float>(h));
+std::shared_ptr<engine::Sprite> shadowedPanel(const std::string& name, Color fill, int width,
+                                              int height, float radius, Color border,
+                                              float borderWidth, float shadow) {
+  const vec2 size(static_cast<float>(width), static_cast<float>(height));
   const vec2 half = size * 0.5f - vec2(shadow);
   radius = std::clamp(radius, 0.0f, std::min(half.x, half.y));
   const vec2 lift{0.0f, shadow * 0.35f};
-  return painted(name, w, h, [=](float u, float v) {
-    const vec2 p = vec2(u, v) * size - size * 0.5f;
-    const float d = roundedBoxDistance(p - lift, half, radius);
-    if (d <= 0.0f) return border.a > 0.0f && d > -borderWidth ? border : fill;
+  return painted(name, width, height, [=](float u, float v) {
+    const vec2 point = vec2(u, v) * size - size * 0.5f;
+    const float edge = roundedBoxDistance(point - lift, half, radius);
+    if (edge <= 0.0f) return border.a > 0.0f && edge > -borderWidth ? border : fill;
     // The shadow: the same shape a little lower, fading out over `shadow` pixels.
-    const float s = roundedBoxDistance(p + lift, half, radius);
-    const float fade = shadow > 0.0f ? std::clamp(1.0f - s / shadow, 0.0f, 1.0f) : 0.0f;
+    const float shadowEdge = roundedBoxDistance(point + lift, half, radius);
+    const float fade = shadow > 0.0f ? std::clamp(1.0f - shadowEdge / shadow, 0.0f, 1.0f) : 0.0f;
     return Color::rgba8(8, 2, 24).withAlpha(0.5f * fade * fade);
   });
 }
 
-std::shared_ptr<engine::Sprite> buttonFace(const std::string& name, Color colour, int w, int h) {
-  const vec2 size(static_cast<float>(w), static_cast<float>(h));
+std::shared_ptr<engine::Sprite> buttonFace(const std::string& name, Color colour, int width,
+                                           int height) {
+  const vec2 size(static_cast<float>(width), static_cast<float>(height));
   const float shadow = std::max(2.0f, size.y * 0.08f);
   const vec2 half = size * 0.5f - vec2(shadow);
   const float radius = half.y;
   const float lip = size.y * 0.07f;
-  return painted(name, w, h, [=](float u, float v) {
-    const vec2 p = vec2(u, v) * size - size * 0.5f;
+  return painted(name, width, height, [=](float u, float v) {
+    const vec2 point = vec2(u, v) * size - size * 0.5f;
     const vec2 up{0.0f, shadow * 0.4f};
-    const float d = roundedBoxDistance(p - up, half, radius);
-    if (d <= 0.0f) {
+    const float edge = roundedBoxDistance(point - up, half, radius);
+    if (edge <= 0.0f) {
       // The face, lit from above, with a darker lip where the pill meets the ground.
-      const float height = (p.y - up.y + half.y) / (2.0f * half.y);
-      const float faceD = roundedBoxDistance(p - up - vec2(0.0f, lip * 0.5f),
-                                             half - vec2(0.0f, lip * 0.5f), radius);
-      if (faceD > 0.0f) return shaded(colour, -0.16f);
-      Color c = shaded(colour, -0.05f + 0.14f * height);
+      const float rise = (point.y - up.y + half.y) / (2.0f * half.y);
+      const float faceEdge = roundedBoxDistance(point - up - vec2(0.0f, lip * 0.5f),
+                                                half - vec2(0.0f, lip * 0.5f), radius);
+      if (faceEdge > 0.0f) return shaded(colour, -0.16f);
+      Color face = shaded(colour, -0.05f + 0.14f * rise);
       // A soft highlight across the upper part.
-      if (height > 0.55f && d < -size.y * 0.12f) c = shaded(c, 0.05f);
-      return c;
+      if (rise > 0.55f && edge < -size.y * 0.12f) face = shaded(face, 0.05f);
+      return face;
     }
-    const float s = roundedBoxDistance(p + up, half, radius);
-    const float fade = std::clamp(1.0f - s / shadow, 0.0f, 1.0f);
+    const float shadowEdge = roundedBoxDistance(point + up, half, radius);
+    const float fade = std::clamp(1.0f - shadowEdge / shadow, 0.0f, 1.0f);
     return Color::rgba8(8, 2, 24).withAlpha(0.45f * fade * fade);
   });
 }
@@ -299,9 +319,9 @@ std::shared_ptr<engine::Sprite> buttonFace(const std::string& name, Color colour
 std::shared_ptr<engine::Sprite> starIcon(const std::string& name, Color fill, int size,
                                          Color outline) {
   return painted(name, size, size, [=](float u, float v) {
-    vec2 p = centred(u, v);
-    if (!insideStar(p)) return Color::clear();
-    if (outline.a > 0.0f && !insideStar(p / 0.8f)) return outline;
+    vec2 point = centred(u, v);
+    if (!insideStar(point)) return Color::clear();
+    if (outline.a > 0.0f && !insideStar(point / 0.8f)) return outline;
     return fill;
   });
 }
@@ -309,9 +329,9 @@ std::shared_ptr<engine::Sprite> starIcon(const std::string& name, Color fill, in
 std::shared_ptr<engine::Sprite> heartIcon(const std::string& name, Color colour, int size,
                                           bool filled) {
   return painted(name, size, size, [=](float u, float v) {
-    vec2 p = centred(u, v);
-    if (!insideHeart(p)) return Color::clear();
-    if (!filled && insideHeart((p - vec2(0.0f, 0.05f)) / 0.72f + vec2(0.0f, 0.05f)))
+    vec2 point = centred(u, v);
+    if (!insideHeart(point)) return Color::clear();
+    if (!filled && insideHeart((point - vec2(0.0f, 0.05f)) / 0.72f + vec2(0.0f, 0.05f)))
       return Color::clear();
     return colour;
   });
@@ -320,14 +340,14 @@ std::shared_ptr<engine::Sprite> heartIcon(const std::string& name, Color colour,
 std::shared_ptr<engine::Sprite> vinylDisc(const std::string& name, Color label, int size) {
   const Color vinyl = Color::rgba8(24, 22, 32);
   return painted(name, size, size, [=](float u, float v) {
-    vec2 p = centred(u, v);
-    float r = glm::length(p);
-    if (r > 0.98f || r < 0.06f) return Color::clear();
-    if (r < 0.34f) return r > 0.31f ? shaded(label, -0.25f) : label;
-    float angle = std::atan2(p.y, p.x);
+    vec2 point = centred(u, v);
+    float reach = glm::length(point);
+    if (reach > 0.98f || reach < 0.06f) return Color::clear();
+    if (reach < 0.34f) return reach > 0.31f ? shaded(label, -0.25f) : label;
+    float angle = std::atan2(point.y, point.x);
     float sheen = std::pow(std::max(0.0f, std::cos(2.0f * (angle - 0.7f))), 10.0f) * 0.22f;
-    float groove = 0.035f * std::sin(r * 120.0f);
-    float rim = r > 0.94f ? 0.08f : 0.0f;
+    float groove = 0.035f * std::sin(reach * 120.0f);
+    float rim = reach > 0.94f ? 0.08f : 0.0f;
     return shaded(vinyl, sheen + groove + rim);
   });
 }
@@ -335,27 +355,27 @@ std::shared_ptr<engine::Sprite> vinylDisc(const std::string& name, Color label, 
 std::shared_ptr<engine::Sprite> roundIcon(const std::string& name, Color back, Color mark, int size,
                                           IconMark kind) {
   return painted(name, size, size, [=](float u, float v) {
-    vec2 p = centred(u, v);
-    float r = glm::length(p);
-    if (r > 0.97f) return Color::clear();
+    vec2 point = centred(u, v);
+    float reach = glm::length(point);
+    if (reach > 0.97f) return Color::clear();
     bool onMark = false;
     switch (kind) {
       case IconMark::Play:
-        onMark = insideTriangle(p, {-0.26f, -0.42f}, {0.46f, 0.0f}, {-0.26f, 0.42f});
+        onMark = insideTriangle(point, {-0.26f, -0.42f}, {0.46f, 0.0f}, {-0.26f, 0.42f});
         break;
       case IconMark::Video:
-        onMark = roundedBoxDistance(p - vec2(-0.17f, 0.0f), {0.33f, 0.27f}, 0.08f) <= 0.0f ||
-                 insideTriangle(p, {0.2f, 0.0f}, {0.55f, -0.27f}, {0.55f, 0.27f});
+        onMark = roundedBoxDistance(point - vec2(-0.17f, 0.0f), {0.33f, 0.27f}, 0.08f) <= 0.0f ||
+                 insideTriangle(point, {0.2f, 0.0f}, {0.55f, -0.27f}, {0.55f, 0.27f});
         break;
       case IconMark::Close: {
-        vec2 a{(p.x + p.y) * 0.7071f, (p.x - p.y) * 0.7071f};
-        onMark = (std::abs(a.x) < 0.45f && std::abs(a.y) < 0.09f) ||
-                 (std::abs(a.y) < 0.45f && std::abs(a.x) < 0.09f);
+        vec2 turned{(point.x + point.y) * 0.7071f, (point.x - point.y) * 0.7071f};  // by 45 degrees
+        onMark = (std::abs(turned.x) < 0.45f && std::abs(turned.y) < 0.09f) ||
+                 (std::abs(turned.y) < 0.45f && std::abs(turned.x) < 0.09f);
         break;
       }
     }
     if (onMark) return mark;
-    return r > 0.9f ? shaded(back, -0.12f) : back;
+    return reach > 0.9f ? shaded(back, -0.12f) : back;
   });
 }
 
@@ -365,22 +385,22 @@ std::shared_ptr<engine::Sprite> arcRing(const std::string& name, Color colour, i
   const float sweep = sweepDegrees * kPi / 180.0f;
   const vec2 start{0.0f, mid}, end{mid * std::sin(sweep), mid * std::cos(sweep)};
   return painted(name, size, size, [=](float u, float v) {
-    vec2 p = centred(u, v);
-    float r = glm::length(p);
-    if (std::abs(r - mid) > half) return Color::clear();
-    float angle = std::atan2(p.x, p.y);  // 0 at the top, growing clockwise
+    vec2 point = centred(u, v);
+    float reach = glm::length(point);
+    if (std::abs(reach - mid) > half) return Color::clear();
+    float angle = std::atan2(point.x, point.y);  // 0 at the top, growing clockwise
     if (angle < 0.0f) angle += 2.0f * kPi;
     bool onArc = sweepDegrees >= 360.0f || angle <= sweep;
-    bool onEnd = glm::distance(p, start) <= half || glm::distance(p, end) <= half;
+    bool onEnd = glm::distance(point, start) <= half || glm::distance(point, end) <= half;
     return onArc || onEnd ? colour : Color::clear();
   });
 }
 
 std::shared_ptr<engine::Sprite> glow(const std::string& name, Color colour, int size) {
   return painted(name, size, size, [=](float u, float v) {
-    float r = glm::length(centred(u, v));
-    if (r >= 1.0f) return Color::clear();
-    float fade = (1.0f - r) * (1.0f - r);
+    float reach = glm::length(centred(u, v));
+    if (reach >= 1.0f) return Color::clear();
+    float fade = (1.0f - reach) * (1.0f - reach);
     return colour.withAlpha(colour.a * fade);
   });
 }

@@ -33,8 +33,8 @@ std::shared_ptr<engine::Texture> flat(const std::string& name, Color colour, int
 std::shared_ptr<engine::Texture> stripes(const std::string& name, Color a, Color b, int bands);
 // A vertical gradient from `bottom` to `top`.
 std::shared_ptr<engine::Texture> gradient(const std::string& name, Color bottom, Color top);
-std::shared_ptr<engine::Sprite> sprite(const std::string& name, Color colour, int w = 64,
-                                       int h = 64);
+std::shared_ptr<engine::Sprite> sprite(const std::string& name, Color colour, int width = 64,
+                                       int height = 64);
 // A round badge sprite (a filled disc with a soft edge).
 std::shared_ptr<engine::Sprite> disc(const std::string& name, Color colour, int size = 64);
 
@@ -48,26 +48,28 @@ std::shared_ptr<engine::Material> material(const std::string& name, engine::Shad
 // A sprite painted from `shade(u, v)`: the colour at a point of the unit square (u across from
 // the left, v up from the bottom), with alpha 0 outside the shape. Each pixel averages 2 x 2
 // samples, so edges are smooth.
-std::shared_ptr<engine::Sprite> painted(const std::string& name, int w, int h,
+std::shared_ptr<engine::Sprite> painted(const std::string& name, int width, int height,
                                         const std::function<Color(float u, float v)>& shade);
 // The same painting as a texture, with `samples` x `samples` samples a pixel (1 for smooth
 // gradients, which need no smoothing).
-std::shared_ptr<engine::Texture> paintedTexture(const std::string& name, int w, int h,
+std::shared_ptr<engine::Texture> paintedTexture(const std::string& name, int width, int height,
                                                 const std::function<Color(float u, float v)>& shade,
                                                 int samples = 2);
 // A rectangle with rounded corners of `radius` pixels, optionally with a border inside its edge.
-std::shared_ptr<engine::Sprite> roundedRect(const std::string& name, Color fill, int w, int h,
-                                            float radius, Color border = Color::clear(),
+std::shared_ptr<engine::Sprite> roundedRect(const std::string& name, Color fill, int width,
+                                            int height, float radius, Color border = Color::clear(),
                                             float borderWidth = 0.0f);
 // A panel: a rounded rectangle of `radius` pixels, optionally with a border inside its edge, over
 // a soft drop shadow that falls `shadow` pixels below it. The panel keeps `shadow` pixels clear
 // round it for the shadow, so it shows a little smaller than the sprite.
-std::shared_ptr<engine::Sprite> shadowedPanel(const std::string& name, Color fill, int w, int h,
-                                              float radius, Color border = Color::clear(),
+std::shared_ptr<engine::Sprite> shadowedPanel(const std::string& name, Color fill, int width,
+                                              int height, float radius,
+                                              Color border = Color::clear(),
                                               float borderWidth = 0.0f, float shadow = 6.0f);
 // A button face: a rounded pill in `colour`, lighter toward the top, with a darker lip along
 // its foot and a soft shadow under it.
-std::shared_ptr<engine::Sprite> buttonFace(const std::string& name, Color colour, int w, int h);
+std::shared_ptr<engine::Sprite> buttonFace(const std::string& name, Color colour, int width,
+                                           int height);
 // A five-pointed star filling the square, with an optional outline.
 std::shared_ptr<engine::Sprite> starIcon(const std::string& name, Color fill, int size,
                                          Color outline = Color::clear());

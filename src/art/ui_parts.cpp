@@ -11,7 +11,6 @@
 #include "engine/ui_rect.h"
 #include "engine/ui_text.h"
 #include "engine/world.h"
-#include "widgets/btn_click_play_sound.h"
 
 namespace scenes {
 
@@ -61,33 +60,6 @@ engine::Text& label(engine::World& w, const std::string& name, engine::SceneObje
   return t;
 }
 
-engine::Button& captionedButton(engine::World& w, const std::string& name,
-                                engine::SceneObject& parent, engine::vec2 anchor,
-                                engine::vec2 position, engine::vec2 size,
-                                std::shared_ptr<engine::Sprite> sprite,
-                                const std::string& caption) {
-  engine::SceneObject& o = uiElement(w, name, parent, anchor, position, size);
-  o.addComponent<engine::Image>(std::move(sprite));
-  auto& b = o.addComponent<engine::Button>();
-  o.addComponent<BtnClickPlaySound>();
-  // The caption keeps inside the face the sprite draws (its rounded ends and its shadow take
-  // the rest); a longer caption shrinks to fit.
-  if (!caption.empty())
-    label(w, "caption", o, {0, 0}, {size.x * 0.82f, size.y}, caption,
-          static_cast<int>(size.y * 0.4f));
-  return b;
-}
-
-engine::Button& button(engine::World& w, const std::string& name, engine::SceneObject& parent,
-                       engine::vec2 anchor, engine::vec2 position, engine::vec2 size,
-                       std::shared_ptr<engine::Sprite> sprite, const std::string& caption,
-                       const std::string& handlerName, std::function<void()> handler) {
-  engine::Button& b =
-      captionedButton(w, name, parent, anchor, position, size, std::move(sprite), caption);
-  b.onClick.add(handlerName, std::move(handler));
-  return b;
-}
-
 engine::SceneObject& imageElement(engine::World& w, const std::string& name,
                                   engine::SceneObject& parent, engine::vec2 position,
                                   engine::vec2 size, std::shared_ptr<engine::Sprite> sprite) {
@@ -108,11 +80,9 @@ engine::Text& textElement(engine::World& w, const std::string& name, engine::Sce
 
 engine::Button& imageButton(engine::World& w, const std::string& name, engine::SceneObject& parent,
                             engine::vec2 position, engine::vec2 size,
-                            std::shared_ptr<engine::Sprite> sprite, bool pressFeedback) {
+                            std::shared_ptr<engine::Sprite> sprite) {
   engine::SceneObject& o = imageElement(w, name, parent, position, size, std::move(sprite));
-  auto& b = o.addComponent<engine::Button>();
-  if (pressFeedback) o.addComponent<BtnClickPlaySound>();
-  return b;
+  return o.addComponent<engine::Button>();
 }
 
 }  // namespace scenes

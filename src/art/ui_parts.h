@@ -1,6 +1,6 @@
 #pragma once
-// Building blocks of the scenes' interfaces: positioned UI elements, images, labels, buttons bound
-// to a named handler, one-state animators.
+// Building blocks of the scenes' interfaces: positioned UI elements, images, labels, plain image
+// buttons, one-state animators. The buttons with press feedback are widgets (widgets/buttons.h).
 
 #include <functional>
 #include <memory>
@@ -45,19 +45,6 @@ engine::Text& label(engine::World& w, const std::string& name, engine::SceneObje
                     engine::vec2 position, engine::vec2 size, const std::string& text, int fontSize,
                     bool bold = true);
 
-// A button with an image and a caption (its first child, when there is one) that clicks and
-// shrinks a little while pressed; the caller binds its handlers.
-engine::Button& captionedButton(engine::World& w, const std::string& name,
-                                engine::SceneObject& parent, engine::vec2 anchor,
-                                engine::vec2 position, engine::vec2 size,
-                                std::shared_ptr<engine::Sprite> sprite, const std::string& caption);
-
-// The same button, whose click runs `handler` under the name `handlerName`.
-engine::Button& button(engine::World& w, const std::string& name, engine::SceneObject& parent,
-                       engine::vec2 anchor, engine::vec2 position, engine::vec2 size,
-                       std::shared_ptr<engine::Sprite> sprite, const std::string& caption,
-                       const std::string& handlerName, std::function<void()> handler);
-
 // An image at `position` from `parent`'s centre that takes pointers, so nothing beneath it does.
 engine::SceneObject& imageElement(engine::World& w, const std::string& name,
                                   engine::SceneObject& parent, engine::vec2 position,
@@ -70,10 +57,10 @@ engine::Text& textElement(engine::World& w, const std::string& name, engine::Sce
                           engine::TextAlignment alignment = engine::TextAlignment::Center,
                           bool bold = true);
 
-// A button that is an image alone, at `position` from `parent`'s centre; the caller binds its
-// handlers. With `pressFeedback` it clicks and shrinks a little while pressed.
+// A button that is an image alone, at `position` from `parent`'s centre, without press feedback
+// (widgets/buttons.h makes the ones with); the caller binds its handlers.
 engine::Button& imageButton(engine::World& w, const std::string& name, engine::SceneObject& parent,
                             engine::vec2 position, engine::vec2 size,
-                            std::shared_ptr<engine::Sprite> sprite, bool pressFeedback);
+                            std::shared_ptr<engine::Sprite> sprite);
 
 }  // namespace scenes

@@ -9,6 +9,7 @@
 #include "art/palette.h"
 #include "art/ui_parts.h"
 #include "boot/loadding.h"
+#include "catalogue/sound_manager.h"
 #include "engine/camera.h"
 #include "engine/ui_animator.h"
 #include "engine/ui_canvas.h"
@@ -54,8 +55,8 @@ void buildBootScene(World& w) {
   auto& beat = glow.addComponent<engine::UiAnimator>();
   beat.addState({"pulse", 0.8f, true,
                  [&glow](float t) {
-                   float s = 1.0f + 0.08f * std::sin(t * 6.2831853f);
-                   glow.setLocalScale({s, s, 1.0f});
+                   float scale = 1.0f + 0.08f * std::sin(t * 6.2831853f);
+                   glow.setLocalScale({scale, scale, 1.0f});
                  },
                  ""});
   picture(w, "Disc", canvasObject, {0.5f, 0.5f}, {0, 260}, {520, 520}, look.disc)
@@ -75,7 +76,8 @@ void buildBootScene(World& w) {
   hintRect->setAnchoredPosition({0, 220});
   hint.setColor(palette::kLavender);
 
-  w.createObject("Loadding").addComponent<Loadding>();
+  w.createObject("Loadding").addComponent<Loadding>().musicPlayer =
+      w.appServices().find<SoundManager>();
 }
 
 }  // namespace scenes

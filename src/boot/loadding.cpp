@@ -19,8 +19,7 @@ void Loadding::onStart() {
 
 engine::Routine Loadding::delayLoadScene() {
   co_await engine::waitSeconds(kWaitSeconds);
-  SoundManager* player = SoundManager::Instance;
-  DataSong* data = player ? player->dataSong.get() : nullptr;
+  DataSong* data = musicPlayer ? musicPlayer->dataSong.get() : nullptr;
   if (!data) log().write("Loadding: no music player with a catalogue; no unlock types are stored");
   int firstPlayable = -1;
   if (data) {

@@ -7,9 +7,14 @@
 #include "engine/component.h"
 #include "engine/routine.h"
 
+class SoundManager;
+
 class Loadding : public engine::Component {
  public:
   static constexpr double kWaitSeconds = 3.0;
+
+  // The music player that holds the catalogue; set by the scene's builder.
+  SoundManager* musicPlayer = nullptr;
 
  protected:
   void onStart() override;

@@ -21,8 +21,8 @@ constexpr int kSampleRate = 44100;
 
 // The counted beat nearest `tap`, within the match window: its index, or -1.
 int nearestCountedBeat(double tap) {
-  const double beat = 60.0 / CalibrationController::kBpm;
-  const int index = static_cast<int>(std::lround(tap / beat)) - 1;
+  const double beatSeconds = 60.0 / CalibrationController::kBpm;
+  const int index = static_cast<int>(std::lround(tap / beatSeconds)) - 1;
   if (index < CalibrationController::kCountIn || index >= CalibrationController::kClicks) return -1;
   return std::fabs(tap - CalibrationController::clickTime(index)) <=
                  CalibrationController::kMatchWindow
@@ -45,39 +45,39 @@ namespace {
 
 // How late each counted tap came: one tap per beat, the first one near it.
 std::vector<double> latenessOfCountedTaps(const std::vector<double>& taps) {
-  std::vector<double> late;
-  std::vector<bool> used(CalibrationController::kClicks, false);
+  std::vector<double> lateness;
+  std::vector<bool> tapped(CalibrationController::kClicks, false);
   for (double tap : taps) {
     const int beat = nearestCountedBeat(tap);
-    if (beat < 0 || used[static_cast<std::size_t>(beat)]) continue;
-    used[static_cast<std::size_t>(beat)] = true;
-    late.push_back(tap - CalibrationController::clickTime(beat));
+    if (beat < 0 || tapped[static_cast<std::size_t>(beat)]) continue;
+    tapped[static_cast<std::size_t>(beat)] = true;
+    lateness.push_back(tap - CalibrationController::clickTime(beat));
   }
-  return late;
+  return lateness;
 }
 
 }  // namespace
 
 std::optional<int> CalibrationController::offsetFromTaps(const std::vector<double>& taps) {
-  std::vector<double> late = latenessOfCountedTaps(taps);
-  if (static_cast<int>(late.size()) < kFewestTaps) return std::nullopt;
-  std::sort(late.begin(), late.end());
-  const std::size_t n = late.size();
-  const double median = n % 2 ? late[n / 2] : (late[n / 2 - 1] + late[n / 2]) / 2.0;
+  std::vector<double> lateness = latenessOfCountedTaps(taps);
+  if (static_cast<int>(lateness.size()) < kFewestTaps) return std::nullopt;
+  std::sort(lateness.begin(), lateness.end());
+  const std::size_t count = lateness.size();
+  const double median =
+      count % 2 ? lateness[count / 2] : (lateness[count / 2 - 1] + lateness[count / 2]) / 2.0;
   return static_cast<int>(std::lround(median * 1000.0));
 }
 
 float CalibrationController::pulseStrength(double heard) {
-  // The click last heard, if any.
-  int last = -1;
-  for (int i = 0; i < kClicks && heard >= clickTime(i); ++i) last = i;
-  if (last < 0) return 0.0f;
-  const double fading = 1.0 - (heard - clickTime(last)) / kPulseSeconds;
+  int lastClick = -1;  // the click last heard, if any
+  for (int i = 0; i < kClicks && heard >= clickTime(i); ++i) lastClick = i;
+  if (lastClick < 0) return 0.0f;
+  const double fading = 1.0 - (heard - clickTime(lastClick)) / kPulseSeconds;
   return fading <= 0.0 ? 0.0f : static_cast<float>(fading * fading);
 }
 
 void CalibrationController::onStart() {
-  if (SoundManager::Instance) SoundManager::Instance->StopMusic();
+  if (musicPlayer) musicPlayer->StopMusic();
   if (padGlow) glowAlpha_ = padGlow->color().a;
   const int stored = PlayerPrefsController::audioOffsetMs();
   showOffset(stored);
@@ -122,8 +122,8 @@ void CalibrationController::onFrame() {
       beatLabel->text = beat < kCountIn ? std::to_string(kCountIn - beat) : "\xe2\x97\x8f";
     if (prompt && beat == kCountIn - 1) prompt->text = "Tap on every click!";
   }
-  const bool over = now >= clickTime(kClicks - 1) + 0.6 || (!metronome->isPlaying() && beat >= 0);
-  if (over) finish();
+  const bool ended = now >= clickTime(kClicks - 1) + 0.6 || (!metronome->isPlaying() && beat >= 0);
+  if (ended) finish();
 }
 
 void CalibrationController::btnTapClick() {

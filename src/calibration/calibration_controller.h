@@ -19,6 +19,7 @@ class Image;
 class SceneObject;
 class Text;
 }  // namespace engine
+class SoundManager;
 
 class CalibrationController : public engine::Component {
  public:
@@ -43,6 +44,8 @@ class CalibrationController : public engine::Component {
   // hears it): 1 on a click, easing out to 0 by kPulseSeconds after it; 0 before the first.
   static float pulseStrength(double heard);
 
+  // Set by the scene's builder.
+  SoundManager* musicPlayer = nullptr;  // its music stops when the screen opens
   engine::AudioSource* metronome = nullptr;
   engine::Text* prompt = nullptr;  // what to do now
   engine::Text* offsetLabel = nullptr;
@@ -50,6 +53,8 @@ class CalibrationController : public engine::Component {
   engine::Text* beatLabel = nullptr;        // the count-in's numbers, and a mark on each beat
   engine::SceneObject* pulsePad = nullptr;  // the pad with its ring, scaled by the pulse
   engine::Image* padGlow = nullptr;         // brightened by the pulse
+  engine::Text* musicVolumeLabel = nullptr;
+  engine::Text* effectsVolumeLabel = nullptr;
 
   void btnTapClick();
   void btnRedoClick();
@@ -58,9 +63,6 @@ class CalibrationController : public engine::Component {
   // Each tap turns the volume down a quarter, from none back to full.
   void btnMusicVolumeClick();
   void btnEffectsVolumeClick();
-
-  engine::Text* musicVolumeLabel = nullptr;
-  engine::Text* effectsVolumeLabel = nullptr;
   // The volumes' captions: "MUSIC 75%".
   void showVolumes();
 

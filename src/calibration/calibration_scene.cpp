@@ -13,6 +13,7 @@
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
 #include "engine/world.h"
+#include "widgets/buttons.h"
 
 namespace scenes {
 
@@ -51,13 +52,15 @@ const CalibrationArt& calibrationArt() {
 
 void buildCalibrationScene(World& w) {
   const CalibrationArt& look = calibrationArt();
+  SoundManager* player = w.appServices().find<SoundManager>();
   SceneObject& canvas = screenCanvas(w, Color::rgba8(14, 10, 40), look.background, true);
 
   SceneObject& root = w.createObject("Calibration");
   auto& metronome = root.addComponent<engine::AudioSource>();
-  if (SoundManager::Instance) metronome.setClip(SoundManager::Instance->metronome);
+  if (player) metronome.setClip(player->metronome);
   root.setActive(false);
   auto& controller = root.addComponent<CalibrationController>();
+  controller.musicPlayer = player;
   controller.metronome = &metronome;
 
   label(w, "Title", canvas, {0, 800}, {1000, 110}, "AUDIO SYNC", 86);
@@ -78,7 +81,8 @@ void buildCalibrationScene(World& w) {
   ringImage->fillMethod = engine::FillMethod::Radial360;
   ringImage->fillOrigin = 2;
   controller.progress = ringImage;
-  engine::Button& pad = imageButton(w, "btnTap", padGroup, {0, 0}, {480, 480}, look.pad, true);
+  engine::Button& pad =
+      feedbackImageButton(w, player, "btnTap", padGroup, {0, 0}, {480, 480}, look.pad);
   pad.onClick.add("btnTapClick", [&controller] { controller.btnTapClick(); });
   controller.beatLabel = &label(w, "Beat", canvas, {0, 470}, {300, 110}, "", 96);
 
@@ -89,23 +93,22 @@ void buildCalibrationScene(World& w) {
       .setColor(Color::rgba8(200, 190, 255));
 
   // The volumes: each tap turns one down a quarter, from none back to full.
-  engine::Button& music = button(w, "btnMusicVolume", canvas, {0.5f, 0.5f}, {-250, -440}, {420, 90},
-                                 look.small, "MUSIC 100%", "btnMusicVolumeClick",
-                                 [&controller] { controller.btnMusicVolumeClick(); });
-  engine::Button& effects = button(w, "btnEffectsVolume", canvas, {0.5f, 0.5f}, {250, -440},
-                                   {420, 90}, look.small, "EFFECTS 100%", "btnEffectsVolumeClick",
-                                   [&controller] { controller.btnEffectsVolumeClick(); });
-  for (engine::Button* b : {&music, &effects}) {
-    engine::Text* caption = b->object().child(0)->getComponent<engine::Text>();
-    caption->fontSize = 40;
-    (b == &music ? controller.musicVolumeLabel : controller.effectsVolumeLabel) = caption;
-  }
+  controller.musicVolumeLabel =
+      &buttonWithCaption(w, player, "btnMusicVolume", canvas, {0.5f, 0.5f}, {-250, -440}, {420, 90},
+                         look.small, "MUSIC 100%", 40, "btnMusicVolumeClick",
+                         [&controller] { controller.btnMusicVolumeClick(); })
+           .caption;
+  controller.effectsVolumeLabel =
+      &buttonWithCaption(w, player, "btnEffectsVolume", canvas, {0.5f, 0.5f}, {250, -440},
+                         {420, 90}, look.small, "EFFECTS 100%", 40, "btnEffectsVolumeClick",
+                         [&controller] { controller.btnEffectsVolumeClick(); })
+           .caption;
 
-  button(w, "btnRedo", canvas, {0.5f, 0.5f}, {-250, -600}, {420, 150}, look.accent, "REDO",
+  button(w, player, "btnRedo", canvas, {0.5f, 0.5f}, {-250, -600}, {420, 150}, look.accent, "REDO",
          "btnRedoClick", [&controller] { controller.btnRedoClick(); });
-  button(w, "btnReset", canvas, {0.5f, 0.5f}, {250, -600}, {420, 150}, look.card, "RESET",
+  button(w, player, "btnReset", canvas, {0.5f, 0.5f}, {250, -600}, {420, 150}, look.card, "RESET",
          "btnResetClick", [&controller] { controller.btnResetClick(); });
-  button(w, "btnBack", canvas, {0.5f, 0.5f}, {0, -790}, {420, 140}, look.card, "BACK",
+  button(w, player, "btnBack", canvas, {0.5f, 0.5f}, {0, -790}, {420, 140}, look.card, "BACK",
          "btnBackClick", [&controller] { controller.btnBackClick(); });
 
   root.setActive(true);

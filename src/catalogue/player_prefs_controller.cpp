@@ -14,9 +14,10 @@ engine::SettingsStore& store() {
 }
 
 // The number a song's keys carry: its own progress key when it has one (a song the player
-// imported), else its catalogue index.
+// imported), else its catalogue index. The catalogue is the music player's, among the services
+// of the same World.
 int keyNumber(int idmusic) {
-  const SoundManager* player = SoundManager::Instance;
+  const SoundManager* player = engine::World::current()->appServices().find<SoundManager>();
   const Song* song = player ? player->song(idmusic) : nullptr;
   return song && song->progressKey >= 0 ? song->progressKey : idmusic;
 }

@@ -3,16 +3,12 @@
 #include "engine/scene_object.h"
 #include "engine/world.h"
 
-SoundManager* SoundManager::Instance = nullptr;
-
 void SoundManager::onCreate() {
-  Instance = this;
   world().appServices().provide(*this);
   object().dontDestroyOnLoad();
 }
 
 void SoundManager::onDestroy() {
-  if (Instance == this) Instance = nullptr;
   world().appServices().withdraw(*this);
 }
 
@@ -26,10 +22,10 @@ int SoundManager::songCount() const {
 }
 
 void SoundManager::PlayMusic(int index, bool loop) {
-  if (index == idOldPlaying) return;
+  if (index == songHandedOver_) return;
   const Song* chosen = song(index);
   if (!music || !chosen) return;
-  idOldPlaying = index;
+  songHandedOver_ = index;
   music->setClip(chosen->audio);
   music->play();
   music->setLoop(loop);
@@ -43,8 +39,9 @@ void SoundManager::StopMusic() {
 
 void SoundManager::addPendingStart(engine::RoutineHandle start) {
   // Starts that have run, or ended with their scene, are let go.
-  std::erase_if(pendingStarts_,
-                [this](engine::RoutineHandle h) { return !world().routines().running(h); });
+  std::erase_if(pendingStarts_, [this](engine::RoutineHandle pending) {
+    return !world().routines().running(pending);
+  });
   pendingStarts_.push_back(start);
 }
 

@@ -2,6 +2,9 @@
 // The menu music player: the one object that lives as long as the application. It holds the
 // song catalogue, plays song previews (song list, result panel) and the button-click sound. The
 // run itself plays its song through the beat track's own source.
+//
+// It offers itself to its World's services when it is made; each scene's builder fetches it there
+// and hands it to the parts that use it.
 
 #include <memory>
 #include <vector>
@@ -13,19 +16,21 @@
 
 class SoundManager : public engine::Component {
  public:
-  static SoundManager* Instance;
-
-  std::shared_ptr<DataSong> dataSong;
+  // Set by the app when it makes the player.
+  std::shared_ptr<DataSong> dataSong;  // the song catalogue
   engine::AudioSource* buttonClick = nullptr;
   engine::AudioSource* music = nullptr;
-  int idOldPlaying = -1;
   // The audio calibration's metronome (none when its sound file was not found).
   engine::AudioClipRef metronome;
 
   // Plays catalogue song `index` on `music` from its start, unless it is the song last handed
   // over: a request for that one neither restarts it nor changes its loop flag, even if it was
-  // stopped meanwhile (the song list sets idOldPlaying to -1 to force a new start).
+  // stopped meanwhile (forgetSongHandedOver forces a new start).
   void PlayMusic(int index, bool loop);
+  // The catalogue index of the song last handed to `music`; -1 when none.
+  int songHandedOver() const { return songHandedOver_; }
+  // The next PlayMusic starts its song whichever it is (the song list asks so on each entry).
+  void forgetSongHandedOver() { songHandedOver_ = -1; }
   // Catalogue song `index`, or nullptr outside the catalogue (or without one).
   const Song* song(int index) const;
   int songCount() const;
@@ -46,5 +51,6 @@ class SoundManager : public engine::Component {
   void onDestroy() override;
 
  private:
+  int songHandedOver_ = -1;
   std::vector<engine::RoutineHandle> pendingStarts_;
 };

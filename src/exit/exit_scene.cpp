@@ -17,6 +17,7 @@
 #include "engine/ui_text.h"
 #include "engine/world.h"
 #include "exit/thankyou_controller.h"
+#include "services/admod_controller.h"
 #include "widgets/ballon_head.h"
 
 namespace scenes {
@@ -55,8 +56,8 @@ void buildExitScene(World& w) {
   auto& beat = heart.addComponent<engine::UiAnimator>();
   beat.addState({"pulse", 0.6f, true,
                  [&heart](float t) {
-                   float s = 1.0f + 0.1f * std::max(0.0f, std::sin(t * 6.2831853f));
-                   heart.setLocalScale({s, s, 1.0f});
+                   float scale = 1.0f + 0.1f * std::max(0.0f, std::sin(t * 6.2831853f));
+                   heart.setLocalScale({scale, scale, 1.0f});
                  },
                  ""});
 
@@ -67,7 +68,8 @@ void buildExitScene(World& w) {
   picture(w, "Disc", canvasObject, {0.5f, 0.0f}, {0, 300}, {160, 160}, look.disc)
       .addComponent<BallonHead>();
 
-  w.createObject("ThankyouController").addComponent<ThankyouController>();
+  w.createObject("ThankyouController").addComponent<ThankyouController>().adService =
+      w.appServices().find<AdmodController>();
 }
 
 }  // namespace scenes

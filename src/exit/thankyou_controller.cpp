@@ -5,7 +5,7 @@
 #include "services/admod_controller.h"
 
 void ThankyouController::onStart() {
-  if (AdmodController::instance) AdmodController::instance->ShowInterstitial();
+  if (adService) adService->ShowInterstitial();
   startRoutine(QuitGame(kQuitSeconds));
 }
 

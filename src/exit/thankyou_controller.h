@@ -5,9 +5,14 @@
 #include "engine/component.h"
 #include "engine/routine.h"
 
+class AdmodController;
+
 class ThankyouController : public engine::Component {
  public:
   static constexpr double kQuitSeconds = 3.0;
+
+  // Set by the scene's builder; none: no interstitial.
+  AdmodController* adService = nullptr;
 
  protected:
   void onStart() override;

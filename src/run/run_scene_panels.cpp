@@ -22,6 +22,7 @@
 #include "run/hud/ui_gameplay_controller.h"
 #include "run/run_scene_parts.h"
 #include "widgets/auto_round.h"
+#include "widgets/buttons.h"
 
 namespace scenes {
 
@@ -105,19 +106,20 @@ void buildOffer(World& w, SceneObject& canvas, ResultFlow& flow) {
     count.segments.push_back(&uiElement(w, "dot", segment, {0.5f, 0.5f}, {0, 0}, {44, 44})
                                   .addComponent<engine::Image>(count.litSprite));
   }
-  button(w, "btnContinue", panel, {0.5f, 0.5f}, {0, -180}, {640, 150}, look.continueButton,
-         "CONTINUE", "btnContinueClick", [&flow] { flow.btnContinueClick(); });
+  button(w, flow.musicPlayer, "btnContinue", panel, {0.5f, 0.5f}, {0, -180}, {640, 150},
+         look.continueButton, "CONTINUE", "btnContinueClick", [&flow] { flow.btnContinueClick(); });
   engine::Button& no =
-      button(w, "btnNothank", panel, {0.5f, 0.5f}, {0, -380}, {420, 100}, look.clear, "No thanks",
-             "btnNothankClick", [&flow] { flow.btnNothankClick(); });
+      button(w, flow.musicPlayer, "btnNothank", panel, {0.5f, 0.5f}, {0, -380}, {420, 100},
+             look.clear, "No thanks", "btnNothankClick", [&flow] { flow.btnNothankClick(); });
   flow.continueOffer = &panel;
   flow.noThanksButton = &no.object();
   panel.setActive(false);
 
   // Once the video has paid out: the tap that puts the runner back on the track.
   SceneObject& again = fullScreen(w, "panelContinue2", canvas, look.lightShade);
-  engine::Button& tap = button(w, "btnClickContinue", again, {0.5f, 0.5f}, {0, 0}, {1080, 1920},
-                               look.clear, "", "ClickContinue", [&flow] { flow.ClickContinue(); });
+  engine::Button& tap =
+      button(w, flow.musicPlayer, "btnClickContinue", again, {0.5f, 0.5f}, {0, 0}, {1080, 1920},
+             look.clear, "", "ClickContinue", [&flow] { flow.ClickContinue(); });
   tap.object().getComponent<engine::UiRect>()->stretchToParent();
   tap.onClick.add("hidePanel", [&again] { again.setActive(false); });
   SceneObject& plate = uiElement(w, "tapText", again, {0.5f, 0.5f}, {0, -600}, {1000, 170});
@@ -177,22 +179,22 @@ void buildNextSong(World& w, SceneObject& card, ResultFlow& flow) {
       .setColor(palette::kLavender);
   flow.nextSongName = &label(w, "txtNameNewSong", group, {-10, -10}, {480, 80}, "", 52);
   engine::Button& disc =
-      button(w, "btnViewNewSong", group, {0.0f, 0.5f}, {100, 0}, {150, 150}, look.previewDisc, "",
-             "btnViewNewSongClick", [&flow] { flow.btnViewNewSongClick(); });
+      button(w, flow.musicPlayer, "btnViewNewSong", group, {0.0f, 0.5f}, {100, 0}, {150, 150},
+             look.previewDisc, "", "btnViewNewSongClick", [&flow] { flow.btnViewNewSongClick(); });
   flow.previewSpinner = &disc.object().addComponent<AutoRound>();
   flow.playSprite = look.playButton;
   flow.videoSprite = look.videoButton;
-  engine::Button& play =
-      button(w, "btnPlayGameNewSong", group, {1.0f, 0.5f}, {-120, 0}, {180, 130}, flow.playSprite,
-             "PLAY", "btnPlayNewSongClick", [&flow] { flow.btnPlayNewSongClick(); });
+  engine::Button& play = button(w, flow.musicPlayer, "btnPlayGameNewSong", group, {1.0f, 0.5f},
+                                {-120, 0}, {180, 130}, flow.playSprite, "PLAY",
+                                "btnPlayNewSongClick", [&flow] { flow.btnPlayNewSongClick(); });
   flow.nextSongButton = &play.object();
 }
 
 // The option toggle at the foot of the card: each tap flips the stored option between 1 and 2
 // and shows it on its caption.
-void buildOptionToggle(World& w, SceneObject& card) {
-  engine::Button& toggle = captionedButton(w, "btnOption", card, {0.5f, 0.5f}, {0, -540}, {320, 90},
-                                           panelArt().optionButton, "Option");
+void buildOptionToggle(World& w, SceneObject& card, SoundManager* clickPlayer) {
+  engine::Button& toggle = captionedButton(w, clickPlayer, "btnOption", card, {0.5f, 0.5f},
+                                           {0, -540}, {320, 90}, panelArt().optionButton, "Option");
   auto& option = toggle.object().addComponent<ChooseOption>();
   option.label = toggle.object().findChild("caption")->getComponent<engine::Text>();
   toggle.onClick.add("setOption", [&option] { option.setOption(); });
@@ -209,14 +211,14 @@ void buildResult(World& w, SceneObject& canvas, ResultFlow& flow) {
   flow.resultScore = &label(w, "txtScore", card, {0, 365}, {900, 160}, "0", 140);
   buildCompletion(w, card, flow.controller->state());
   buildNextSong(w, card, flow);
-  buildOptionToggle(w, card);
+  buildOptionToggle(w, card, flow.musicPlayer);
 
-  button(w, "btnHome", panel, {0.5f, 0.0f}, {-300, 200}, {240, 140}, look.plainButton, "HOME",
-         "btnHomeClick", [&flow] { flow.btnHomeClick(); });
-  button(w, "btnShare", panel, {0.5f, 0.0f}, {0, 200}, {240, 140}, look.plainButton, "SHARE",
-         "btnShareClick", [&flow] { flow.btnShareClick(); });
-  button(w, "btnReplay", panel, {0.5f, 0.0f}, {300, 200}, {240, 140}, look.replayButton, "REPLAY",
-         "btnRePlayClick", [&flow] { flow.btnRePlayClick(); });
+  button(w, flow.musicPlayer, "btnHome", panel, {0.5f, 0.0f}, {-300, 200}, {240, 140},
+         look.plainButton, "HOME", "btnHomeClick", [&flow] { flow.btnHomeClick(); });
+  button(w, flow.musicPlayer, "btnShare", panel, {0.5f, 0.0f}, {0, 200}, {240, 140},
+         look.plainButton, "SHARE", "btnShareClick", [&flow] { flow.btnShareClick(); });
+  button(w, flow.musicPlayer, "btnReplay", panel, {0.5f, 0.0f}, {300, 200}, {240, 140},
+         look.replayButton, "REPLAY", "btnRePlayClick", [&flow] { flow.btnRePlayClick(); });
   flow.resultPanel = &panel;
   panel.setActive(false);
 }

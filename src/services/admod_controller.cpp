@@ -9,8 +9,6 @@
 #include "engine/game_events.h"
 #include "engine/main_thread_queue.h"
 
-AdmodController* AdmodController::instance = nullptr;
-
 // Shared by the controller and every handler it subscribed. The SDK's thread posts through it;
 // it goes quiet when the controller goes, so an event raised later reaches nothing.
 struct AdmodController::Handoff {
@@ -47,12 +45,11 @@ void AdmodController::attach(ads::AdEvent<Args>& event, const std::shared_ptr<ad
 }
 
 void AdmodController::onCreate() {
-  if (instance) {
+  if (world().appServices().find<AdmodController>()) {
     // The service of an earlier scene stays; this copy goes with everything it would hold.
     world().destroy(object());
     return;
   }
-  instance = this;
   world().appServices().provide(*this);
   object().dontDestroyOnLoad();
   handoff_ = std::make_shared<Handoff>();
@@ -61,8 +58,8 @@ void AdmodController::onCreate() {
 }
 
 void AdmodController::onStart() {
-  if (instance != this) return;
-  App_ID = deployment.adsAppId;
+  if (!handoff_) return;
+  applicationId_ = deployment.adsAppId;
   if (!sdk) {
     log().write("AdmodController: no ads SDK was given, so no ad will load or show");
     return;
@@ -78,7 +75,6 @@ void AdmodController::onDestroy() {
     std::lock_guard lock(handoff_->mutex);
     handoff_->controller = nullptr;
   }
-  if (instance == this) instance = nullptr;
   world().appServices().withdraw(*this);
 }
 
@@ -86,65 +82,67 @@ void AdmodController::onDestroy() {
 
 void AdmodController::RequestBanner() {
   if (!sdk || !handoff_) return;
-  bannerView =
+  banner_ =
       sdk->createBannerView(deployment.bannerAdUnitId, ads::AdSize::Banner(), ads::AdPosition::Top);
-  attach(bannerView->onAdLoaded, bannerView, &AdmodController::HandleOnAdLoaded);
-  attach(bannerView->onAdFailedToLoad, bannerView, &AdmodController::HandleOnAdFailedToLoad);
-  attach(bannerView->onAdOpening, bannerView, &AdmodController::HandleOnAdOpened);
-  attach(bannerView->onAdClosed, bannerView, &AdmodController::HandleOnAdClosed);
-  attach(bannerView->onAdLeavingApplication, bannerView,
-         &AdmodController::HandleOnAdLeavingApplication);
-  bannerView->loadAd(ads::AdRequest{});
+  attach(banner_->onAdLoaded, banner_, &AdmodController::HandleOnAdLoaded);
+  attach(banner_->onAdFailedToLoad, banner_, &AdmodController::HandleOnAdFailedToLoad);
+  attach(banner_->onAdOpening, banner_, &AdmodController::HandleOnAdOpened);
+  attach(banner_->onAdClosed, banner_, &AdmodController::HandleOnAdClosed);
+  attach(banner_->onAdLeavingApplication, banner_, &AdmodController::HandleOnAdLeavingApplication);
+  banner_->loadAd(ads::AdRequest{});
 }
 
 void AdmodController::RequestInterstitial() {
   if (!sdk || !handoff_) return;
-  interstitial = sdk->createInterstitialAd(deployment.interstitialAdUnitId);
-  attach(interstitial->onAdLoaded, interstitial, &AdmodController::HandleOnInterstitialAdLoaded);
-  attach(interstitial->onAdFailedToLoad, interstitial,
+  interstitial_ = sdk->createInterstitialAd(deployment.interstitialAdUnitId);
+  attach(interstitial_->onAdLoaded, interstitial_, &AdmodController::HandleOnInterstitialAdLoaded);
+  attach(interstitial_->onAdFailedToLoad, interstitial_,
          &AdmodController::HandleOnAdInterstitialFailedToLoad);
-  attach(interstitial->onAdOpening, interstitial, &AdmodController::HandleOnInterstitialAdOpened);
-  attach(interstitial->onAdClosed, interstitial, &AdmodController::HandleOnInterstitialAdClosed);
-  attach(interstitial->onAdLeavingApplication, interstitial,
+  attach(interstitial_->onAdOpening, interstitial_, &AdmodController::HandleOnInterstitialAdOpened);
+  attach(interstitial_->onAdClosed, interstitial_, &AdmodController::HandleOnInterstitialAdClosed);
+  attach(interstitial_->onAdLeavingApplication, interstitial_,
          &AdmodController::HandleOnInterstitialAdLeavingApplication);
-  interstitial->loadAd(ads::AdRequest{});
+  interstitial_->loadAd(ads::AdRequest{});
 }
 
 void AdmodController::CreateAndLoadRewardedAd() {
   if (!sdk || !handoff_) return;
-  rewardedAd = sdk->createRewardedAd(deployment.rewardedAdUnitId);
-  attach(rewardedAd->onAdLoaded, rewardedAd, &AdmodController::HandleRewardedAdLoaded);
-  attach(rewardedAd->onUserEarnedReward, rewardedAd, &AdmodController::HandleUserEarnedReward);
-  attach(rewardedAd->onAdClosed, rewardedAd, &AdmodController::HandleRewardedAdClosed);
-  // The failure handlers too, so that a caller hears through `fail` when no video comes.
-  attach(rewardedAd->onAdFailedToLoad, rewardedAd, &AdmodController::HandleRewardedAdFailedToLoad);
-  attach(rewardedAd->onAdOpening, rewardedAd, &AdmodController::HandleRewardedAdOpening);
-  attach(rewardedAd->onAdFailedToShow, rewardedAd, &AdmodController::HandleRewardedAdFailedToShow);
-  rewardedAd->loadAd(ads::AdRequest{});
+  rewardedAd_ = sdk->createRewardedAd(deployment.rewardedAdUnitId);
+  attach(rewardedAd_->onAdLoaded, rewardedAd_, &AdmodController::HandleRewardedAdLoaded);
+  attach(rewardedAd_->onUserEarnedReward, rewardedAd_, &AdmodController::HandleUserEarnedReward);
+  attach(rewardedAd_->onAdClosed, rewardedAd_, &AdmodController::HandleRewardedAdClosed);
+  // The failure handlers too, so that a caller hears through its failure callback when no video
+  // comes.
+  attach(rewardedAd_->onAdFailedToLoad, rewardedAd_,
+         &AdmodController::HandleRewardedAdFailedToLoad);
+  attach(rewardedAd_->onAdOpening, rewardedAd_, &AdmodController::HandleRewardedAdOpening);
+  attach(rewardedAd_->onAdFailedToShow, rewardedAd_,
+         &AdmodController::HandleRewardedAdFailedToShow);
+  rewardedAd_->loadAd(ads::AdRequest{});
 }
 
 // ---- what callers ask ----------------------------------------------------------------------
 
 void AdmodController::ShowInterstitial() {
-  if (interstitial && interstitial->isLoaded()) {
-    interstitial->show();
+  if (interstitial_ && interstitial_->isLoaded()) {
+    interstitial_->show();
     RequestInterstitial();
   }
 }
 
-void AdmodController::ShowWitchCallback(std::function<void()> _complete,
-                                        std::function<void()> _fail) {
-  complete = std::move(_complete);
-  fail = std::move(_fail);
+void AdmodController::ShowWitchCallback(std::function<void()> onReward,
+                                        std::function<void()> onFailure) {
+  onReward_ = std::move(onReward);
+  onFailure_ = std::move(onFailure);
   UserChoseToWatchAd();
 }
 
 void AdmodController::UserChoseToWatchAd() {
-  if (rewardedAd && rewardedAd->isLoaded()) rewardedAd->show();
+  if (rewardedAd_ && rewardedAd_->isLoaded()) rewardedAd_->show();
 }
 
 bool AdmodController::rewardedReady() const {
-  return rewardedAd && rewardedAd->isLoaded();
+  return rewardedAd_ && rewardedAd_->isLoaded();
 }
 
 // ---- handlers (main thread) ----------------------------------------------------------------
@@ -196,7 +194,7 @@ void AdmodController::HandleUserEarnedReward(const ads::Ad*, const ads::Reward& 
   log().write("HandleRewardedAdRewarded event received for " + decimal(args.amount) + " " +
               args.type);
   // A copy: the callback may ask for the next video, which replaces the stored pair.
-  if (auto callback = complete) callback();
+  if (auto callback = onReward_) callback();
 }
 
 void AdmodController::HandleRewardedAdClosed(const ads::Ad*, const ads::EventArgs&) {
@@ -208,7 +206,7 @@ void AdmodController::HandleRewardedAdFailedToLoad(const ads::Ad*,
                                                    const ads::AdFailedToLoadEventArgs& args) {
   reportAd(events(), "rewarded", "failed_to_load");
   log().write("HandleRewardedAdFailedToLoad event received with message: " + args.message);
-  callFail();
+  callFailure();
 }
 
 void AdmodController::HandleRewardedAdOpening(const ads::Ad*, const ads::EventArgs&) {
@@ -220,11 +218,11 @@ void AdmodController::HandleRewardedAdFailedToShow(const ads::Ad*,
                                                    const ads::AdErrorEventArgs& args) {
   reportAd(events(), "rewarded", "failed_to_show");
   log().write("HandleRewardedAdFailedToShow event received with message: " + args.message);
-  callFail();
+  callFailure();
 }
 
-void AdmodController::callFail() {
-  if (auto callback = fail) callback();
+void AdmodController::callFailure() {
+  if (auto callback = onFailure_) callback();
 }
 
 void AdmodController::HandleOnAdLoaded(const ads::Ad*, const ads::EventArgs&) {

@@ -10,6 +10,9 @@
 // Give it the SDK and the deployment settings before its scene starts:
 //   auto& ads = object.addComponent<AdmodController>();
 //   ads.sdk = network;  ads.deployment = settings;
+// It offers itself to its World's services; scene builders fetch it there and hand it to the
+// parts that show ads. A second one made in the same World finds the first already offered and
+// removes its own object, touching nothing.
 
 #include <functional>
 #include <memory>
@@ -23,15 +26,6 @@
 
 class AdmodController : public engine::Component {
  public:
-  static AdmodController* instance;
-
-  std::string App_ID;
-  std::shared_ptr<ads::BannerView> bannerView;
-  std::shared_ptr<ads::InterstitialAd> interstitial;
-  std::shared_ptr<ads::RewardedAd> rewardedAd;
-  std::function<void()> complete;
-  std::function<void()> fail;
-
   // Configuration, set before the scene starts.
   std::shared_ptr<ads::AdsSdk> sdk;
   DeploymentSettings deployment;
@@ -41,16 +35,23 @@ class AdmodController : public engine::Component {
   // Keeps the pair (replacing the last one) and shows the rewarded ad if one is loaded; with none
   // loaded nothing is shown and neither callback is called: ask rewardedReady() first to tell
   // the player that no video is available right now.
-  void ShowWitchCallback(std::function<void()> _complete, std::function<void()> _fail);
+  void ShowWitchCallback(std::function<void()> onReward, std::function<void()> onFailure);
   // The same with operations of a caller component; they are not called once its object is gone.
   template <class Caller>
-  void ShowWitchCallback(Caller& caller, void (Caller::*_complete)(), void (Caller::*_fail)()) {
-    ShowWitchCallback(whileAlive(caller, _complete), whileAlive(caller, _fail));
+  void ShowWitchCallback(Caller& caller, void (Caller::*onReward)(), void (Caller::*onFailure)()) {
+    ShowWitchCallback(whileAlive(caller, onReward), whileAlive(caller, onFailure));
   }
   void UserChoseToWatchAd();
   void CreateAndLoadRewardedAd();
   // A rewarded ad is loaded, so ShowWitchCallback would show one.
   bool rewardedReady() const;
+
+  // The SDK's application identifier, from the deployment once the service has started.
+  const std::string& applicationId() const { return applicationId_; }
+  // The newest ad of each kind (each request replaces it); none before the first request.
+  const std::shared_ptr<ads::BannerView>& banner() const { return banner_; }
+  const std::shared_ptr<ads::InterstitialAd>& interstitial() const { return interstitial_; }
+  const std::shared_ptr<ads::RewardedAd>& rewardedAd() const { return rewardedAd_; }
 
   // Interstitial events.
   void HandleOnInterstitialAdLoaded(const ads::Ad* sender, const ads::EventArgs& args);
@@ -60,7 +61,7 @@ class AdmodController : public engine::Component {
   void HandleOnInterstitialAdClosed(const ads::Ad* sender, const ads::EventArgs& args);
   void HandleOnInterstitialAdLeavingApplication(const ads::Ad* sender, const ads::EventArgs& args);
 
-  // Rewarded events. A failed load or show calls `fail`, so the caller hears of it.
+  // Rewarded events. A failed load or show calls the failure callback, so the caller hears of it.
   void HandleRewardedAdLoaded(const ads::Ad* sender, const ads::EventArgs& args);
   void HandleUserEarnedReward(const ads::Ad* sender, const ads::Reward& args);
   void HandleRewardedAdClosed(const ads::Ad* sender, const ads::EventArgs& args);
@@ -100,7 +101,15 @@ class AdmodController : public engine::Component {
   // Subscribes `handler` to `event`; the SDK's thread only queues the call for the main thread.
   template <class Args>
   void attach(ads::AdEvent<Args>& event, const std::shared_ptr<ads::Ad>& ad, Handler<Args> handler);
-  void callFail();
+  void callFailure();
 
+  std::string applicationId_;
+  std::shared_ptr<ads::BannerView> banner_;
+  std::shared_ptr<ads::InterstitialAd> interstitial_;
+  std::shared_ptr<ads::RewardedAd> rewardedAd_;
+  // The pair of the latest rewarded request, kept until the next replaces it.
+  std::function<void()> onReward_;
+  std::function<void()> onFailure_;
+  // Only the service that is offered has one: a second copy, about to go, never does.
   std::shared_ptr<Handoff> handoff_;
 };

@@ -1,10 +1,7 @@
 #pragma once
-// One row of the song list: the parts of the row the list controller fills in and wires up. The
-// row itself has no behaviour; the controller sets `idsong` and binds the buttons when it builds
-// the row.
-//
-// Contracts with the controller: btnPlayMusic's object carries an AutoRound (the disc spins while
-// the song previews), and btnPlayGame's first child is the highlight of the selected row.
+// One row of the song list: the parts of the row, named by the row template that makes them, for
+// the list controller to fill in and wire up. The row itself has no behaviour; the controller
+// sets `song` and binds the buttons when it builds the row.
 
 #include <vector>
 
@@ -13,17 +10,21 @@
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
 
+class AutoRound;
+
 class ItemSong : public engine::Component {
  public:
-  engine::Button* btnBgSong = nullptr;
-  int idsong = 0;
-  engine::Button* btnPlayMusic = nullptr;
-  engine::Button* btnPlayGame = nullptr;
-  engine::Button* btnLike = nullptr;
-  engine::Text* txtName = nullptr;
-  engine::Text* txtScore = nullptr;
-  engine::Text* txtLock = nullptr;
-  engine::SceneObject* groupStar = nullptr;
-  engine::SceneObject* txtViewVideo = nullptr;
-  std::vector<engine::Image*> rank;
+  int song = 0;                              // the row's catalogue index
+  engine::Button* card = nullptr;            // the background: a tap previews
+  engine::Button* disc = nullptr;            // a tap previews
+  AutoRound* discSpinner = nullptr;          // turns the disc while the song previews
+  engine::Button* playButton = nullptr;      // plays a free song, asks a video for a locked one
+  engine::SceneObject* highlight = nullptr;  // the play button's ring on the selected row
+  engine::Button* heart = nullptr;           // the liked flag
+  engine::Text* name = nullptr;              // the song's name
+  engine::Text* bestScore = nullptr;
+  engine::Text* lockedLabel = nullptr;        // shown instead of the name: no audio
+  engine::SceneObject* starGroup = nullptr;   // the rank stars; a free song's
+  engine::SceneObject* watchVideo = nullptr;  // the watch-video label; a locked song's
+  std::vector<engine::Image*> stars;          // the three rank stars
 };

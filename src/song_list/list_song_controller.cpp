@@ -38,32 +38,24 @@ engine::SceneObject* objectOf(engine::Component* component) {
   return component ? &component->object() : nullptr;
 }
 
-engine::SceneObject* highlightOf(const ItemSong& row) {
-  return row.btnPlayGame ? row.btnPlayGame->object().child(0) : nullptr;
-}
-
-AutoRound* spinnerOf(const ItemSong& row) {
-  return row.btnPlayMusic ? row.btnPlayMusic->object().getComponent<AutoRound>() : nullptr;
-}
-
 }  // namespace
 
 void ListSongController::onStart() {
   loadSong();
-  if (SoundManager::Instance) SoundManager::Instance->idOldPlaying = -1;
+  if (musicPlayer) musicPlayer->forgetSongHandedOver();
   const int chosen = PlayerPrefsController::MusicPlay();
   const Song* selected = song(chosen);
   if (!selected)
     log().write(std::string(kLogPrefix) + "the stored song to play, " + std::to_string(chosen) +
                 ", is not in the catalogue of " + std::to_string(songCount()) + " songs");
-  if (txtShowNameSong && selected) txtShowNameSong->text = selected->s_Name;
+  if (selectedTitle && selected) selectedTitle->text = selected->s_Name;
   // A play tap before the preview starts stops the music: the preview must not start after it.
-  pendingPreview_ = startRoutine(delayPlayMusic());
-  if (SoundManager::Instance) SoundManager::Instance->addPendingStart(pendingPreview_);
+  delayedPreview_ = startRoutine(delayPlayMusic());
+  if (musicPlayer) musicPlayer->addPendingStart(delayedPreview_);
   const int rank = PlayerPrefsController::getRankMusic(chosen);
   for (int i = 0; i < 3; ++i)
-    if (i < rank && rankUiTop[static_cast<std::size_t>(i)])
-      rankUiTop[static_cast<std::size_t>(i)]->sprite = starTop;
+    if (i < rank && topStars[static_cast<std::size_t>(i)])
+      topStars[static_cast<std::size_t>(i)]->sprite = looks.topStarSprite;
 }
 
 void ListSongController::onFrame() {
@@ -72,93 +64,99 @@ void ListSongController::onFrame() {
 
 engine::Routine ListSongController::delayPlayMusic() {
   co_await engine::waitSeconds(0.3);
-  // A song's row comes after the fixed first child; a stored song outside the catalogue (any
-  // int, from a damaged store) has none.
-  const int chosen = PlayerPrefsController::MusicPlay();
-  if (ItemSong* row = chosen >= 0 && chosen < songCount() ? rowAt(chosen + 1) : nullptr)
-    btnPlayMusicClick(*row);
+  // A stored song outside the catalogue (any int, from a damaged store) has no row.
+  if (ItemSong* stored = row(PlayerPrefsController::MusicPlay())) btnPlayMusicClick(*stored);
 }
 
 void ListSongController::loadSong() {
-  if (!content) {
+  if (!listContent) {
     log().write(std::string(kLogPrefix) + "content is not set, so no song rows are built");
     return;
   }
-  // Rows of an earlier build go now, not at the end of the frame, so that the new rows take
-  // their child indices at once.
-  std::vector<engine::SceneObject*> old(content->children().begin(), content->children().end());
-  for (std::size_t i = 1; i < old.size(); ++i) {
-    old[i]->setActive(false);
-    old[i]->setParent(nullptr, false);
-    world().destroy(*old[i]);
-  }
+  removeBuiltRows();
 
-  const int n = songCount();
-  if (!itemSong && n > 0)
+  const int count = songCount();
+  if (!songRowTemplate && count > 0)
     log().write(std::string(kLogPrefix) +
                 "the row template itemSong is not set, so no song rows "
                 "are built");
-  for (int i = 0; itemSong && i < n; ++i) {
-    engine::SceneObject& row = world().instantiate(itemSong, content);
-    auto* item = row.getComponent<ItemSong>();
+  for (int i = 0; songRowTemplate && i < count; ++i) {
+    engine::SceneObject& made = world().instantiate(songRowTemplate, listContent);
+    builtRows_.push_back(&made);
+    auto* item = made.getComponent<ItemSong>();
+    rows_.push_back(item);
     if (!item) {
-      log().write(std::string(kLogPrefix) + "the row template \"" + itemSong.name +
+      log().write(std::string(kLogPrefix) + "the row template \"" + songRowTemplate.name +
                   "\" has no ItemSong; song " + std::to_string(i) + " has an empty row");
       continue;
     }
-    item->idsong = i;
+    item->song = i;
     setUpRow(*item, true);
   }
-  if (policy) {
-    engine::SceneObject& row = world().instantiate(policy, content);
-    if (auto* button = row.getComponentInChildren<engine::Button>())
+  if (privacyRowTemplate) {
+    engine::SceneObject& made = world().instantiate(privacyRowTemplate, listContent);
+    builtRows_.push_back(&made);
+    if (auto* button = made.getComponentInChildren<engine::Button>())
       button->onClick.add("PrivatePolicy", [this] { PrivatePolicy(); });
   }
-  if (auto* rect = content->getComponent<engine::UiRect>()) {
-    rect->setSize(
-        {static_cast<float>(kContentWidth), static_cast<float>(n * kRowHeight + kContentExtra)});
+  if (auto* rect = listContent->getComponent<engine::UiRect>()) {
+    rect->setSize({static_cast<float>(kContentWidth),
+                   static_cast<float>(count * kRowHeight + kContentExtra)});
     rect->setPivot({0.5f, 1.0f});
   }
 }
 
+void ListSongController::removeBuiltRows() {
+  // They go now, not at the end of the frame, so that the new rows stand in their places at once.
+  for (engine::SceneObject* made : builtRows_) {
+    made->setActive(false);
+    made->setParent(nullptr, false);
+    world().destroy(*made);
+  }
+  builtRows_.clear();
+  rows_.clear();
+}
+
 void ListSongController::setUpRow(ItemSong& item, bool bind) {
-  const int s = item.idsong;
-  const bool ad = PlayerPrefsController::getTypeMusic(s) == TypeSong::Ad;
-  if (item.btnPlayMusic)
-    if (auto* disc = item.btnPlayMusic->object().getComponent<engine::Image>())
-      disc->setColor(ad || discTints.empty()
-                         ? engine::Color::white()
-                         : discTints[static_cast<std::size_t>(s) % discTints.size()]);
-  if (ad) {
-    setSprite(item.btnPlayMusic, spCdRewars);
-    setSprite(item.btnPlayGame, spBtnRewars);
-    setShown(item.groupStar, false);
-    setShown(item.txtViewVideo, true);
-    setSprite(item.btnBgSong, spBgSongVideo);
+  const int songIndex = item.song;
+  const bool locked = PlayerPrefsController::getTypeMusic(songIndex) == TypeSong::Ad;
+  if (item.disc)
+    if (auto* discImage = item.disc->object().getComponent<engine::Image>())
+      discImage->setColor(
+          locked || looks.discTints.empty()
+              ? engine::Color::white()
+              : looks.discTints[static_cast<std::size_t>(songIndex) % looks.discTints.size()]);
+  if (locked) {
+    setSprite(item.disc, looks.videoDiscSprite);
+    setSprite(item.playButton, looks.videoPlaySprite);
+    setShown(item.starGroup, false);
+    setShown(item.watchVideo, true);
+    setSprite(item.card, looks.videoCardSprite);
   } else {
-    setSprite(item.btnPlayMusic, spCD);
-    setSprite(item.btnPlayGame, spBtnPlay);
-    setSprite(item.btnBgSong, spBgSongChose);
-    setShown(item.groupStar, true);
-    setShown(item.txtViewVideo, false);
+    setSprite(item.disc, looks.discSprite);
+    setSprite(item.playButton, looks.playSprite);
+    setSprite(item.card, looks.freeCardSprite);
+    setShown(item.starGroup, true);
+    setShown(item.watchVideo, false);
   }
   if (bind) bindRow(item);
 
-  const Song* record = song(s);
-  if (item.txtName) item.txtName->text = record ? record->s_Name : "";
-  if (item.txtScore)
-    item.txtScore->text = std::to_string(PlayerPrefsController::getHigScoreMusic(s));
-  setSprite(item.btnLike, PlayerPrefsController::getLikeMusic(s) ? spHeartLike : spHeartNolike);
+  const Song* record = song(songIndex);
+  if (item.name) item.name->text = record ? record->s_Name : "";
+  if (item.bestScore)
+    item.bestScore->text = std::to_string(PlayerPrefsController::getHigScoreMusic(songIndex));
+  setSprite(item.heart, PlayerPrefsController::getLikeMusic(songIndex) ? looks.likedHeartSprite
+                                                                       : looks.unlikedHeartSprite);
   if (!record || !record->hasPlayableAudio()) {
-    setShown(item.txtViewVideo, false);
-    setShown(objectOf(item.txtName), false);
-    setShown(objectOf(item.txtLock), true);
+    setShown(item.watchVideo, false);
+    setShown(objectOf(item.name), false);
+    setShown(objectOf(item.lockedLabel), true);
   }
-  const int rank = PlayerPrefsController::getRankMusic(s);
-  for (int i = 0; i < rank && i < static_cast<int>(item.rank.size()); ++i) {
-    if (engine::Image* image = item.rank[static_cast<std::size_t>(i)]) {
-      image->sprite = star;
-      image->setNativeSize();
+  const int rank = PlayerPrefsController::getRankMusic(songIndex);
+  for (int i = 0; i < rank && i < static_cast<int>(item.stars.size()); ++i) {
+    if (engine::Image* star = item.stars[static_cast<std::size_t>(i)]) {
+      star->sprite = looks.rowStarSprite;
+      star->setNativeSize();
     }
   }
 }
@@ -166,81 +164,82 @@ void ListSongController::setUpRow(ItemSong& item, bool bind) {
 // Each control is bound to its handler by name and the row's catalogue index, so a tool can tap
 // "btnPlayClick" of song 3 as a player would.
 void ListSongController::bindRow(ItemSong& item) {
-  const int s = item.idsong;
-  ItemSong* row = &item;
+  const int songIndex = item.song;
+  ItemSong* bound = &item;
   // The player's own choice of preview wins over the one the list starts by itself.
-  auto preview = [this, row] {
-    stopRoutine(pendingPreview_);
-    btnPlayMusicClick(*row);
+  auto preview = [this, bound] {
+    stopRoutine(delayedPreview_);
+    btnPlayMusicClick(*bound);
   };
-  if (item.btnPlayMusic) item.btnPlayMusic->onClick.add("btnPlayMusicClick", s, preview);
-  if (item.btnBgSong) item.btnBgSong->onClick.add("btnPlayMusicClick", s, preview);
-  if (item.btnLike)
-    item.btnLike->onClick.add("btnLikeClick", s, [this, row] { btnLikeClick(*row); });
-  if (item.btnPlayGame)
-    item.btnPlayGame->onClick.add("btnPlayClick", s, [this, row] { btnPlayClick(*row); });
+  if (item.disc) item.disc->onClick.add("btnPlayMusicClick", songIndex, preview);
+  if (item.card) item.card->onClick.add("btnPlayMusicClick", songIndex, preview);
+  if (item.heart)
+    item.heart->onClick.add("btnLikeClick", songIndex, [this, bound] { btnLikeClick(*bound); });
+  if (item.playButton)
+    item.playButton->onClick.add("btnPlayClick", songIndex,
+                                 [this, bound] { btnPlayClick(*bound); });
 }
 
 void ListSongController::btnPlayMusicClick(ItemSong& item) {
   // The value names the song selected before this press.
   SendEventFirebase::sendEvent1Param(
-      "button_click", "btnPlayMusicClick_idsong_" + std::to_string(idSongPlay), "success");
-  idSongPlay = item.idsong;
-  const Song* record = song(idSongPlay);
+      "button_click", "btnPlayMusicClick_idsong_" + std::to_string(selectedSong_), "success");
+  selectedSong_ = item.song;
+  const Song* record = song(selectedSong_);
   if (record && record->hasPlayableAudio()) {
-    if (idSongPlay + 1 != indexOldRound)
-      if (ItemSong* old = rowAt(indexOldRound == 0 ? 1 : indexOldRound)) resetRow(*old);
-    if (SoundManager::Instance) SoundManager::Instance->PlayMusic(idSongPlay, true);
-    if (txtShowNameSong) txtShowNameSong->text = record->s_Name;
-    setShown(highlightOf(item), true);
-    if (AutoRound* spinner = spinnerOf(item)) spinner->isRound = true;
-    indexOldRound = idSongPlay + 1;
+    // Before any row has spun, the first row is the one put back.
+    if (selectedSong_ != spinningSong_)
+      if (ItemSong* old = row(spinningSong_ < 0 ? 0 : spinningSong_)) resetRow(*old);
+    if (musicPlayer) musicPlayer->PlayMusic(selectedSong_, true);
+    if (selectedTitle) selectedTitle->text = record->s_Name;
+    setShown(item.highlight, true);
+    if (item.discSpinner) item.discSpinner->startSpinning();
+    spinningSong_ = selectedSong_;
   }
-  showTopStars(idSongPlay);
+  showTopStars(selectedSong_);
 }
 
-void ListSongController::resetRow(ItemSong& row) {
-  if (AutoRound* spinner = spinnerOf(row)) spinner->isRound = false;
-  setShown(highlightOf(row), false);
-  if (row.btnPlayMusic) row.btnPlayMusic->object().setRotation(engine::identityRotation());
+void ListSongController::resetRow(ItemSong& item) {
+  if (item.discSpinner) item.discSpinner->stopSpinning();
+  setShown(item.highlight, false);
+  if (item.disc) item.disc->object().setRotation(engine::identityRotation());
 }
 
 void ListSongController::btnLikeClick(ItemSong& item) {
-  idSongPlay = item.idsong;
-  if (PlayerPrefsController::getLikeMusic(idSongPlay)) {
-    PlayerPrefsController::setLikeMusic(idSongPlay, 0);
-    setSprite(item.btnLike, spHeartNolike);
+  selectedSong_ = item.song;
+  if (PlayerPrefsController::getLikeMusic(selectedSong_)) {
+    PlayerPrefsController::setLikeMusic(selectedSong_, 0);
+    setSprite(item.heart, looks.unlikedHeartSprite);
   } else {
-    PlayerPrefsController::setLikeMusic(idSongPlay, 1);
-    setSprite(item.btnLike, spHeartLike);
+    PlayerPrefsController::setLikeMusic(selectedSong_, 1);
+    setSprite(item.heart, looks.likedHeartSprite);
   }
 }
 
 void ListSongController::btnPlayClick(ItemSong& item) {
   SendEventFirebase::sendEvent1Param("button_click", "btnPlayClick", "success");
-  idSongPlay = item.idsong;
-  const Song* record = song(idSongPlay);
+  selectedSong_ = item.song;
+  const Song* record = song(selectedSong_);
   if (!record) {
-    log().write(std::string(kLogPrefix) + "song " + std::to_string(idSongPlay) +
+    log().write(std::string(kLogPrefix) + "song " + std::to_string(selectedSong_) +
                 " is not in the catalogue");
   } else if (!record->hasPlayableAudio()) {
-    log().write(std::string(kLogPrefix) + "song " + std::to_string(idSongPlay) + " \"" +
+    log().write(std::string(kLogPrefix) + "song " + std::to_string(selectedSong_) + " \"" +
                 record->s_Name + "\" cannot be played: " +
                 (record->errors.empty() ? "it has no audio" : record->errors.front()));
-  } else if (PlayerPrefsController::getTypeMusic(idSongPlay) == TypeSong::Default) {
-    PlayerPrefsController::setMusicPlay(idSongPlay);
+  } else if (PlayerPrefsController::getTypeMusic(selectedSong_) == TypeSong::Default) {
+    PlayerPrefsController::setMusicPlay(selectedSong_);
     playGame();
   } else {
     // The reward unlocks the song the video was asked for, whatever is selected when it pays.
-    songForVideo_ = idSongPlay;
-    AdmodController* ads = AdmodController::instance;
-    const bool ready = ads && ads->rewardedReady();
-    if (ads)
-      ads->ShowWitchCallback(*this, &ListSongController::OnCompleteVideoAds,
-                             &ListSongController::onCompleteFailed);
+    songAwaitingVideo_ = selectedSong_;
+    const bool ready = adService && adService->rewardedReady();
+    if (adService)
+      adService->ShowWitchCallback(*this, &ListSongController::OnCompleteVideoAds,
+                                   &ListSongController::onCompleteFailed);
     if (!ready) showNotice(kNoVideoNotice);
   }
-  showTopStars(idSongPlay);
+  showTopStars(selectedSong_);
 }
 
 void ListSongController::btnCenterClick() {
@@ -257,18 +256,18 @@ void ListSongController::btnCenterClick() {
 }
 
 void ListSongController::playGame() {
-  if (SoundManager::Instance) SoundManager::Instance->StopMusic();
+  if (musicPlayer) musicPlayer->StopMusic();
   startRoutine(delayLoadScene());
 }
 
 engine::Routine ListSongController::delayLoadScene() {
-  setShown(panelLoadding, true);
+  setShown(loadingPanel, true);
   co_await engine::waitSeconds(1.0);
   world().scenes().loadScene(kRunSceneIndex);
 }
 
 void ListSongController::OnCompleteVideoAds() {
-  activeSong(songForVideo_ >= 0 ? songForVideo_ : idSongPlay);
+  activeSong(songAwaitingVideo_ >= 0 ? songAwaitingVideo_ : selectedSong_);
 }
 
 void ListSongController::onCompleteFailed() {
@@ -278,17 +277,13 @@ void ListSongController::onCompleteFailed() {
 void ListSongController::activeSong(int songIndex) {
   PlayerPrefsController::setTypeMusic(songIndex, TypeSong::Default);
   events().report("unlock", {{"song", engine::event::integer(songIndex)}});
-  if (!content) return;
-  for (std::size_t k = 1; k < content->childCount(); ++k) {
-    auto* row = content->child(k)->getComponent<ItemSong>();
-    if (row && row->idsong == songIndex) setUpRow(*row, false);
-  }
+  for (ItemSong* item : rows_)
+    if (item && item->song == songIndex) setUpRow(*item, false);
 }
 
 void ListSongController::PrivatePolicy() {
   std::string url = privacyUrl;
-  if (url.empty() && AdmodController::instance)
-    url = AdmodController::instance->deployment.privacyPolicyUrl;
+  if (url.empty() && adService) url = adService->deployment.privacyPolicyUrl;
   if (std::string problem = webAddressProblem(url); !problem.empty()) {
     log().write(std::string(kLogPrefix) + "the privacy page \"" + url +
                 "\" is not opened: " + problem);
@@ -298,22 +293,21 @@ void ListSongController::PrivatePolicy() {
     log().write(std::string(kLogPrefix) + "the platform did not open the privacy page " + url);
 }
 
-ItemSong* ListSongController::rowAt(int childIndex) const {
-  if (!content || childIndex < 0) return nullptr;
-  engine::SceneObject* row = content->child(static_cast<std::size_t>(childIndex));
-  return row ? row->getComponent<ItemSong>() : nullptr;
+ItemSong* ListSongController::row(int song) const {
+  if (song < 0 || static_cast<std::size_t>(song) >= rows_.size()) return nullptr;
+  return rows_[static_cast<std::size_t>(song)];
 }
 
 void ListSongController::showTopStars(int songIndex) {
   const int rank = PlayerPrefsController::getRankMusic(songIndex);
   for (int i = 0; i < 3; ++i)
-    if (engine::Image* image = rankUiTop[static_cast<std::size_t>(i)])
-      image->sprite = i < rank ? starTop : NostarTop;
+    if (engine::Image* star = topStars[static_cast<std::size_t>(i)])
+      star->sprite = i < rank ? looks.topStarSprite : looks.topNoStarSprite;
 }
 
 void ListSongController::showNotice(const std::string& text) {
-  if (txtNotice) txtNotice->text = text;
-  engine::SceneObject* panel = panelNotice ? panelNotice : objectOf(txtNotice);
+  if (noticeText) noticeText->text = text;
+  engine::SceneObject* panel = noticePanel ? noticePanel : objectOf(noticeText);
   if (!panel) return;
   panel->setActive(true);
   cancelInvoke("hideNotice");
@@ -321,9 +315,9 @@ void ListSongController::showNotice(const std::string& text) {
 }
 
 const Song* ListSongController::song(int index) const {
-  return SoundManager::Instance ? SoundManager::Instance->song(index) : nullptr;
+  return musicPlayer ? musicPlayer->song(index) : nullptr;
 }
 
 int ListSongController::songCount() const {
-  return SoundManager::Instance ? SoundManager::Instance->songCount() : 0;
+  return musicPlayer ? musicPlayer->songCount() : 0;
 }

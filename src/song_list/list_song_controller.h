@@ -1,13 +1,12 @@
 #pragma once
 // The song list: one row per catalogue song in a scrolling list, built from the row template when
 // the scene starts, with the song's name, best score, rank stars, liked heart and lock state. A
-// tap on a row's disc or background previews the song on the music player; the heart toggles the
-// liked flag; the play button starts a run of a free song, or asks for a rewarded video that
-// unlocks a locked one. A last row opens the privacy page; the back key quits.
+// tap on a row's disc or card previews the song on the music player; the heart toggles the liked
+// flag; the play button starts a run of a free song, or asks for a rewarded video that unlocks a
+// locked one. A last row opens the privacy page; the back key quits.
 //
-// Layout of `content`, which every lookup by child index relies on: child 0 is a fixed first
-// child that stays, child k (1 to n) is the row of catalogue song k - 1, child n + 1 the privacy
-// row.
+// The rows go into the list's content after its fixed first child, one per catalogue song in
+// order, then the privacy row; the controller keeps them by catalogue index.
 //
 // A song that failed the catalogue's checks shows as locked, is never previewed and never starts
 // a run, whatever its unlock type.
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/colour.h"
 #include "engine/component.h"
 #include "engine/prefab.h"
 #include "engine/routine.h"
@@ -26,6 +26,8 @@
 
 struct Song;
 class ItemSong;
+class SoundManager;
+class AdmodController;
 
 class ListSongController : public engine::Component {
  public:
@@ -36,30 +38,37 @@ class ListSongController : public engine::Component {
   static constexpr float kNoticeSeconds = 2.0f;
   static constexpr const char* kNoVideoNotice = "No video available right now";
 
-  engine::SceneObject* content = nullptr;
-  engine::Prefab itemSong;
-  engine::Prefab policy;
-  engine::Text* txtShowNameSong = nullptr;
-  engine::SceneObject* panelLoadding = nullptr;
-  std::array<engine::Image*, 3> rankUiTop{};
-  std::shared_ptr<engine::Sprite> spBtnPlay, spBtnRewars;
-  std::shared_ptr<engine::Sprite> spCD, spCdRewars;
-  // The labels' colours for the free songs' discs, song by song in turn (a white-labelled spCD
-  // takes them); none leaves the disc as painted. A video song's disc keeps its own colours.
-  std::vector<engine::Color> discTints;
-  std::shared_ptr<engine::Sprite> spHeartLike, spHeartNolike;
-  std::shared_ptr<engine::Sprite> spBgSongChose, spBgSongVideo;
-  std::shared_ptr<engine::Sprite> star;
-  std::shared_ptr<engine::Sprite> starTop, NostarTop;
-  int indexOldRound = 0;
-  int idSongPlay = 0;
+  using SpritePtr = std::shared_ptr<engine::Sprite>;
+  // The rows' and the header's looks.
+  struct Looks {
+    SpritePtr playSprite, videoPlaySprite;  // a row's play button: free song, locked song
+    SpritePtr discSprite, videoDiscSprite;  // a row's disc
+    // The labels' colours for the free songs' discs, song by song in turn (a white-labelled
+    // discSprite takes them); none leaves the disc as painted. A video song's disc keeps its own
+    // colours.
+    std::vector<engine::Color> discTints;
+    SpritePtr likedHeartSprite, unlikedHeartSprite;
+    SpritePtr freeCardSprite, videoCardSprite;
+    SpritePtr rowStarSprite;                   // an earned star on a row
+    SpritePtr topStarSprite, topNoStarSprite;  // an earned and a missing star at the top
+  };
 
+  // Set by the scene's builder before the scene starts.
+  SoundManager* musicPlayer = nullptr;   // holds the catalogue, plays the previews
+  AdmodController* adService = nullptr;  // none: no video is ever available
+  engine::SceneObject* listContent = nullptr;
+  engine::Prefab songRowTemplate;     // carries an ItemSong
+  engine::Prefab privacyRowTemplate;  // carries a button
+  engine::Text* selectedTitle = nullptr;
+  engine::SceneObject* loadingPanel = nullptr;
+  std::array<engine::Image*, 3> topStars{};
+  Looks looks;
+  // Shown for a while when a locked song's video cannot be shown; its text goes to noticeText.
+  engine::SceneObject* noticePanel = nullptr;
+  engine::Text* noticeText = nullptr;
   // The privacy page; when empty, the one in the ad service's deployment settings. Only an
   // http(s) address is ever opened.
   std::string privacyUrl;
-  // Shown for a while when a locked song's video cannot be shown; its text goes to txtNotice.
-  engine::SceneObject* panelNotice = nullptr;
-  engine::Text* txtNotice = nullptr;
 
   void loadSong();
   // Row handlers.
@@ -76,6 +85,13 @@ class ListSongController : public engine::Component {
   void activeSong(int songIndex);
   void PrivatePolicy();
 
+  // The row of catalogue song `song`, or nullptr when it has none.
+  ItemSong* row(int song) const;
+  // The selected song's catalogue index: 0 until the first preview, like or play tap.
+  int selectedSong() const { return selectedSong_; }
+  // The song whose row spins and shows its highlight; -1 before the first preview.
+  int spinningSong() const { return spinningSong_; }
+
  protected:
   void onStart() override;
   void onFrame() override;
@@ -83,15 +99,19 @@ class ListSongController : public engine::Component {
  private:
   engine::Routine delayPlayMusic();
   engine::Routine delayLoadScene();
+  void removeBuiltRows();
   void setUpRow(ItemSong& item, bool bind);
   void bindRow(ItemSong& item);
-  ItemSong* rowAt(int childIndex) const;
   void resetRow(ItemSong& row);
   void showTopStars(int songIndex);
   void showNotice(const std::string& text);
   const Song* song(int index) const;
   int songCount() const;
 
-  int songForVideo_ = -1;                 // the locked song the last video was asked for
-  engine::RoutineHandle pendingPreview_;  // the preview of the stored song, due 0.3 s in
+  std::vector<ItemSong*> rows_;  // by catalogue index; none for a template without an ItemSong
+  std::vector<engine::SceneObject*> builtRows_;  // every row this list made, the privacy row too
+  int selectedSong_ = 0;
+  int spinningSong_ = -1;
+  int songAwaitingVideo_ = -1;            // the locked song the last video was asked for
+  engine::RoutineHandle delayedPreview_;  // the preview of the stored song, due 0.3 s in
 };

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "art/ui_parts.h"
-#include "calibration/calibration_scene.h"
 #include "engine/scene_manager.h"
 #include "engine/ui_button.h"
 #include "engine/ui_image.h"
@@ -13,6 +12,7 @@
 #include "song_list/quit_game_ui.h"
 #include "widgets/ballon_head.h"
 #include "widgets/btn_click_play_sound.h"
+#include "widgets/buttons.h"
 
 namespace scenes {
 
@@ -23,6 +23,7 @@ using engine::World;
 namespace {
 
 constexpr float kHeaderHeight = 620.0f;
+constexpr int kCalibrationScene = 4;
 
 std::array<engine::Image*, 3> buildTopStars(World& w, SceneObject& header, const ListArt& look) {
   std::array<engine::Image*, 3> stars{};
@@ -34,36 +35,37 @@ std::array<engine::Image*, 3> buildTopStars(World& w, SceneObject& header, const
   return stars;
 }
 
-engine::Button& buildCentrePlay(World& w, SceneObject& header, const ListArt& look) {
+engine::Button& buildCentrePlay(World& w, SceneObject& header, const ListArt& look,
+                                SoundManager* clickPlayer) {
   SceneObject& ring = imageElement(w, "centreRing", header, {0, -140}, {300, 300}, look.centreRing);
   ring.getComponent<engine::Image>()->setRaycastTarget(false);
   ring.addComponent<BallonHead>();
-  return imageButton(w, "btnCenter", header, {0, -140}, {230, 230}, look.centrePlay, true);
+  return feedbackImageButton(w, clickPlayer, "btnCenter", header, {0, -140}, {230, 230},
+                             look.centrePlay);
 }
 
 // Top right: leaves for the exit scene.
-void buildQuitButton(World& w, SceneObject& header, const ListArt& look) {
+void buildQuitButton(World& w, SceneObject& header, const ListArt& look,
+                     SoundManager* clickPlayer) {
   SceneObject& quitButton = uiElement(w, "btnQuit", header, {1.0f, 1.0f}, {-75, -75}, {90, 90});
   quitButton.addComponent<engine::Image>(look.quit);
   auto& quit = quitButton.addComponent<QuitGameUI>();
   quitButton.addComponent<engine::Button>().onClick.add("QuitGame", [&quit] { quit.QuitGame(); });
-  quitButton.addComponent<BtnClickPlaySound>();
+  quitButton.addComponent<BtnClickPlaySound>(clickPlayer);
 }
 
 // Under it: the audio calibration ("SYNC").
-void buildSyncButton(World& w, SceneObject& header, const ListArt& look) {
-  engine::Button& sync =
-      button(w, "btnSync", header, {1.0f, 1.0f}, {-75, -185}, {130, 72}, look.policyButton, "SYNC",
-             "btnSyncClick", [&w] { w.scenes().loadScene(kCalibrationScene); });
-  sync.object().addComponent<BtnClickPlaySound>();
-  if (auto* caption = sync.object().child(0)) {
-    if (auto* text = caption->getComponent<engine::Text>()) text->fontSize = 30;
-  }
+void buildSyncButton(World& w, SceneObject& header, const ListArt& look,
+                     SoundManager* clickPlayer) {
+  buttonWithCaption(w, clickPlayer, "btnSync", header, {1.0f, 1.0f}, {-75, -185}, {130, 72},
+                    look.policyButton, "SYNC", 30, "btnSyncClick",
+                    [&w] { w.scenes().loadScene(kCalibrationScene); });
 }
 
 }  // namespace
 
-ListHeader buildHeader(World& w, SceneObject& canvas, const ListArt& look) {
+ListHeader buildHeader(World& w, SceneObject& canvas, const ListArt& look,
+                       SoundManager* clickPlayer) {
   SceneObject& header = uiElement(w, "Header", canvas, {0.5f, 1.0f}, {0, -kHeaderHeight * 0.5f},
                                   {1080, kHeaderHeight});
   header.addComponent<engine::Image>(look.header);
@@ -74,9 +76,9 @@ ListHeader buildHeader(World& w, SceneObject& canvas, const ListArt& look) {
   engine::Text& title =
       textElement(w, "txtShowNameSong", header, {0, 145}, {1000, 100}, "", 76, Color::white());
   std::array<engine::Image*, 3> topStars = buildTopStars(w, header, look);
-  engine::Button& centre = buildCentrePlay(w, header, look);
-  buildQuitButton(w, header, look);
-  buildSyncButton(w, header, look);
+  engine::Button& centre = buildCentrePlay(w, header, look, clickPlayer);
+  buildQuitButton(w, header, look, clickPlayer);
+  buildSyncButton(w, header, look, clickPlayer);
   return {title, topStars, centre};
 }
 

@@ -13,8 +13,9 @@
 //      it builds the song rows from the row templates                   list_song_scene.cpp
 //      the row templates: a song row and the privacy row                list_song_rows.cpp
 //
-// Later parts draw over earlier ones. Every part keeps the names and child indices the list
-// controller and the tests look up; docs/menus.md gives the layout.
+// Later parts draw over earlier ones. Every part keeps the names a script or a test looks up;
+// docs/menus.md gives the layout. The music player comes from the World's services: the list
+// controller previews on it and every press-feedback control clicks on it.
 
 #include <array>
 #include <memory>
@@ -32,6 +33,7 @@ class Image;
 class Text;
 class Button;
 }  // namespace engine
+class SoundManager;
 
 namespace scenes {
 
@@ -68,9 +70,9 @@ struct ListArt {
   SpritePtr shade = art::sprite("shade", palette::kShade, 8, 8);
   SpritePtr clear = art::sprite("clear", Color::clear(), 4, 4);
 
-  SpritePtr btnPlay =
+  SpritePtr playButton =
       art::roundIcon("btnPlay", kListPink, Color::white(), 128, art::IconMark::Play);
-  SpritePtr btnRewards =
+  SpritePtr videoPlayButton =
       art::roundIcon("btnRewars", kListGold, palette::kGoldInk, 128, art::IconMark::Video);
   SpritePtr centrePlay =
       art::roundIcon("btnCenter", kListPink, Color::white(), 160, art::IconMark::Play);
@@ -84,8 +86,8 @@ struct ListArt {
                                   kListGold,     Color::rgba8(80, 200, 190),
                                   kListLavender, Color::rgba8(255, 140, 70)};
   SpritePtr discVideo = art::vinylDisc("spCdRewars", kListGold, 160);
-  SpritePtr heartLike = art::heartIcon("spHeartLike", palette::kLike, 100, true);
-  SpritePtr heartNoLike =
+  SpritePtr heartLiked = art::heartIcon("spHeartLike", palette::kLike, 100, true);
+  SpritePtr heartUnliked =
       art::heartIcon("spHeartNolike", Color::rgba8(255, 255, 255, 170), 100, false);
   SpritePtr rowStar = art::starIcon("star", kListGold, 56);
   SpritePtr rowNoStar = art::starIcon("noStar", Color::rgba8(255, 255, 255, 45), 56);
@@ -106,10 +108,11 @@ struct ListHeader {
   std::array<engine::Image*, 3> topStars;
   engine::Button& centre;
 };
-ListHeader buildHeader(engine::World& w, engine::SceneObject& canvas, const ListArt& look);
+ListHeader buildHeader(engine::World& w, engine::SceneObject& canvas, const ListArt& look,
+                       SoundManager* clickPlayer);
 
 // The row templates the list controller builds its rows from.
-engine::Prefab songRow();
-engine::Prefab policyRow();
+engine::Prefab songRow(SoundManager* clickPlayer);
+engine::Prefab policyRow(SoundManager* clickPlayer);
 
 }  // namespace scenes

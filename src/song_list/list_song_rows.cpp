@@ -13,6 +13,7 @@
 #include "song_list/item_song.h"
 #include "song_list/list_song_parts.h"
 #include "widgets/auto_round.h"
+#include "widgets/buttons.h"
 
 namespace scenes {
 
@@ -26,13 +27,13 @@ constexpr float kRowWidth = static_cast<float>(ListSongController::kContentWidth
 
 // The three rank stars, all unearned until the row is filled in.
 SceneObject& buildRankStars(World& w, SceneObject& row, ItemSong& item, const ListArt& look) {
-  SceneObject& stars = uiElement(w, "groupStar", row, {0.5f, 0.5f}, {-160, -68}, {200, 56});
+  SceneObject& group = uiElement(w, "groupStar", row, {0.5f, 0.5f}, {-160, -68}, {200, 56});
   for (int i = 0; i < 3; ++i)
-    item.rank.push_back(imageElement(w, "rank" + std::to_string(i), stars,
-                                     {-70.0f + 70.0f * static_cast<float>(i), 0.0f}, {56, 56},
-                                     look.rowNoStar)
-                            .getComponent<engine::Image>());
-  return stars;
+    item.stars.push_back(imageElement(w, "rank" + std::to_string(i), group,
+                                      {-70.0f + 70.0f * static_cast<float>(i), 0.0f}, {56, 56},
+                                      look.rowNoStar)
+                             .getComponent<engine::Image>());
+  return group;
 }
 
 // The watch-video label that a locked song shows instead of its stars.
@@ -50,51 +51,50 @@ SceneObject& buildWatchVideo(World& w, SceneObject& row, const ListArt& look) {
 // A song row: the card (previews the song), the disc with its spinner (previews), the name or the
 // lock text, the best score, the rank stars or the watch-video label, the heart and the play
 // button with its highlight as first child. Hidden parts are the free look's defaults.
-engine::Prefab songRow() {
-  return {"ItemSong", [](World& w, SceneObject* parent) -> SceneObject& {
+engine::Prefab songRow(SoundManager* clickPlayer) {
+  return {"ItemSong", [clickPlayer](World& w, SceneObject* parent) -> SceneObject& {
             const ListArt& look = listArt();
             SceneObject& row = w.createObject("ItemSong", parent);
             row.addComponent<engine::UiRect>(
                 engine::vec2(kRowWidth, static_cast<float>(ListSongController::kRowHeight)));
             auto& item = row.addComponent<ItemSong>();
 
-            item.btnBgSong =
-                &imageButton(w, "btnBgSong", row, {0, 0}, {1000, 236}, look.cardFree, false);
-            item.btnPlayMusic =
-                &imageButton(w, "btnPlayMusic", row, {-385, 0}, {190, 190}, look.discFree, false);
-            item.btnPlayMusic->object().addComponent<AutoRound>().speed = 120.0f;
+            item.card = &imageButton(w, "btnBgSong", row, {0, 0}, {1000, 236}, look.cardFree);
+            item.disc = &imageButton(w, "btnPlayMusic", row, {-385, 0}, {190, 190}, look.discFree);
+            item.discSpinner = &item.disc->object().addComponent<AutoRound>();
+            item.discSpinner->speed = 120.0f;
 
             const auto left = engine::TextAlignment::Left;
-            item.txtName =
+            item.name =
                 &textElement(w, "txtName", row, {-40, 52}, {440, 70}, "", 50, Color::white(), left);
-            item.txtLock = &textElement(w, "txtLock", row, {-40, 52}, {440, 70}, "LOCKED", 50,
-                                        palette::kTextLocked, left);
-            item.txtLock->object().setActive(false);
+            item.lockedLabel = &textElement(w, "txtLock", row, {-40, 52}, {440, 70}, "LOCKED", 50,
+                                            palette::kTextLocked, left);
+            item.lockedLabel->object().setActive(false);
             textElement(w, "scoreCaption", row, {-215, -8}, {90, 40}, "BEST", 28, kListLavender,
                         left, false);
-            item.txtScore =
+            item.bestScore =
                 &textElement(w, "txtScore", row, {5, -8}, {350, 50}, "0", 40, kListGold, left);
-            item.groupStar = &buildRankStars(w, row, item, look);
-            item.txtViewVideo = &buildWatchVideo(w, row, look);
+            item.starGroup = &buildRankStars(w, row, item, look);
+            item.watchVideo = &buildWatchVideo(w, row, look);
 
-            item.btnLike =
-                &imageButton(w, "btnLike", row, {250, 0}, {100, 100}, look.heartNoLike, true);
-            item.btnPlayGame =
-                &imageButton(w, "btnPlayGame", row, {405, 0}, {150, 150}, look.btnPlay, true);
-            imageElement(w, "highlight", item.btnPlayGame->object(), {0, 0}, {190, 190},
-                         look.highlight)
-                .setActive(false);
+            item.heart = &feedbackImageButton(w, clickPlayer, "btnLike", row, {250, 0}, {100, 100},
+                                              look.heartUnliked);
+            item.playButton = &feedbackImageButton(w, clickPlayer, "btnPlayGame", row, {405, 0},
+                                                   {150, 150}, look.playButton);
+            item.highlight = &imageElement(w, "highlight", item.playButton->object(), {0, 0},
+                                           {190, 190}, look.highlight);
+            item.highlight->setActive(false);
             return row;
           }};
 }
 
 // The last row: a button that opens the privacy page (bound by the list controller).
-engine::Prefab policyRow() {
-  return {"Policy", [](World& w, SceneObject* parent) -> SceneObject& {
+engine::Prefab policyRow(SoundManager* clickPlayer) {
+  return {"Policy", [clickPlayer](World& w, SceneObject* parent) -> SceneObject& {
             SceneObject& row = w.createObject("Policy", parent);
             row.addComponent<engine::UiRect>(engine::vec2(kRowWidth, kPolicyRowHeight));
-            engine::Button& b =
-                imageButton(w, "btnPolicy", row, {0, 0}, {520, 90}, listArt().policyButton, true);
+            engine::Button& b = feedbackImageButton(w, clickPlayer, "btnPolicy", row, {0, 0},
+                                                    {520, 90}, listArt().policyButton);
             textElement(w, "caption", b.object(), {0, 0}, {500, 80}, "Privacy Policy", 34,
                         kListLavender);
             return row;

@@ -8,6 +8,7 @@
 
 #include "art/palette.h"
 #include "art/ui_parts.h"
+#include "catalogue/sound_manager.h"
 #include "engine/ui_button.h"
 #include "engine/ui_image.h"
 #include "engine/ui_layout_group.h"
@@ -16,6 +17,7 @@
 #include "engine/ui_scroll.h"
 #include "engine/ui_text.h"
 #include "engine/world.h"
+#include "services/admod_controller.h"
 #include "song_list/list_song_controller.h"
 #include "song_list/list_song_parts.h"
 #include "widgets/ball_ui.h"
@@ -101,43 +103,54 @@ struct ListScreen {
   SceneObject& loading;
 };
 
+// The services the scene uses, which outlive it.
+struct ListServices {
+  SoundManager* musicPlayer;
+  AdmodController* adService;
+};
+
 // The controller builds the rows from the templates when the scene starts.
-void buildController(World& w, const ListScreen& screen, const ListArt& look) {
+void buildController(World& w, const ListScreen& screen, const ListArt& look,
+                     const ListServices& services) {
   auto& list = w.createObject("ListSongController").addComponent<ListSongController>();
-  list.content = &screen.content;
-  list.itemSong = songRow();
-  list.policy = policyRow();
-  list.txtShowNameSong = &screen.header.title;
-  list.panelLoadding = &screen.loading;
-  list.rankUiTop = screen.header.topStars;
-  list.spBtnPlay = look.btnPlay;
-  list.spBtnRewars = look.btnRewards;
-  list.spCD = look.discFree;
-  list.spCdRewars = look.discVideo;
-  list.discTints = look.discTints;
-  list.spHeartLike = look.heartLike;
-  list.spHeartNolike = look.heartNoLike;
-  list.spBgSongChose = look.cardFree;
-  list.spBgSongVideo = look.cardVideo;
-  list.star = look.rowStar;
-  list.starTop = look.topStar;
-  list.NostarTop = look.topNoStar;
-  list.panelNotice = &screen.notice.panel;
-  list.txtNotice = &screen.notice.text;
+  list.musicPlayer = services.musicPlayer;
+  list.adService = services.adService;
+  list.listContent = &screen.content;
+  list.songRowTemplate = songRow(services.musicPlayer);
+  list.privacyRowTemplate = policyRow(services.musicPlayer);
+  list.selectedTitle = &screen.header.title;
+  list.loadingPanel = &screen.loading;
+  list.topStars = screen.header.topStars;
+  list.looks = {.playSprite = look.playButton,
+                .videoPlaySprite = look.videoPlayButton,
+                .discSprite = look.discFree,
+                .videoDiscSprite = look.discVideo,
+                .discTints = look.discTints,
+                .likedHeartSprite = look.heartLiked,
+                .unlikedHeartSprite = look.heartUnliked,
+                .freeCardSprite = look.cardFree,
+                .videoCardSprite = look.cardVideo,
+                .rowStarSprite = look.rowStar,
+                .topStarSprite = look.topStar,
+                .topNoStarSprite = look.topNoStar};
+  list.noticePanel = &screen.notice.panel;
+  list.noticeText = &screen.notice.text;
   screen.header.centre.onClick.add("btnCenterClick", [&list] { list.btnCenterClick(); });
 }
 
 }  // namespace
 
 void buildListSongScene(World& w) {
+  const ListServices services{w.appServices().find<SoundManager>(),
+                              w.appServices().find<AdmodController>()};
   const ListArt& look = listArt();
   SceneObject& canvas = screenCanvas(w, palette::kNight, look.background, true);
   SceneObject& content = buildSongList(w, canvas, look);
-  ListHeader header = buildHeader(w, canvas, look);
+  ListHeader header = buildHeader(w, canvas, look, services.musicPlayer);
   buildFrameRateOverlay(w, canvas, look);
   ListNotice notice = buildNotice(w, canvas, look);
   SceneObject& loading = buildLoadingPanel(w, canvas, look);
-  buildController(w, {content, header, notice, loading}, look);
+  buildController(w, {content, header, notice, loading}, look, services);
 }
 
 }  // namespace scenes

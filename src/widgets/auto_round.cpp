@@ -8,5 +8,5 @@ void AutoRound::onEnable() {
 }
 
 void AutoRound::onFrame() {
-  if (isRound) object().rotate(velocity * speed * time().deltaTime(), engine::Space::Self);
+  if (spinning_) object().rotate(axis * speed * time().deltaTime(), engine::Space::Self);
 }

@@ -6,9 +6,13 @@
 #include "engine/tween.h"
 #include "engine/world.h"
 
+BtnClickPlaySound::BtnClickPlaySound(SoundManager* clickPlayer)
+    : clickPlayer_(clickPlayer),
+      clickPlayerObject_(clickPlayer ? clickPlayer->object().id() : engine::kNoObject) {}
+
 void BtnClickPlaySound::onPointerDown(const engine::PointerEvent&) {
-  if (SoundManager::Instance && SoundManager::Instance->buttonClick)
-    SoundManager::Instance->buttonClick->play();
+  if (clickPlayer_ && world().find(clickPlayerObject_) && clickPlayer_->buttonClick)
+    clickPlayer_->buttonClick->play();
   scaleTo(kPressedScale);
 }
 

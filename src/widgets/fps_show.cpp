@@ -23,21 +23,21 @@ void FPSShow::onStart() {
   label_->fontSize = 19;
   label_->bold = true;
   label_->alignment = engine::TextAlignment::TopLeft;
-  label_->text = labelText(fps);
-  previousFrame = static_cast<std::int32_t>(time().advanceCount());
-  previousCountTime_ = time().unscaledTime();
+  label_->text = labelText(shownFigure_);
+  framesAtLastCount_ = static_cast<std::int32_t>(time().advanceCount());
+  lastCountTime_ = time().unscaledTime();
   invokeRepeating("UpdateFPS", 0.0001f, 1.0f, [this] { UpdateFPS(); });
 }
 
 void FPSShow::UpdateFPS() {
   const auto frames = static_cast<std::int32_t>(time().advanceCount());
   const double now = time().unscaledTime();
-  const double span = now - previousCountTime_;
+  const double span = now - lastCountTime_;
   if (span < kShortestCount) return;
-  fps = figure(static_cast<double>(frames - previousFrame) / span);
-  previousFrame = frames;
-  previousCountTime_ = now;
-  if (label_) label_->text = labelText(fps);
+  shownFigure_ = figure(static_cast<double>(frames - framesAtLastCount_) / span);
+  framesAtLastCount_ = frames;
+  lastCountTime_ = now;
+  if (label_) label_->text = labelText(shownFigure_);
 }
 
 std::string FPSShow::figure(double rate) {

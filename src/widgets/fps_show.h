@@ -1,8 +1,7 @@
 #pragma once
 // A frame-rate overlay: once a second of scaled time it shows the frames drawn (the driver's
 // advances, however many world steps each took) since its last count divided by the real seconds
-// they took, as "FPS: " and the rate, in black, bold, at
-// size 19, in the screen's top-left corner.
+// they took, as "FPS: " and the rate, in black, bold, at size 19, in the screen's top-left corner.
 //
 // A count needs half a second behind it: the first one, just after the overlay starts, and any
 // that follows a moment of almost no length (a scene load) waits for the next, so a frame that
@@ -22,9 +21,6 @@
 
 class FPSShow : public engine::Component {
  public:
-  std::string fps;
-  std::int32_t previousFrame = 0;
-
   // Real seconds a count must span to give a rate.
   static constexpr double kShortestCount = 0.5;
   // The highest rate shown: the widest text the label holds.
@@ -37,11 +33,15 @@ class FPSShow : public engine::Component {
   // The label's text around a figure ("" before the first count).
   static std::string labelText(const std::string& figure);
   engine::Text* label() const { return label_; }
+  // The figure of the last count; empty before the first.
+  const std::string& shownFigure() const { return shownFigure_; }
 
  protected:
   void onStart() override;
 
  private:
   engine::Text* label_ = nullptr;
-  double previousCountTime_ = 0.0;  // real seconds
+  std::string shownFigure_;
+  std::int32_t framesAtLastCount_ = 0;  // the driver's advances
+  double lastCountTime_ = 0.0;          // real seconds
 };

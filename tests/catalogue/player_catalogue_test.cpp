@@ -86,7 +86,7 @@ TEST(PlayerCatalogue, AnImportedSongKeepsItsProgressWhenMoreSongsShip) {
   engine::World world;
   engine::SceneObject& object = world.createObject("SoundManager");
   auto& sound = object.addComponent<SoundManager>();
-  ASSERT_EQ(SoundManager::Instance, &sound);
+  ASSERT_EQ(world.appServices().find<SoundManager>(), &sound);
   const auto install = [&](std::vector<json> shippedSongs) {
     CatalogueLoad load = catalogue(std::move(shippedSongs));
     mergePlayerSongs(load, catalogue({song("Mine", 1000)}));

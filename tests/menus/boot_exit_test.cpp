@@ -132,7 +132,8 @@ TEST_F(ExitTest, ShowsALoadedInterstitialAndQuitsThreeSecondsLaterWithOrWithoutI
     EXPECT_FALSE(platform().quitRequested);
     seconds(0.15);
     EXPECT_TRUE(platform().quitRequested);  // without waiting for the ad to close
-    if (AdmodController::instance) world.destroy(AdmodController::instance->object());
+    if (AdmodController* ads = world.appServices().find<AdmodController>())
+      world.destroy(ads->object());
     network.reset();
     world.beforeFrame = nullptr;
     frames(1);

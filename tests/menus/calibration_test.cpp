@@ -64,6 +64,7 @@ class CalibrationScreenTest : public MenuTest {
     clip->length = C::clickTime(C::kClicks - 1) + 0.9;
     metronome.setClip(clip);
     auto& c = o.addComponent<C>();
+    c.musicPlayer = sound;
     c.metronome = &metronome;
     c.prompt = &world.createObject("Prompt", &o).addComponent<engine::Text>();
     c.offsetLabel = &world.createObject("Offset", &o).addComponent<engine::Text>();

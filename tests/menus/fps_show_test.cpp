@@ -34,13 +34,14 @@ TEST_F(FPSShowTest, CountsFromItsOwnStartAndShowsTheFramesOfEachRealSecond) {
   // reading the frames since the application started, or one frame's rate.
   for (int i = 0; i < 61; ++i) {
     frames(1);
-    EXPECT_TRUE(fps.fps.empty() || fps.fps == "60.00") << "frame " << i << ": " << fps.fps;
+    EXPECT_TRUE(fps.shownFigure().empty() || fps.shownFigure() == "60.00")
+        << "frame " << i << ": " << fps.shownFigure();
   }
-  EXPECT_EQ(fps.fps, "60.00");
+  EXPECT_EQ(fps.shownFigure(), "60.00");
   EXPECT_EQ(fps.label()->text, label("60.00"));
 
   for (int i = 0; i < 7; ++i) world.step(1.0 / 7.0);  // a slow second
-  EXPECT_EQ(fps.fps, "07.00");
+  EXPECT_EQ(fps.shownFigure(), "07.00");
 }
 
 TEST_F(FPSShowTest, FramesOfAlmostNoLengthAfterASceneLoadReadAsNoHugeRate) {
@@ -49,22 +50,23 @@ TEST_F(FPSShowTest, FramesOfAlmostNoLengthAfterASceneLoadReadAsNoHugeRate) {
   for (int i = 0; i < 5; ++i) world.step(1e-6);  // the first frames after the load
   for (int i = 0; i < 130; ++i) {
     frames(1);
-    ASSERT_TRUE(fps.fps.empty() || std::stod(fps.fps) < 70.0) << fps.fps;
+    ASSERT_TRUE(fps.shownFigure().empty() || std::stod(fps.shownFigure()) < 70.0)
+        << fps.shownFigure();
   }
-  EXPECT_FALSE(fps.fps.empty());
+  EXPECT_FALSE(fps.shownFigure().empty());
 }
 
 TEST_F(FPSShowTest, AFrozenTimeScaleHoldsTheTextAndTheNextCountIsTheRateOverTheFreeze) {
   FPSShow& fps = overlay();
   frames(1);
-  while (fps.fps.empty()) frames(1);  // the count has just been taken
-  ASSERT_EQ(fps.fps, "60.00");
+  while (fps.shownFigure().empty()) frames(1);  // the count has just been taken
+  ASSERT_EQ(fps.shownFigure(), "60.00");
   world.time().setTimeScale(0.0f);
   for (int i = 0; i < 150; ++i) world.step(1.0 / 30);  // five seconds at 30 frames a second
-  EXPECT_EQ(fps.fps, "60.00");
+  EXPECT_EQ(fps.shownFigure(), "60.00");
   world.time().setTimeScale(1.0f);
   frames(60);
-  EXPECT_EQ(fps.fps, "35.00") << "210 frames in 6 real seconds";
+  EXPECT_EQ(fps.shownFigure(), "35.00") << "210 frames in 6 real seconds";
 }
 
 // A window that draws 20 frames a second still steps the game 60 times a second; the overlay shows
@@ -75,7 +77,7 @@ TEST_F(FPSShowTest, ShowsTheFramesAWindowDrewNotTheStepsEachTook) {
   const engine::StepPlan windowFrame = engine::planSteps(1.0 / 20.0);
   ASSERT_EQ(windowFrame.steps, 3);
   for (int i = 0; i < 60; ++i) world.advance(windowFrame);  // three seconds
-  EXPECT_EQ(fps.fps, "20.00");
+  EXPECT_EQ(fps.shownFigure(), "20.00");
 }
 
 TEST(FPSShowFigure, ReadsAsTheRateWithTwoDecimalsUpToWhatThePlateHolds) {

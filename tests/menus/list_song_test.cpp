@@ -24,36 +24,36 @@ class ListSongTest : public MenuTest {
   void enter() {
     loadScene(scenes::kListSongScene);
     list = world.findByName("ListSongController")->getComponent<ListSongController>();
-    content = list->content;
+    content = list->listContent;
   }
+  // The rows stand after the content's fixed first child, in catalogue order.
   ItemSong& row(int song) {
     return *content->child(static_cast<std::size_t>(song + 1))->getComponent<ItemSong>();
   }
   engine::Image& imageOf(engine::Button* b) { return *b->object().getComponent<engine::Image>(); }
-  bool spinning(int song) {
-    return row(song).btnPlayMusic->object().getComponent<AutoRound>()->isRound;
-  }
-  bool highlighted(int song) { return row(song).btnPlayGame->object().child(0)->activeSelf(); }
+  bool spinning(int song) { return row(song).disc->object().getComponent<AutoRound>()->spinning(); }
+  bool highlighted(int song) { return row(song).playButton->object().child(0)->activeSelf(); }
   // Which top stars are lit, e.g. "110".
   std::string topStars() {
     std::string out;
-    for (engine::Image* i : list->rankUiTop) out += i->sprite == list->starTop ? '1' : '0';
+    for (engine::Image* i : list->topStars) out += i->sprite == looks().topStarSprite ? '1' : '0';
     return out;
   }
+  const ListSongController::Looks& looks() const { return list->looks; }
   bool looksLocked(int song) {
     ItemSong& r = row(song);
-    return imageOf(r.btnPlayMusic).sprite == list->spCdRewars &&
-           imageOf(r.btnPlayMusic).color() == engine::Color::white() &&
-           imageOf(r.btnPlayGame).sprite == list->spBtnRewars &&
-           imageOf(r.btnBgSong).sprite == list->spBgSongVideo && !r.groupStar->activeSelf() &&
-           r.txtViewVideo->activeSelf();
+    return imageOf(r.disc).sprite == looks().videoDiscSprite &&
+           imageOf(r.disc).color() == engine::Color::white() &&
+           imageOf(r.playButton).sprite == looks().videoPlaySprite &&
+           imageOf(r.card).sprite == looks().videoCardSprite && !r.starGroup->activeSelf() &&
+           r.watchVideo->activeSelf();
   }
   bool looksFree(int song) {
     ItemSong& r = row(song);
-    return imageOf(r.btnPlayMusic).sprite == list->spCD &&
-           imageOf(r.btnPlayGame).sprite == list->spBtnPlay &&
-           imageOf(r.btnBgSong).sprite == list->spBgSongChose && r.groupStar->activeSelf() &&
-           !r.txtViewVideo->activeSelf();
+    return imageOf(r.disc).sprite == looks().discSprite &&
+           imageOf(r.playButton).sprite == looks().playSprite &&
+           imageOf(r.card).sprite == looks().freeCardSprite && r.starGroup->activeSelf() &&
+           !r.watchVideo->activeSelf();
   }
 
   ListSongController* list = nullptr;
@@ -71,29 +71,31 @@ TEST_F(ListSongTest, BuildsOneRowPerSongBetweenTheFixedFirstChildAndThePrivacyRo
   EXPECT_EQ(content->child(0)->getComponent<ItemSong>(), nullptr);
   for (int i = 0; i < 10; ++i) {
     ItemSong& r = row(i);
-    EXPECT_EQ(r.idsong, i);
-    EXPECT_EQ(r.txtName->text, "Song " + std::to_string(i));
-    EXPECT_EQ(r.txtScore->text, i == 3 ? "120" : "0");
-    EXPECT_EQ(imageOf(r.btnLike).sprite, i == 6 ? list->spHeartLike : list->spHeartNolike);
+    EXPECT_EQ(r.song, i);
+    EXPECT_EQ(list->row(i), &r);
+    EXPECT_EQ(r.name->text, "Song " + std::to_string(i));
+    EXPECT_EQ(r.bestScore->text, i == 3 ? "120" : "0");
+    EXPECT_EQ(imageOf(r.heart).sprite,
+              i == 6 ? looks().likedHeartSprite : looks().unlikedHeartSprite);
     EXPECT_TRUE(looksFree(i)) << i;
-    EXPECT_EQ(imageOf(r.btnPlayMusic).color(), list->discTints[i % list->discTints.size()]) << i;
+    EXPECT_EQ(imageOf(r.disc).color(), looks().discTints[i % looks().discTints.size()]) << i;
   }
-  EXPECT_NE(imageOf(row(0).btnPlayMusic).color(), imageOf(row(1).btnPlayMusic).color());
+  EXPECT_NE(imageOf(row(0).disc).color(), imageOf(row(1).disc).color());
   // Song 4's first two stars are earned, sized to the star sprite.
   for (int k = 0; k < 3; ++k) {
-    engine::Image& star = *row(4).rank[static_cast<std::size_t>(k)];
-    EXPECT_EQ(star.sprite == list->star, k < 2) << k;
+    engine::Image& star = *row(4).stars[static_cast<std::size_t>(k)];
+    EXPECT_EQ(star.sprite == looks().rowStarSprite, k < 2) << k;
   }
-  EXPECT_EQ(row(4).rank[0]->object().getComponent<engine::UiRect>()->size(),
-            list->star->pixelSize());
+  EXPECT_EQ(row(4).stars[0]->object().getComponent<engine::UiRect>()->size(),
+            looks().rowStarSprite->pixelSize());
 
   // Every control of a row is bound by name and the row's catalogue index; the privacy row's
   // button to PrivatePolicy.
   for (int i : {0, 3, 9}) {
-    EXPECT_EQ(&boundButton("btnPlayClick", i), row(i).btnPlayGame);
-    EXPECT_EQ(&boundButton("btnLikeClick", i), row(i).btnLike);
+    EXPECT_EQ(&boundButton("btnPlayClick", i), row(i).playButton);
+    EXPECT_EQ(&boundButton("btnLikeClick", i), row(i).heart);
     auto previews = engine::findButtonsBoundTo(world, "btnPlayMusicClick", i);
-    EXPECT_EQ(previews, (std::vector<engine::Button*>{row(i).btnBgSong, row(i).btnPlayMusic}));
+    EXPECT_EQ(previews, (std::vector<engine::Button*>{row(i).card, row(i).disc}));
   }
   EXPECT_TRUE(boundButton("PrivatePolicy").object().isDescendantOf(*content->child(11)));
 
@@ -113,7 +115,7 @@ TEST_F(ListSongTest, BuildingAgainReplacesTheRowsAtOnceAndKeepsTheFixedFirstChil
   ASSERT_EQ(content->childCount(), 12u);  // the old rows are out of the way at once
   EXPECT_EQ(content->child(0), fixed);
   EXPECT_NE(content->child(1), oldRow);
-  EXPECT_EQ(row(0).idsong, 0);
+  EXPECT_EQ(row(0).song, 0);
   frames(1);
   EXPECT_EQ(world.objectCount(), objects);
   EXPECT_EQ(engine::findButtonsBoundTo(world, "btnPlayClick", 0).size(), 1u);
@@ -134,7 +136,7 @@ TEST_F(ListSongTest, RowsStackDownTheListAndATouchReachesTheRowItLandsOn) {
   EXPECT_LE(first.max().y, header.y);
 
   // A finger on song 1's play button, through the scene's pointer input.
-  auto button = row(1).btnPlayGame->object().getComponent<engine::UiRect>()->screenRect();
+  auto button = row(1).playButton->object().getComponent<engine::UiRect>()->screenRect();
   world.input().setTouches({{0, button.center(), {0, 0}, engine::TouchPhase::Began}});
   frames(1);
   world.input().setTouches({{0, button.center(), {0, 0}, engine::TouchPhase::Ended}});
@@ -158,9 +160,12 @@ TEST_F(ListSongTest, AnEmptyCatalogueStillHasTheFixedChildAndThePrivacyRow) {
 TEST_F(ListSongTest, PreviewsTheLastPlayedSongThreeTenthsOfASecondAfterEntry) {
   PlayerPrefsController::setMusicPlay(4);
   PlayerPrefsController::setRankMusic(4, 2);
-  sound->idOldPlaying = 4;  // left from an earlier visit: must not hold the preview back
+  // Song 4 was the last handed to the player, on an earlier visit: it must not hold the preview
+  // back.
+  sound->PlayMusic(4, true);
+  sound->StopMusic();
   enter();
-  EXPECT_EQ(list->txtShowNameSong->text, "Song 4");
+  EXPECT_EQ(list->selectedTitle->text, "Song 4");
   EXPECT_EQ(topStars(), "110");
   frames(16);
   EXPECT_FALSE(sound->music->isPlaying());
@@ -172,8 +177,8 @@ TEST_F(ListSongTest, PreviewsTheLastPlayedSongThreeTenthsOfASecondAfterEntry) {
   EXPECT_TRUE(sound->music->loop());
   EXPECT_TRUE(spinning(4));
   EXPECT_TRUE(highlighted(4));
-  EXPECT_EQ(list->indexOldRound, 5);
-  EXPECT_EQ(list->idSongPlay, 4);
+  EXPECT_EQ(list->spinningSong(), 4);
+  EXPECT_EQ(list->selectedSong(), 4);
   EXPECT_EQ(topStars(), "110");
   for (int i = 0; i < 10; ++i)
     if (i != 4) {
@@ -189,16 +194,16 @@ TEST_F(ListSongTest, SwitchingThePreviewResetsTheOldRowAndTheSameSongIsNotRestar
   tap("btnPlayMusicClick", 2);
   // Only the disc turns the row; give it time to turn.
   seconds(1.0);
-  EXPECT_NE(row(2).btnPlayMusic->object().rotation(), engine::identityRotation());
+  EXPECT_NE(row(2).disc->object().rotation(), engine::identityRotation());
 
-  row(7).btnBgSong->click();  // the card previews as the disc does
+  row(7).card->click();  // the card previews as the disc does
   EXPECT_FALSE(spinning(2));
   EXPECT_FALSE(highlighted(2));
-  EXPECT_EQ(row(2).btnPlayMusic->object().rotation(), engine::identityRotation());
+  EXPECT_EQ(row(2).disc->object().rotation(), engine::identityRotation());
   EXPECT_TRUE(spinning(7));
   EXPECT_TRUE(highlighted(7));
   EXPECT_EQ(sound->music->clip(), data->songs[7].audio);
-  EXPECT_EQ(list->txtShowNameSong->text, "Song 7");
+  EXPECT_EQ(list->selectedTitle->text, "Song 7");
   EXPECT_EQ(topStars(), "111");
 
   const int starts = sound->music->playCount();
@@ -218,13 +223,13 @@ TEST_F(ListSongTest, ASongWithoutAClipIsSelectedButNeitherPreviewedNorHighlighte
   PlayerPrefsController::setTypeMusic(5, TypeSong::Ad);
   PlayerPrefsController::setRankMusic(5, 1);
   enter();
-  EXPECT_FALSE(row(5).txtName->object().activeSelf());
-  EXPECT_TRUE(row(5).txtLock->object().activeSelf());
-  EXPECT_FALSE(row(5).txtViewVideo->activeSelf());
+  EXPECT_FALSE(row(5).name->object().activeSelf());
+  EXPECT_TRUE(row(5).lockedLabel->object().activeSelf());
+  EXPECT_FALSE(row(5).watchVideo->activeSelf());
 
   seconds(0.5);
   tap("btnPlayMusicClick", 5);
-  EXPECT_EQ(list->idSongPlay, 5);
+  EXPECT_EQ(list->selectedSong(), 5);
   EXPECT_EQ(topStars(), "100");
   EXPECT_EQ(sound->music->clip(), data->songs[0].audio);  // song 0's preview goes on
   EXPECT_TRUE(spinning(0));
@@ -240,11 +245,11 @@ TEST_F(ListSongTest, TwoTapsOnTheHeartLikeAndUnlikeTheSong) {
   enter();
   tap("btnLikeClick", 8);
   EXPECT_EQ(world.settings().getInt("Like8"), 1);
-  EXPECT_EQ(imageOf(row(8).btnLike).sprite, list->spHeartLike);
-  EXPECT_EQ(list->idSongPlay, 8);
+  EXPECT_EQ(imageOf(row(8).heart).sprite, looks().likedHeartSprite);
+  EXPECT_EQ(list->selectedSong(), 8);
   tap("btnLikeClick", 8);
   EXPECT_EQ(world.settings().getInt("Like8"), 0);
-  EXPECT_EQ(imageOf(row(8).btnLike).sprite, list->spHeartNolike);
+  EXPECT_EQ(imageOf(row(8).heart).sprite, looks().unlikedHeartSprite);
   EXPECT_FALSE(world.settings().hasKey("Like0"));
 }
 
@@ -277,7 +282,7 @@ TEST_F(ListSongTest, APlayTapBeforeTheDelayedPreviewLeavesTheMusicSilentIntoTheR
       tap(handler);
     seconds(0.5);
     EXPECT_FALSE(sound->music->isPlaying());
-    EXPECT_EQ(list->indexOldRound, 0) << "no row spins";
+    EXPECT_EQ(list->spinningSong(), -1) << "no row spins";
     seconds(1.0);
     ASSERT_TRUE(sceneLoaded(kRunScene));
     EXPECT_FALSE(sound->music->isPlaying());
@@ -294,7 +299,7 @@ TEST_F(ListSongTest, APreviewTappedBeforeTheDelayedOneIsTheOneThatPlays) {
   EXPECT_EQ(sound->music->clip(), data->songs[7].audio);
   EXPECT_TRUE(spinning(7));
   EXPECT_FALSE(spinning(4) || highlighted(4));
-  EXPECT_EQ(list->idSongPlay, 7);
+  EXPECT_EQ(list->selectedSong(), 7);
   EXPECT_EQ(buttonClicks(), Strings{"btnPlayMusicClick_idsong_0"});
 }
 
@@ -338,7 +343,7 @@ TEST_F(ListSongTest, AStoredSongOutsideTheCatalogueSelectsNothingAndSaysSo) {
   enter();
   seconds(1.0);
   EXPECT_FALSE(sound->music->isPlaying());
-  EXPECT_EQ(list->indexOldRound, 0);
+  EXPECT_EQ(list->spinningSong(), -1);
   EXPECT_TRUE(world.log().contains(
       "ListSongController: the stored song to play, 50, is not in the catalogue of 10 songs"));
   tap("btnCenterClick");
@@ -370,7 +375,7 @@ class LockedSongTest : public ListSongTest {
       PlayerPrefsController::setTypeMusic(i, TypeSong::Ad);
     }
   }
-  bool noticeShown() { return list->panelNotice->activeSelf(); }
+  bool noticeShown() { return list->noticePanel->activeSelf(); }
 };
 
 TEST_F(LockedSongTest, AVideoThatPaysOutUnlocksTheSongWithoutStartingItAndPlayStartsItAfter) {
@@ -378,7 +383,7 @@ TEST_F(LockedSongTest, AVideoThatPaysOutUnlocksTheSongWithoutStartingItAndPlaySt
   enter();
   EXPECT_TRUE(looksLocked(3));
   seconds(1.5);  // the rewarded ad has loaded
-  ASSERT_TRUE(AdmodController::instance->rewardedReady());
+  ASSERT_TRUE(world.appServices().find<AdmodController>()->rewardedReady());
 
   tap("btnPlayClick", 3);
   ASSERT_TRUE(network->shownAd().has_value());
@@ -394,7 +399,7 @@ TEST_F(LockedSongTest, AVideoThatPaysOutUnlocksTheSongWithoutStartingItAndPlaySt
   // The refreshed row is not bound again: one tap runs its handler once.
   tap("btnLikeClick", 3);
   EXPECT_EQ(world.settings().getInt("Like3"), 1);
-  EXPECT_EQ(row(3).btnLike->onClick.size(), 1u);
+  EXPECT_EQ(row(3).heart->onClick.size(), 1u);
 
   tap("btnPlayClick", 3);
   seconds(1.1);
@@ -414,7 +419,7 @@ TEST_F(LockedSongTest, TheRewardUnlocksTheSongItWasWatchedForEvenIfAnotherIsSele
   EXPECT_EQ(world.settings().getString("typeSong5"), "Ad");
   EXPECT_TRUE(looksFree(3));
   EXPECT_TRUE(looksLocked(5));
-  EXPECT_EQ(list->idSongPlay, 5);  // the selection stays on the row tapped last
+  EXPECT_EQ(list->selectedSong(), 5);  // the selection stays on the row tapped last
 }
 
 TEST_F(LockedSongTest, WithNoVideoToShowTheSongStaysLockedAndTheScreenSaysSoForTwoSeconds) {
@@ -426,12 +431,12 @@ TEST_F(LockedSongTest, WithNoVideoToShowTheSongStaysLockedAndTheScreenSaysSoForT
   for (const Case& c : {Case{"no fill", true, LocalAdMode::NoFill},
                         Case{"no ad service", false, LocalAdMode::Fill}}) {
     SCOPED_TRACE(c.what);
-    if (c.withAds && !AdmodController::instance) installAds(c.mode);
+    if (c.withAds && !world.appServices().find<AdmodController>()) installAds(c.mode);
     enter();
     seconds(1.5);
     tap("btnPlayClick", 5);
     EXPECT_TRUE(noticeShown());
-    EXPECT_EQ(list->txtNotice->text, "No video available right now");
+    EXPECT_EQ(list->noticeText->text, "No video available right now");
     EXPECT_FALSE(network && network->shownAd().has_value());
     seconds(1.9);
     EXPECT_TRUE(noticeShown());
@@ -440,8 +445,8 @@ TEST_F(LockedSongTest, WithNoVideoToShowTheSongStaysLockedAndTheScreenSaysSoForT
     EXPECT_TRUE(looksLocked(5));
     EXPECT_EQ(world.settings().getString("typeSong5"), "Ad");
     EXPECT_TRUE(sceneLoaded(scenes::kListSongScene));
-    if (AdmodController::instance) {
-      world.destroy(AdmodController::instance->object());
+    if (AdmodController* ads = world.appServices().find<AdmodController>()) {
+      world.destroy(ads->object());
       frames(1);
     }
   }
@@ -471,8 +476,8 @@ TEST_F(ListSongTest, ASongThatCannotBePlayedShowsLockedAndNeverStartsARun) {
   PlayerPrefsController::setMusicPlay(2);
   enter();
   seconds(1.5);
-  EXPECT_TRUE(row(2).txtLock->object().activeSelf());
-  EXPECT_FALSE(row(2).txtName->object().activeSelf());
+  EXPECT_TRUE(row(2).lockedLabel->object().activeSelf());
+  EXPECT_FALSE(row(2).name->object().activeSelf());
   EXPECT_FALSE(spinning(2));  // not auto-previewed either
   EXPECT_FALSE(sound->music->isPlaying());
 

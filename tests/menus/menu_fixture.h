@@ -43,7 +43,7 @@ class MenuTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override { SendEventFirebase::setSink({}); }
 
-  // The ad service over a local network in `mode`; without it AdmodController::instance is null.
+  // The ad service over a local network in `mode`; without it the scenes find no ad service.
   void installAds(LocalAdMode mode = LocalAdMode::Fill);
   // Loads a scene and steps its first frame, in which its start steps run.
   void loadScene(int buildIndex) {

@@ -83,7 +83,7 @@ class AdRig {
     seen_ = all.size();
     return out;
   }
-  AdmodController& ads() { return *AdmodController::instance; }
+  AdmodController& ads() { return *world.appServices().find<AdmodController>(); }
 
   engine::World world;
   std::shared_ptr<LocalAdNetwork> network;
@@ -98,19 +98,19 @@ class AdRig {
 
 TEST(AdmodController, StartLoadsOneInterstitialAndOneRewardedAdAndNoBanner) {
   AdRig rig;
-  ASSERT_NE(AdmodController::instance, nullptr);
+  ASSERT_NE(rig.world.appServices().find<AdmodController>(), nullptr);
   EXPECT_TRUE(rig.ads().object().persistent());
   rig.run(0.5);
-  EXPECT_EQ(rig.ads().App_ID, "ca-app-pub-0000000000000000~0000000000");
+  EXPECT_EQ(rig.ads().applicationId(), "ca-app-pub-0000000000000000~0000000000");
   const auto counts = rig.network->counts();
   EXPECT_EQ(counts.initializations, 1);
   EXPECT_EQ(counts.interstitialLoads, 1);
   EXPECT_EQ(counts.rewardedLoads, 1);
   EXPECT_EQ(counts.bannerLoads, 0);
-  EXPECT_EQ(rig.ads().bannerView, nullptr);
-  ASSERT_NE(rig.ads().interstitial, nullptr);
-  EXPECT_EQ(rig.ads().interstitial->adUnitId(), "interstitial-unit");
-  EXPECT_EQ(rig.ads().rewardedAd->adUnitId(), "rewarded-unit");
+  EXPECT_EQ(rig.ads().banner(), nullptr);
+  ASSERT_NE(rig.ads().interstitial(), nullptr);
+  EXPECT_EQ(rig.ads().interstitial()->adUnitId(), "interstitial-unit");
+  EXPECT_EQ(rig.ads().rewardedAd()->adUnitId(), "rewarded-unit");
   EXPECT_FALSE(rig.ads().rewardedReady());
   EXPECT_TRUE(rig.newLines().empty());
 
@@ -124,9 +124,9 @@ TEST(AdmodController, AShownInterstitialIsReplacedAtOnceAndASecondShowFindsNothi
   AdRig rig;
   rig.run(1.5);
   rig.newLines();
-  const auto first = rig.ads().interstitial;
+  const auto first = rig.ads().interstitial();
   rig.ads().ShowInterstitial();
-  EXPECT_NE(rig.ads().interstitial, first);
+  EXPECT_NE(rig.ads().interstitial(), first);
   EXPECT_EQ(rig.network->counts().interstitialLoads, 2);  // while the first is still on screen
   rig.ads().ShowInterstitial();                           // the new one is not loaded yet
   EXPECT_EQ(rig.network->counts().interstitialLoads, 2);
@@ -293,15 +293,15 @@ TEST(AdmodController, ASecondServiceRemovesItselfAndLeavesTheFirstAsItWas) {
   Calls complete, fail;
   rig.ads().ShowWitchCallback(complete.callback(), fail.callback());  // stored, nothing shown
   rig.run(1.5);
-  AdmodController* first = AdmodController::instance;
-  const auto interstitial = first->interstitial;
-  const auto rewarded = first->rewardedAd;
+  AdmodController* first = rig.world.appServices().find<AdmodController>();
+  const auto interstitial = first->interstitial();
+  const auto rewarded = first->rewardedAd();
 
   rig.world.scenes().loadScene(1);
   rig.run(0.5);
-  EXPECT_EQ(AdmodController::instance, first);
-  EXPECT_EQ(first->interstitial, interstitial);
-  EXPECT_EQ(first->rewardedAd, rewarded);
+  EXPECT_EQ(rig.world.appServices().find<AdmodController>(), first);
+  EXPECT_EQ(first->interstitial(), interstitial);
+  EXPECT_EQ(first->rewardedAd(), rewarded);
   int services = 0;
   for (engine::SceneObject* root : rig.world.roots())
     if (root->getComponent<AdmodController>()) ++services;
@@ -349,7 +349,7 @@ TEST(AdmodController, EventsRaisedAfterTheServiceIsGoneReachNothing) {
   rig.newLines();
   rig.world.destroy(rig.ads().object());
   rig.world.step(kFrame);
-  EXPECT_EQ(AdmodController::instance, nullptr);
+  EXPECT_EQ(rig.world.appServices().find<AdmodController>(), nullptr);
   rig.network->settle(30.0);  // the reward and the close come now
   EXPECT_TRUE(rig.world.mainThread().empty());
   rig.run(1.0);

@@ -28,7 +28,7 @@ class AdsOnThreads {
     });
     world.loadSceneNow(0);
   }
-  AdmodController& controller() { return *AdmodController::instance; }
+  AdmodController& controller() { return *world.appServices().find<AdmodController>(); }
 
   engine::World world;
   std::shared_ptr<LocalAdNetwork> network;

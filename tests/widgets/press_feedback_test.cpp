@@ -31,7 +31,7 @@ class PressFeedbackTest : public WidgetTest {
     engine::SceneObject& o = world.createObject("control", &canvasObject);
     o.addComponent<engine::UiRect>(vec2(200.0f, 200.0f));
     o.addComponent<engine::Image>();
-    o.addComponent<BtnClickPlaySound>();
+    o.addComponent<BtnClickPlaySound>(sound);
     o.setLocalScale(scale);
     return o;
   }
@@ -84,7 +84,7 @@ TEST_F(PressFeedbackTest, WorksBesideAButtonAndWithoutAMusicPlayer) {
 
   world.destroy(sound->object());
   frames(10);
-  ASSERT_EQ(SoundManager::Instance, nullptr);
+  ASSERT_EQ(world.appServices().find<SoundManager>(), nullptr);
   pointer.pointerDown(centre);  // no player: the press still shrinks
   frames(6);
   expectScale(o, {0.85f, 0.85f, 1.0f});

@@ -31,7 +31,7 @@ TEST_F(SpinnerTest, TheSwitchableSpinnerTurnsOnlyWhileSwitchedOnAndInScaledTime)
   seconds(1.0);
   EXPECT_NEAR(zAngle(disc), 0.0f, 1e-3f);  // switched off by default
 
-  round.isRound = true;
+  round.startSpinning();
   seconds(1.0);
   EXPECT_NEAR(zAngle(disc), -30.0f, 0.01f);  // the default: 30 degrees a second, clockwise
 
@@ -40,7 +40,7 @@ TEST_F(SpinnerTest, TheSwitchableSpinnerTurnsOnlyWhileSwitchedOnAndInScaledTime)
   EXPECT_NEAR(zAngle(disc), -30.0f, 0.01f);
   world.time().setTimeScale(1.0f);
 
-  round.velocity = {0.0f, 0.0f, 1.0f};
+  round.axis = {0.0f, 0.0f, 1.0f};
   round.speed = 90.0f;
   seconds(1.0);
   EXPECT_NEAR(zAngle(disc), 60.0f, 0.01f);

@@ -5,7 +5,7 @@
 #include "engine/routine.h"
 
 namespace engine {
-class ChromaticAberration;
+struct ChromaticAberration;
 class Component;
 class FollowCamera;
 class ScreenEffectsVolume;

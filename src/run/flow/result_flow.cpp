@@ -203,6 +203,6 @@ void ResultFlow::btnPlayNewSongClick() {
 void ResultFlow::btnViewNewSongClick() {
   log().write("btnViewNewSongClick");
   if (!canPlay(musicPlayer ? musicPlayer->song(nextSong_) : nullptr)) return;
-  if (previewSpinner) previewSpinner->isRound = true;
+  if (previewSpinner) previewSpinner->startSpinning();
   if (musicPlayer) musicPlayer->PlayMusic(nextSong_, true);
 }

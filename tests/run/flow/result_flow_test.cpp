@@ -149,9 +149,9 @@ TEST_F(ResultFlowTest, PlayingTheNextSongOrReplayingStopsThePreviewAndReloadsThe
   reachTheResult();
   seconds(6.0);  // the interstitial closes
   ASSERT_TRUE(tap("btnViewNewSongClick"));
-  SoundManager& player = *SoundManager::Instance;
+  SoundManager& player = *world.appServices().find<SoundManager>();
   EXPECT_TRUE(player.music->isPlaying());
-  EXPECT_EQ(player.idOldPlaying, flow().nextSong());
+  EXPECT_EQ(player.songHandedOver(), flow().nextSong());
   const int next = flow().nextSong();
 
   const int loads = world.scenes().loadCount();
@@ -180,7 +180,7 @@ TEST_F(ResultFlowTest, ANextSongThatCannotBePlayedIsNeitherPreviewedNorUnlockedN
     void (*spoil)(Song&);
   };
   reachTheResult();
-  SoundManager& player = *SoundManager::Instance;
+  SoundManager& player = *world.appServices().find<SoundManager>();
   for (const Case& c :
        {Case{"no audio", [](Song& s) { s.audio = nullptr; }},
         Case{"refused by the catalogue check", [](Song& s) { s.playable = false; }}}) {
@@ -193,7 +193,7 @@ TEST_F(ResultFlowTest, ANextSongThatCannotBePlayedIsNeitherPreviewedNorUnlockedN
     const int loads = world.scenes().loadCount();
     ASSERT_TRUE(tap("btnViewNewSongClick"));
     EXPECT_FALSE(player.music->isPlaying());
-    EXPECT_FALSE(flow().previewSpinner->isRound);
+    EXPECT_FALSE(flow().previewSpinner->spinning());
     ASSERT_TRUE(tap("btnPlayNewSongClick"));
     EXPECT_EQ(PlayerPrefsController::getTypeMusic(3), TypeSong::Ad);
     EXPECT_FALSE(flow().videoForUnlock());

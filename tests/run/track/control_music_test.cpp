@@ -138,14 +138,14 @@ TEST_F(BeatTrackTest, MenuPlayerDoesNotRestartTheSongLastHandedOver) {
   sound->StopMusic();
   sound->PlayMusic(2, true);  // still the song last handed over: stays silent
   EXPECT_FALSE(sound->music->isPlaying());
-  sound->idOldPlaying = -1;
+  sound->forgetSongHandedOver();
   sound->PlayMusic(2, true);
   EXPECT_TRUE(sound->music->isPlaying());
   EXPECT_TRUE(sound->music->loop());
   sound->PlayMusic(3, false);
   EXPECT_EQ(sound->music->clip()->name, "spaced");
   EXPECT_FALSE(sound->music->loop());
-  EXPECT_EQ(sound->idOldPlaying, 3);
+  EXPECT_EQ(sound->songHandedOver(), 3);
 }
 
 TEST_F(BeatTrackTest, MenuPlayerWithoutASourceDoesNothing) {
@@ -154,7 +154,7 @@ TEST_F(BeatTrackTest, MenuPlayerWithoutASourceDoesNothing) {
   sound->PauseMusic();
   sound->UnPauseMusic();
   sound->PlayMusic(1, true);
-  EXPECT_EQ(SoundManager::Instance, sound);
+  EXPECT_EQ(world.appServices().find<SoundManager>(), sound);
   EXPECT_TRUE(sound->object().persistent());
 }
 
