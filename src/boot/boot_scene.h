@@ -3,13 +3,13 @@
 // and a pulsing glow, a loading hint with a spinner) and the Loadding controller, which opens the
 // song list or the first run three seconds after the scene starts.
 
+#include "game/scene_indices.h"
+
 namespace engine {
 class World;
 }
 
 namespace scenes {
-
-inline constexpr int kBootScene = 0;
 
 void buildBootScene(engine::World& world);
 

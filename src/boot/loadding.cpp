@@ -7,11 +7,10 @@
 #include "engine/scene_manager.h"
 #include "engine/settings_store.h"
 #include "engine/world.h"
+#include "game/scene_indices.h"
 
-namespace {
-constexpr int kListSongScene = 1;
-constexpr int kRunScene = 2;
-}  // namespace
+using scenes::kListSongScene;
+using scenes::kRunScene;
 
 void Loadding::onStart() {
   startRoutine(delayLoadScene());

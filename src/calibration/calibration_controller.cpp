@@ -13,10 +13,11 @@
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
 #include "engine/world.h"
+#include "game/scene_indices.h"
 
 namespace {
 
-constexpr int kListSongScene = 1;
+using scenes::kListSongScene;
 constexpr int kSampleRate = 44100;
 
 // The counted beat nearest `tap`, within the match window: its index, or -1.

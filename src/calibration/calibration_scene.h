@@ -3,14 +3,13 @@
 // count-in number, the prompt, the offset found, the taps counted, and redo, reset and back
 // buttons, driven by the CalibrationController with the music player's metronome sound.
 
+#include "game/scene_indices.h"
+
 namespace engine {
 class World;
 }
 
 namespace scenes {
-
-inline constexpr int kCalibrationScene = 4;
-inline constexpr const char* kCalibrationSceneName = "Calibration";
 
 void buildCalibrationScene(engine::World& world);
 

@@ -4,6 +4,7 @@
 // effect objects, the head-up display and the goal. The values an author would set in an editor
 // are set here; docs/run-scene.md lists the tuned ones and why.
 
+#include "game/scene_indices.h"
 #include "run/base/track_geometry.h"
 
 namespace engine {
@@ -11,8 +12,6 @@ class World;
 }
 
 namespace scenes {
-
-inline constexpr int kRunScene = 2;
 
 void buildRunScene(engine::World& world);
 

@@ -8,6 +8,7 @@
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
 #include "engine/world.h"
+#include "game/scene_indices.h"
 #include "song_list/list_song_parts.h"
 #include "song_list/quit_game_ui.h"
 #include "widgets/ballon_head.h"
@@ -23,7 +24,6 @@ using engine::World;
 namespace {
 
 constexpr float kHeaderHeight = 620.0f;
-constexpr int kCalibrationScene = 4;
 
 std::array<engine::Image*, 3> buildTopStars(World& w, SceneObject& header, const ListArt& look) {
   std::array<engine::Image*, 3> stars{};
@@ -59,7 +59,7 @@ void buildSyncButton(World& w, SceneObject& header, const ListArt& look,
                      SoundManager* clickPlayer) {
   buttonWithCaption(w, clickPlayer, "btnSync", header, {1.0f, 1.0f}, {-75, -185}, {130, 72},
                     look.policyButton, "SYNC", 30, "btnSyncClick",
-                    [&w] { w.scenes().loadScene(kCalibrationScene); });
+                    [&w] { w.scenes().loadScene(scenes::kCalibrationScene); });
 }
 
 }  // namespace

@@ -10,14 +10,13 @@
 
 #include <string>
 
+#include "game/scene_indices.h"
+
 namespace engine {
 class World;
 }
 
 namespace scenes {
-
-inline constexpr int kListSongScene = 1;
-inline constexpr const char* kListSongSceneName = "ListSong";
 
 void buildListSongScene(engine::World& world);
 

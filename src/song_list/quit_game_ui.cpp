@@ -2,7 +2,8 @@
 
 #include "engine/scene_manager.h"
 #include "engine/world.h"
+#include "game/scene_indices.h"
 
 void QuitGameUI::QuitGame() {
-  world().scenes().loadScene(kExitScene);
+  world().scenes().loadScene(scenes::kExitScene);
 }

@@ -5,7 +5,5 @@
 
 class QuitGameUI : public engine::Component {
  public:
-  static constexpr int kExitScene = 3;
-
   void QuitGame();
 };
