@@ -21,6 +21,21 @@ namespace pulserun {
 
 namespace {
 
+const char* menuKeyName(engine::Key key) {
+  switch (key) {
+    case engine::Key::Up:
+      return "up";
+    case engine::Key::Down:
+      return "down";
+    case engine::Key::Left:
+      return "left";
+    case engine::Key::Right:
+      return "right";
+    default:
+      return "back";
+  }
+}
+
 // Scripts give their touches on the 1080x1920 reference canvas; a screen of another size gets
 // them scaled to it.
 constexpr float kScriptWidth = 1080.0f;
@@ -150,7 +165,9 @@ void GameSession::feedInput(const PlayerInput& player) {
   // The ad events due by this step land in it, whatever thread they are raised on.
   if (!adTiming_.steadyClock) ads_->settle(world_.time().unscaledTime());
   const double now = world_.time().time();
-  world_.input().setKey(engine::Key::Back, false);
+  for (engine::Key key : {engine::Key::Back, engine::Key::Enter, engine::Key::Up, engine::Key::Down,
+                          engine::Key::Left, engine::Key::Right})
+    world_.input().setKey(key, false);
   world_.input().setWheel({});
   // A full-screen ad covers every control.
   const bool adOnScreen = ads_->shownAd().has_value();
@@ -251,10 +268,22 @@ std::vector<engine::Touch> GameSession::playerTouches(const PlayerInput& player,
     return {};
   }
   world_.input().setWheel(step.wheel);
-  for (int i = 0; i < step.backPresses; ++i) {
-    stream_.write("key", nlohmann::ordered_json{{"key", "back"}, {"player", true}});
-    world_.input().setKey(engine::Key::Back, true);
+  const std::pair<int, engine::Key> menuKeys[] = {{step.backPresses, engine::Key::Back},
+                                                  {step.upPresses, engine::Key::Up},
+                                                  {step.downPresses, engine::Key::Down},
+                                                  {step.leftPresses, engine::Key::Left},
+                                                  {step.rightPresses, engine::Key::Right}};
+  // A key reaches the game held for one step a press: presses that come together (keys
+  // tapped quickly, a slow frame) wait for the steps after, so none is lost.
+  for (const auto& [presses, key] : menuKeys) pendingMenuPresses_[key] += std::max(presses, 0);
+  for (auto& [key, pending] : pendingMenuPresses_) {
+    if (pending <= 0) continue;
+    --pending;
+    stream_.write("key", nlohmann::ordered_json{{"key", menuKeyName(key)}, {"player", true}});
+    world_.input().setKey(key, true);
   }
+  // Confirm presses the screen's default control, and a menu's focused row reads it as Enter.
+  if (step.confirmPresses > 0) world_.input().setKey(engine::Key::Enter, true);
   const std::pair<int, KeyControl> keys[] = {{step.confirmPresses, KeyControl::Confirm},
                                              {step.retryPresses, KeyControl::Retry},
                                              {step.resetPresses, KeyControl::Reset}};

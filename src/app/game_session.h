@@ -13,6 +13,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -137,6 +138,7 @@ class GameSession {
   bool botTapped_ = false;                        // the bot has tapped to play in this scene
   bool scriptFingerDown_ = false;                 // a scripted touch began and has not ended
   engine::Touch lastScriptedTouch_;
+  std::map<engine::Key, int> pendingMenuPresses_;  // a menu key's presses still to be held
   std::optional<double> resultSettledAt_;
   double sceneLoadedAt_ = 0.0;
   std::string result_;

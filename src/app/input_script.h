@@ -4,7 +4,8 @@
 //                                                       from the bottom-left corner)
 //   {"t": 2.0, "click": "CLickToPlay"}                  tap the control bound to that handler
 //   {"t": 9.5, "click": "btnPlayClick", "row": 3}       ... the one of a row (catalogue index)
-//   {"t": 4.0, "key": "back"}                           the back key, held for one frame
+//   {"t": 4.0, "key": "back"}                           the back key, held for one frame (also
+//                                                       space, enter, left, right, up, down, f12)
 // Without "t", an action happens at the time of the line before it (0 for the first), or, for a
 // click, as soon as the control is on screen. Blank lines and lines starting with '#' are skipped.
 

@@ -59,6 +59,7 @@ const char* kUsage =
     "  drag (mouse or touch)      steer; tap the controls\n"
     "  mouse wheel, trackpad      scroll the song list\n"
     "  left/right arrows, A/D     steer\n"
+    "  arrows, W/A/S/D            on the settings: move from row to row, change a value\n"
     "  space, enter               the screen's main button: tap to play, play, continue,\n"
     "                             next song (else replay)\n"
     "  Escape                     back: closes an ad; on the song list, leaves the game\n"

@@ -14,6 +14,8 @@
 #include "app/replay_file.h"
 #include "app/window_loop.h"
 #include "app/window_sound.h"
+#include "catalogue/player_prefs_controller.h"
+#include "engine/app_services.h"
 #include "platform/frame_clock.h"
 #include "platform/frame_pacer.h"
 #include "platform/sdl_platform_services.h"
@@ -67,6 +69,11 @@ int playInWindow(const PlayOptions& options, GameRequest& request, std::string_v
                    .sound = sound,
                    .recorder = recorder.get()},
                   std::move(clock), std::move(pacer));
+  // The settings screen's window rows act on this loop; the stored choices apply from the start
+  // (fullscreen asked for on the command line stays on).
+  world.appServices().provide<engine::DisplayControls>(loop);
+  if (PlayerPrefsController::fullscreen()) loop.setFullscreen(true);
+  loop.setFramePacing(PlayerPrefsController::framePacing());
   auto stalls = options.stalls;
   std::sort(stalls.begin(), stalls.end());
   std::size_t nextStall = 0;
@@ -79,6 +86,7 @@ int playInWindow(const PlayOptions& options, GameRequest& request, std::string_v
     }
     if (options.until && world.time().time() + 1e-9 >= *options.until) break;
   }
+  world.appServices().withdraw<engine::DisplayControls>(loop);
   session.stopListening();
   out << session.summary().dump() << "\n";
   std::string why = unwrittenOutput(request, options);

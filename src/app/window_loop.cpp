@@ -48,7 +48,8 @@ bool WindowLoop::playFrame() {
   // Draw, swap, pace.
   draw(drawable);
   parts_.window.swap();
-  pacer_.endFrame(fixedFrameSeconds_ <= 0.0 && !parts_.window.vsync());
+  pacer_.endFrame(fixedFrameSeconds_ <= 0.0 && pacing_ != engine::FramePacing::Uncapped &&
+                  !parts_.window.vsync());
   return true;
 }
 
@@ -65,6 +66,21 @@ void WindowLoop::holdWhileInBackground() {
     else
       parts_.sound.pausable->resume();
   }
+}
+
+bool WindowLoop::fullscreen() const {
+  return parts_.window.fullscreen();
+}
+
+void WindowLoop::setFullscreen(bool on) {
+  if (parts_.window.fullscreen() != on) parts_.window.toggleFullscreen();
+}
+
+void WindowLoop::setFramePacing(engine::FramePacing pacing) {
+  pacing_ = pacing;
+  parts_.window.setVsync(pacing == engine::FramePacing::Vsync);
+  const double cap = engine::framePacingSeconds(pacing);
+  pacer_.setFrameSeconds(cap > 0.0 ? cap : platform::FramePacer::kFrameSeconds);
 }
 
 void WindowLoop::draw(engine::Screen drawable) {

@@ -7,6 +7,7 @@
 
 #include "app/game_session.h"
 #include "app/window_sound.h"
+#include "engine/display_controls.h"
 #include "platform/frame_clock.h"
 #include "platform/frame_pacer.h"
 #include "platform/window_events.h"
@@ -22,7 +23,7 @@ namespace pulserun {
 
 class ReplayWriter;
 
-class WindowLoop {
+class WindowLoop : public engine::DisplayControls {
  public:
   // What a frame works with; each outlives the loop.
   struct Parts {
@@ -47,6 +48,13 @@ class WindowLoop {
   // Real seconds the last frame's World steps took (the frame benchmark's game CPU).
   double steppedSeconds() const { return steppedSeconds_; }
 
+  // The settings screen's window rows. Vsync falls back to pacing at 60 a second where the swap
+  // cannot wait for the display; a cap paces at its rate with the swap not waiting.
+  bool fullscreen() const override;
+  void setFullscreen(bool on) override;
+  engine::FramePacing framePacing() const override { return pacing_; }
+  void setFramePacing(engine::FramePacing pacing) override;
+
  private:
   void holdWhileInBackground();
   void draw(engine::Screen drawable);
@@ -55,6 +63,7 @@ class WindowLoop {
   platform::FrameClock clock_;
   platform::FramePacer pacer_;
   double fixedFrameSeconds_ = 0.0;
+  engine::FramePacing pacing_ = engine::FramePacing::Vsync;
   double steppedSeconds_ = 0.0;
 };
 

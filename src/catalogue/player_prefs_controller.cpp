@@ -111,3 +111,29 @@ int PlayerPrefsController::MapGame() {
 void PlayerPrefsController::setMapGame(int value) {
   store().setInt(prefs_key::kMapGame, value);
 }
+
+bool PlayerPrefsController::fullscreen() {
+  return store().getInt(prefs_key::kFullscreen) == 1;
+}
+void PlayerPrefsController::setFullscreen(bool on) {
+  store().setInt(prefs_key::kFullscreen, on ? 1 : 0);
+}
+engine::FramePacing PlayerPrefsController::framePacing() {
+  return engine::parseFramePacing(store().getString(prefs_key::kFramePacing))
+      .value_or(engine::FramePacing::Vsync);
+}
+void PlayerPrefsController::setFramePacing(engine::FramePacing pacing) {
+  store().setString(prefs_key::kFramePacing, engine::framePacingName(pacing));
+}
+bool PlayerPrefsController::showFps() {
+  return !store().hasKey(prefs_key::kShowFps) || store().getInt(prefs_key::kShowFps) != 0;
+}
+void PlayerPrefsController::setShowFps(bool shown) {
+  store().setInt(prefs_key::kShowFps, shown ? 1 : 0);
+}
+bool PlayerPrefsController::preciseSync() {
+  return store().getString(prefs_key::kSyncMode) == "precise";
+}
+void PlayerPrefsController::setPreciseSync(bool precise) {
+  store().setString(prefs_key::kSyncMode, precise ? "precise" : "classic");
+}

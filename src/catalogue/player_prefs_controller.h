@@ -7,6 +7,7 @@
 #include <string>
 
 #include "catalogue/song.h"
+#include "engine/display_controls.h"
 
 // Every key the game writes. Per-song keys are the prefix followed directly by the song's
 // catalogue index in decimal: rank10 is index 10, rank1 index 1. A song the player imported
@@ -27,6 +28,15 @@ inline constexpr const char* kAudioOffset = "audioOffsetMs";
 // The music's and the effects' volume in percent; absent: 100.
 inline constexpr const char* kMusicVolume = "musicVolume";
 inline constexpr const char* kEffectsVolume = "effectsVolume";
+// The window's own choices, set on the settings screen: fullscreen (1 or 0), how frames are
+// paced ("vsync", "cap30", "cap60", "cap120" or "uncapped"; absent: vsync) and whether the song
+// list shows the frame rate (1 or 0; absent: shown).
+inline constexpr const char* kFullscreen = "fullscreen";
+inline constexpr const char* kFramePacing = "framePacing";
+inline constexpr const char* kShowFps = "showFps";
+// How the run keeps the runner in step with the song: "classic" (absent, and anything else) or
+// "precise".
+inline constexpr const char* kSyncMode = "syncMode";
 
 inline constexpr const char* kHigScorePrefix = "HigScore";
 inline constexpr const char* kRankPrefix = "rank";
@@ -91,4 +101,15 @@ class PlayerPrefsController {
 
   static int MapGame();
   static void setMapGame(int value);
+
+  // The window's choices (0 or 1 for the switches); a text the game does not know reads as the
+  // default.
+  static bool fullscreen();
+  static void setFullscreen(bool on);
+  static engine::FramePacing framePacing();
+  static void setFramePacing(engine::FramePacing pacing);
+  static bool showFps();
+  static void setShowFps(bool shown);
+  static bool preciseSync();
+  static void setPreciseSync(bool precise);
 };

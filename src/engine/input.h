@@ -24,7 +24,9 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Back, Space, Enter, Left, Right, F12 };
+// Back, and the menu keys (Enter, the arrows), reach game code held for the one step in which
+// they were pressed.
+enum class Key { Back, Space, Enter, Left, Right, Up, Down, F12 };
 
 // How far a mouse wheel (or a trackpad's two-finger scroll) turned during a frame, and over where.
 // A notch of a wheel is 1; trackpads give fractions of one.

@@ -16,7 +16,13 @@ struct PlayerStep {
   int confirmPresses = 0;      // space, enter, the gamepad's A
   int retryPresses = 0;        // R, the gamepad's X: redo or play again
   int resetPresses = 0;        // Backspace, Delete, the gamepad's Y: back to the default
-  Wheel wheel;                 // turned during the step, over where the mouse was
+  // The arrows (and W, A, S, D), the gamepad's d-pad: they move a menu's focus and change its
+  // values; left and right also steer a run, through a dragging finger among the touches.
+  int upPresses = 0;
+  int downPresses = 0;
+  int leftPresses = 0;
+  int rightPresses = 0;
+  Wheel wheel;  // turned during the step, over where the mouse was
 };
 
 }  // namespace engine

@@ -23,7 +23,7 @@ void FramePacer::endFrame(bool enabled) {
     return;
   }
   // A frame that ran late starts the next share from now rather than rushing to catch up.
-  nextFrameAt_ = std::max(nextFrameAt_ + kFrameSeconds, now);
+  nextFrameAt_ = std::max(nextFrameAt_ + frameSeconds_, now);
   if (nextFrameAt_ > now) sleep_(nextFrameAt_ - now);
 }
 

@@ -23,11 +23,14 @@ class FramePacer {
 
   // Call once a frame, after the swap; sleeps only when `enabled`.
   void endFrame(bool enabled);
+  // The frame's share of time: kFrameSeconds unless a cap asks for another rate.
+  void setFrameSeconds(double seconds) { frameSeconds_ = seconds; }
 
  private:
   Clock clock_;
   Sleep sleep_;
   double nextFrameAt_ = 0.0;
+  double frameSeconds_ = kFrameSeconds;
 };
 
 }  // namespace platform

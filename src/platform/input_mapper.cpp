@@ -99,6 +99,22 @@ void InputMapper::key(const SDL_KeyboardEvent& e, bool down) {
   if (code == SDL_SCANCODE_RIGHT || code == SDL_SCANCODE_D) rightKey_ = down;
   if (!down || e.repeat) return;  // a key held down presses once
   switch (code) {
+    case SDL_SCANCODE_UP:
+    case SDL_SCANCODE_W:
+      ++upPresses_;
+      break;
+    case SDL_SCANCODE_DOWN:
+    case SDL_SCANCODE_S:
+      ++downPresses_;
+      break;
+    case SDL_SCANCODE_LEFT:
+    case SDL_SCANCODE_A:
+      ++leftPresses_;
+      break;
+    case SDL_SCANCODE_RIGHT:
+    case SDL_SCANCODE_D:
+      ++rightPresses_;
+      break;
     case SDL_SCANCODE_ESCAPE:
     case SDL_SCANCODE_AC_BACK:
       ++backPresses_;
@@ -137,9 +153,17 @@ void InputMapper::controllerButton(const SDL_ControllerButtonEvent& e, bool down
   switch (e.button) {
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
       pad.left = down;
+      if (down) ++leftPresses_;
       break;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
       pad.right = down;
+      if (down) ++rightPresses_;
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      if (down) ++upPresses_;
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      if (down) ++downPresses_;
       break;
     case SDL_CONTROLLER_BUTTON_A:
     case SDL_CONTROLLER_BUTTON_START:
@@ -176,8 +200,13 @@ engine::PlayerStep InputMapper::takeStep(double seconds) {
   step.confirmPresses = confirmPresses_;
   step.retryPresses = retryPresses_;
   step.resetPresses = resetPresses_;
+  step.upPresses = upPresses_;
+  step.downPresses = downPresses_;
+  step.leftPresses = leftPresses_;
+  step.rightPresses = rightPresses_;
   step.wheel = wheel_;
   backPresses_ = confirmPresses_ = retryPresses_ = resetPresses_ = 0;
+  upPresses_ = downPresses_ = leftPresses_ = rightPresses_ = 0;
   wheel_.notches = engine::vec2(0.0f);
   return step;
 }

@@ -4,6 +4,7 @@
 //   the mouse wheel, a trackpad's scroll             the wheel, over where the mouse last was
 //   left/right arrows, A/D, a gamepad's left stick or d-pad
 //                                                    a finger dragging sideways (VirtualFinger)
+//   the arrows, W/A/S/D, a gamepad's d-pad          also menu presses (focus and values)
 //   space, enter, a gamepad's A or Start             the screen's default control (confirm)
 //   R, a gamepad's X                                 its retry control (redo, play again)
 //   Backspace, Delete, a gamepad's Y                 its reset control
@@ -78,6 +79,10 @@ class InputMapper {
   int confirmPresses_ = 0;
   int retryPresses_ = 0;
   int resetPresses_ = 0;
+  int upPresses_ = 0;
+  int downPresses_ = 0;
+  int leftPresses_ = 0;
+  int rightPresses_ = 0;
   bool fullscreenToggle_ = false;
   bool muteToggle_ = false;
 };

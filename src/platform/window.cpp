@@ -107,10 +107,10 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, Failure& failure, s
       continue;
     }
     // Offscreen swaps return at once, so they never wait for a display either.
-    const bool vsync =
-        SDL_GL_SetSwapInterval(1) == 0 && !(videoDriver && drawsNowhere(videoDriver));
+    const bool canVsync = !(videoDriver && drawsNowhere(videoDriver));
+    const bool vsync = SDL_GL_SetSwapInterval(1) == 0 && canVsync;
     auto opened = std::unique_ptr<Window>(
-        new Window(window, context, vsync, a.profile == SDL_GL_CONTEXT_PROFILE_ES));
+        new Window(window, context, vsync, canVsync, a.profile == SDL_GL_CONTEXT_PROFILE_ES));
     opened->askedWidth_ = o.width;
     opened->askedHeight_ = o.height;
     if (o.fullscreen && unmanagedX11Window(window)) opened->placeByHand(true);
@@ -123,8 +123,14 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, Failure& failure, s
   return nullptr;
 }
 
-Window::Window(SDL_Window* window, SDL_GLContext context, bool vsync, bool es)
-    : window_(window), context_(context), vsync_(vsync), es_(es) {}
+Window::Window(SDL_Window* window, SDL_GLContext context, bool vsync, bool canVsync, bool es)
+    : window_(window), context_(context), vsync_(vsync), canVsync_(canVsync), es_(es) {}
+
+bool Window::setVsync(bool on) {
+  const bool done = SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+  vsync_ = on && done && canVsync_;
+  return vsync_ == on;
+}
 
 Window::~Window() {
   for (void* frame : framesInFlight_)

@@ -55,6 +55,9 @@ class Window {
   void clear(float red, float green, float blue);
   // The swap waits for the display: nothing else needs to pace the frames.
   bool vsync() const { return vsync_; }
+  // Asks for the swap to wait for the display, or not; false when it cannot (an offscreen
+  // driver, a driver that refuses), and vsync() then says no.
+  bool setVsync(bool on);
   // Fullscreen on or off; on a display with no window manager the window is resized by hand,
   // so its drawable always has the size the game draws at.
   void toggleFullscreen();
@@ -64,11 +67,12 @@ class Window {
   std::string describe() const;
 
  private:
-  Window(SDL_Window* window, SDL_GLContext context, bool vsync, bool es);
+  Window(SDL_Window* window, SDL_GLContext context, bool vsync, bool canVsync, bool es);
   void placeByHand(bool fullscreen);
   SDL_Window* window_;
   SDL_GLContext context_;
   bool vsync_;
+  bool canVsync_;  // the swap can wait for a display at all
   bool es_;
   int askedWidth_ = 0, askedHeight_ = 0;  // points
   SDL_Rect windowed_{};  // where the window stood before fullscreen, when placed by hand

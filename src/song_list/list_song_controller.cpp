@@ -19,6 +19,7 @@
 #include "services/web_address.h"
 #include "song_list/item_song.h"
 #include "widgets/auto_round.h"
+#include "widgets/settings_panel.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ void ListSongController::onStart() {
 }
 
 void ListSongController::onFrame() {
+  // Over the settings the back key closes them (their panel steps after this controller).
+  if (settingsPanel && settingsPanel->isOpen()) return;
   if (input().keyHeld(engine::Key::Back)) world().platform().quit();
 }
 

@@ -28,6 +28,7 @@ struct Song;
 class ItemSong;
 class SoundManager;
 class AdmodController;
+class SettingsPanel;
 
 class ListSongController : public engine::Component {
  public:
@@ -66,6 +67,7 @@ class ListSongController : public engine::Component {
   // Shown for a while when a locked song's video cannot be shown; its text goes to noticeText.
   engine::SceneObject* noticePanel = nullptr;
   engine::Text* noticeText = nullptr;
+  SettingsPanel* settingsPanel = nullptr;  // open: the back key is its own
   // The privacy page; when empty, the one in the ad service's deployment settings. Only an
   // http(s) address is ever opened.
   std::string privacyUrl;

@@ -62,6 +62,13 @@ void buildSyncButton(World& w, SceneObject& header, const ListArt& look,
                     [&w] { w.scenes().loadScene(scenes::kCalibrationScene); });
 }
 
+// Top left, under the frame rate: the settings; the scene binds what it opens.
+engine::Button& buildSettingsButton(World& w, SceneObject& header, const ListArt& look,
+                                    SoundManager* clickPlayer) {
+  return captionedButton(w, clickPlayer, "btnSettings", header, {0.0f, 1.0f}, {115, -100},
+                         {190, 72}, look.policyButton, "SETTINGS");
+}
+
 }  // namespace
 
 ListHeader buildHeader(World& w, SceneObject& canvas, const ListArt& look,
@@ -79,7 +86,8 @@ ListHeader buildHeader(World& w, SceneObject& canvas, const ListArt& look,
   engine::Button& centre = buildCentrePlay(w, header, look, clickPlayer);
   buildQuitButton(w, header, look, clickPlayer);
   buildSyncButton(w, header, look, clickPlayer);
-  return {title, topStars, centre};
+  engine::Button& settings = buildSettingsButton(w, header, look, clickPlayer);
+  return {title, topStars, centre, settings};
 }
 
 }  // namespace scenes

@@ -107,6 +107,7 @@ struct ListHeader {
   engine::Text& title;  // txtShowNameSong
   std::array<engine::Image*, 3> topStars;
   engine::Button& centre;
+  engine::Button& settings;  // opens the settings panel
 };
 ListHeader buildHeader(engine::World& w, engine::SceneObject& canvas, const ListArt& look,
                        SoundManager* clickPlayer);

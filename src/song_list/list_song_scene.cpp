@@ -8,7 +8,9 @@
 
 #include "art/palette.h"
 #include "art/ui_parts.h"
+#include "catalogue/player_prefs_controller.h"
 #include "catalogue/sound_manager.h"
+#include "engine/scene_manager.h"
 #include "engine/ui_button.h"
 #include "engine/ui_image.h"
 #include "engine/ui_layout_group.h"
@@ -22,6 +24,7 @@
 #include "song_list/list_song_parts.h"
 #include "widgets/ball_ui.h"
 #include "widgets/fps_show.h"
+#include "widgets/settings_panel.h"
 
 namespace scenes {
 
@@ -59,13 +62,16 @@ SceneObject& buildSongList(World& w, SceneObject& canvas, const ListArt& look) {
   return content;
 }
 
-// In the top-left corner, on a light plate so that its black label reads.
-void buildFrameRateOverlay(World& w, SceneObject& canvas, const ListArt& look) {
+// In the top-left corner, on a light plate so that its black label reads; hidden when the
+// settings say so.
+SceneObject& buildFrameRateOverlay(World& w, SceneObject& canvas, const ListArt& look) {
   SceneObject& fpsPlate = uiElement(w, "fpsPlate", canvas, {0.0f, 1.0f}, {118, -22}, {224, 40});
   fpsPlate.addComponent<engine::Image>(look.fpsPlate).setRaycastTarget(false);
   SceneObject& fps = uiElement(w, "FPSShow", fpsPlate, {0.5f, 0.5f}, {0, 0}, {210, 30});
   fps.addComponent<engine::Text>().setRaycastTarget(false);
   fps.addComponent<FPSShow>();
+  fpsPlate.setActive(PlayerPrefsController::showFps());
+  return fpsPlate;
 }
 
 struct ListNotice {
@@ -110,8 +116,8 @@ struct ListServices {
 };
 
 // The controller builds the rows from the templates when the scene starts.
-void buildController(World& w, const ListScreen& screen, const ListArt& look,
-                     const ListServices& services) {
+ListSongController& buildController(World& w, const ListScreen& screen, const ListArt& look,
+                                    const ListServices& services) {
   auto& list = w.createObject("ListSongController").addComponent<ListSongController>();
   list.musicPlayer = services.musicPlayer;
   list.adService = services.adService;
@@ -136,6 +142,7 @@ void buildController(World& w, const ListScreen& screen, const ListArt& look,
   list.noticePanel = &screen.notice.panel;
   list.noticeText = &screen.notice.text;
   screen.header.centre.onClick.add("btnCenterClick", [&list] { list.btnCenterClick(); });
+  return list;
 }
 
 }  // namespace
@@ -147,10 +154,19 @@ void buildListSongScene(World& w) {
   SceneObject& canvas = screenCanvas(w, palette::kNight, look.background, true);
   SceneObject& content = buildSongList(w, canvas, look);
   ListHeader header = buildHeader(w, canvas, look, services.musicPlayer);
-  buildFrameRateOverlay(w, canvas, look);
+  SceneObject& frameRate = buildFrameRateOverlay(w, canvas, look);
   ListNotice notice = buildNotice(w, canvas, look);
   SceneObject& loading = buildLoadingPanel(w, canvas, look);
-  buildController(w, {content, header, notice, loading}, look, services);
+  ListSongController& list = buildController(w, {content, header, notice, loading}, look, services);
+  // Last: over everything, and stepping after the list's controller.
+  SettingsPanel& settings = buildSettingsPanel(
+      w, canvas,
+      {.clickPlayer = services.musicPlayer,
+       .onCalibrate = [&w] { w.scenes().loadScene(kCalibrationScene); },
+       .onFpsCounterChanged = [&frameRate](bool shown) { frameRate.setActive(shown); },
+       .onClosed = {}});
+  list.settingsPanel = &settings;
+  header.settings.onClick.add("btnSettingsClick", [&settings] { settings.open(); });
 }
 
 }  // namespace scenes

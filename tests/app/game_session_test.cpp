@@ -190,6 +190,23 @@ TEST_F(GameSessionTest, BackClosesAShownAdAndOtherwiseIsTheBackKey) {
   EXPECT_FALSE(world().input().keyHeld(engine::Key::Back)) << "held for one step";
 }
 
+TEST_F(GameSessionTest, MenuKeysComeHeldOneStepAPressAndNoneIsLost) {
+  start(scenes::kListSongScene);
+  PlayerStep quick;  // two downs and a left in one step
+  quick.downPresses = 2;
+  quick.leftPresses = 1;
+  player.push_back(quick);
+  std::vector<std::pair<bool, bool>> held;  // down, left
+  for (int i = 0; i < 4; ++i) {
+    advance();
+    held.push_back(
+        {world().input().keyHeld(engine::Key::Down), world().input().keyHeld(engine::Key::Left)});
+  }
+  const std::vector<std::pair<bool, bool>> expected = {
+      {true, true}, {true, false}, {false, false}, {false, false}};
+  EXPECT_EQ(held, expected);
+}
+
 TEST_F(GameSessionTest, ThePlayersWheelScrollsTheSongListUnderIt) {
   songCount = 12;
   start(scenes::kListSongScene);

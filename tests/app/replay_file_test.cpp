@@ -118,6 +118,10 @@ TEST(ReplayFile, EveryKindOfKeyPressReadsBack) {
   pressed.confirmPresses = 2;
   pressed.retryPresses = 3;  // R: the result panel's replay, the calibration's redo
   pressed.resetPresses = 4;
+  pressed.upPresses = 5;  // the menu keys
+  pressed.downPresses = 6;
+  pressed.leftPresses = 7;
+  pressed.rightPresses = 8;
   const pulserun::Replay replay = writtenAndRead({{0.5, pressed}, {0.5, {}}});
   ASSERT_EQ(replay.frames.size(), 2u);
   const engine::PlayerStep& back = replay.frames[0].steps.at(0);
@@ -125,8 +129,14 @@ TEST(ReplayFile, EveryKindOfKeyPressReadsBack) {
   EXPECT_EQ(back.confirmPresses, 2);
   EXPECT_EQ(back.retryPresses, 3);
   EXPECT_EQ(back.resetPresses, 4);
+  EXPECT_EQ(back.upPresses, 5);
+  EXPECT_EQ(back.downPresses, 6);
+  EXPECT_EQ(back.leftPresses, 7);
+  EXPECT_EQ(back.rightPresses, 8);
   const engine::PlayerStep& none = replay.frames[1].steps.at(0);
-  EXPECT_EQ(none.retryPresses + none.resetPresses, 0);
+  EXPECT_EQ(none.retryPresses + none.resetPresses + none.upPresses + none.downPresses +
+                none.leftPresses + none.rightPresses,
+            0);
 }
 
 TEST(ReplayFile, FrameLengthsReadBackBitForBit) {
