@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
+
+#include "beatmap/magnitude_spectrum.h"
 
 namespace beatmap {
 namespace {
@@ -24,8 +27,6 @@ struct Deleter {
 };
 using Fvec = std::unique_ptr<fvec_t, Deleter<fvec_t, del_fvec>>;
 using Cvec = std::unique_ptr<cvec_t, Deleter<cvec_t, del_cvec>>;
-using Pvoc = std::unique_ptr<aubio_pvoc_t, Deleter<aubio_pvoc_t, del_aubio_pvoc>>;
-using Specdesc = std::unique_ptr<aubio_specdesc_t, Deleter<aubio_specdesc_t, del_aubio_specdesc>>;
 using Tempo = std::unique_ptr<aubio_tempo_t, Deleter<aubio_tempo_t, del_aubio_tempo>>;
 
 // Copies hop `k` of the song into `in`, zeros past its end.
@@ -44,9 +45,9 @@ BandOnsets fineOnsets(const DecodedAudio& audio, const std::function<void(double
   const auto hop = static_cast<uint_t>(std::lround(kFineHopSeconds * audio.sampleRate));
   const auto window =
       static_cast<uint_t>(std::lround(kFineWindowSeconds * audio.sampleRate / 2)) * 2;
-  Pvoc pvoc(new_aubio_pvoc(window, hop));
-  Fvec in(new_fvec(hop)), out(new_fvec(1));
-  Cvec grain(new_cvec(window)), band(new_cvec(window));
+  MagnitudeSpectrum spectrum(window, hop);
+  Fvec in(new_fvec(hop));
+  Cvec grain(new_cvec(window));
 
   float peak = 0.0f;
   for (float s : audio.samples) peak = std::max(peak, std::fabs(s));
@@ -55,10 +56,6 @@ BandOnsets fineOnsets(const DecodedAudio& audio, const std::function<void(double
   BandOnsets result;
   OnsetCurve* curves[] = {&result.low, &result.mid, &result.high};
   OnsetCurve* energies[] = {&result.lowEnergy, &result.midEnergy, &result.highEnergy};
-  const double edges[] = {0.0, kLowTopHz, kMidTopHz, audio.sampleRate};
-  Specdesc flux[3] = {Specdesc(new_aubio_specdesc("specflux", window)),
-                      Specdesc(new_aubio_specdesc("specflux", window)),
-                      Specdesc(new_aubio_specdesc("specflux", window))};
   const std::size_t hops = audio.samples.size() / hop + 1;
   for (int b = 0; b < 3; ++b) {
     OnsetCurve* c = curves[b];
@@ -70,27 +67,30 @@ BandOnsets fineOnsets(const DecodedAudio& audio, const std::function<void(double
     energies[b]->values.reserve(hops);
   }
   const double binHz = audio.sampleRate / window;
+  std::vector<int> bandOf(grain->length);
+  for (uint_t j = 0; j < grain->length; ++j) {
+    const double hz = j * binHz;
+    bandOf[j] = hz < kLowTopHz ? 0 : hz < kMidTopHz ? 1 : 2;
+  }
+  // Spectral flux band by band in one pass: each band's sum of the rises of its own bins, in
+  // the order (and the float sums) of aubio's "specflux" run on the band alone.
+  std::vector<smpl_t> before(grain->length, 0.0f);
   for (std::size_t k = 0; k < hops; ++k) {
     fillHop(audio, k, in.get());
     for (uint_t i = 0; i < hop; ++i) in->data[i] *= gain;
-    aubio_pvoc_do(pvoc.get(), in.get(), grain.get());
+    spectrum.next(*in, *grain);
     double energy[3] = {0.0, 0.0, 0.0};
-    for (uint_t j = 0; j < grain->length; ++j) {
-      const double hz = j * binHz;
-      const int b = hz < kLowTopHz ? 0 : hz < kMidTopHz ? 1 : 2;
-      energy[b] += static_cast<double>(grain->norm[j]) * grain->norm[j];
-    }
+    for (uint_t j = 0; j < grain->length; ++j)
+      energy[bandOf[j]] += static_cast<double>(grain->norm[j]) * grain->norm[j];
     for (int b = 0; b < 3; ++b) energies[b]->values.push_back(energy[b]);
     cvec_logmag(grain.get(), kCompression);
-    for (int b = 0; b < 3; ++b) {
-      cvec_copy(grain.get(), band.get());
-      for (uint_t j = 0; j < band->length; ++j) {
-        const double hz = j * binHz;
-        if (hz < edges[b] || hz >= edges[b + 1]) band->norm[j] = 0.0f;
-      }
-      aubio_specdesc_do(flux[b].get(), band.get(), out.get());
-      curves[b]->values.push_back(out->data[0]);
+    smpl_t flux[3] = {0.0f, 0.0f, 0.0f};
+    for (uint_t j = 0; j < grain->length; ++j) {
+      const smpl_t now = grain->norm[j];
+      if (now > before[j]) flux[bandOf[j]] += now - before[j];
+      before[j] = now;
     }
+    for (int b = 0; b < 3; ++b) curves[b]->values.push_back(flux[b]);
     if (progress && k % 4096 == 0) progress(static_cast<double>(k) / hops);
   }
   return result;

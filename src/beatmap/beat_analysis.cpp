@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <future>
 
 #include "beatmap/attacks.h"
 #include "beatmap/aubio_analysis.h"
@@ -167,12 +168,15 @@ std::variant<BeatAnalysis, std::string> analyseBeats(const DecodedAudio& audio,
   for (float s : audio.samples) peak = std::max(peak, std::fabs(s));
   if (peak < kSilentPeak) return std::string("the song is silent (no sound above -60 dBFS)");
 
+  // The fine onsets do not depend on the tracker's: they are found on a thread of their own
+  // meanwhile (the progress follows the tracker's side, the longer one).
+  std::future<BandOnsets> fineWork =
+      std::async(std::launch::async, [&audio] { return fineOnsets(audio); });
   const OnsetCurve csd =
-      complexSpectralDifference(audio, [&](double share) { report("onsets", 0.4 * share); });
+      complexSpectralDifference(audio, [&](double share) { report("onsets", 0.8 * share); });
   const QmBeats qm = trackQmBeats(csd, options.bpmHint);
-  report("tempo", 0.5);
-  const BandOnsets bands =
-      fineOnsets(audio, [&](double share) { report("onsets", 0.5 + 0.4 * share); });
+  report("tempo", 0.85);
+  const BandOnsets bands = fineWork.get();
   if (qm.beats.size() < 8) return std::string("no steady pulse was found in the song");
 
   const OnsetCurve fine = beatBands(bands);
