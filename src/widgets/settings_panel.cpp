@@ -90,18 +90,19 @@ void SettingsPanel::close() {
 }
 
 void SettingsPanel::changeMusicVolume(int direction) {
-  PlayerPrefsController::setMusicVolume(PlayerPrefsController::musicVolume() +
-                                        direction * kVolumeStep);
-  world().audio().setCategoryVolume(engine::AudioCategory::Music,
-                                    PlayerPrefsController::musicVolume() / 100.0f);
-  showValues();
+  changeVolume(engine::AudioCategory::Music, PlayerPrefsController::musicVolume,
+               PlayerPrefsController::setMusicVolume, direction);
 }
 
 void SettingsPanel::changeEffectsVolume(int direction) {
-  PlayerPrefsController::setEffectsVolume(PlayerPrefsController::effectsVolume() +
-                                          direction * kVolumeStep);
-  world().audio().setCategoryVolume(engine::AudioCategory::Effects,
-                                    PlayerPrefsController::effectsVolume() / 100.0f);
+  changeVolume(engine::AudioCategory::Effects, PlayerPrefsController::effectsVolume,
+               PlayerPrefsController::setEffectsVolume, direction);
+}
+
+void SettingsPanel::changeVolume(engine::AudioCategory category, int (*stored)(),
+                                 void (*store)(int), int direction) {
+  store(stored() + direction * kVolumeStep);
+  world().audio().setCategoryVolume(category, stored() / 100.0f);
   showValues();
 }
 

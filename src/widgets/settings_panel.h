@@ -16,6 +16,7 @@
 #include "engine/component.h"
 
 namespace engine {
+enum class AudioCategory;
 class World;
 class SceneObject;
 class Text;
@@ -74,6 +75,8 @@ class SettingsPanel : public engine::Component {
   void onFrame() override;
 
  private:
+  void changeVolume(engine::AudioCategory category, int (*stored)(), void (*store)(int),
+                    int direction);
   void moveFocus(int direction);
   void showValues();
 
