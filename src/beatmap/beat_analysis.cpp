@@ -7,6 +7,7 @@
 #include "beatmap/attacks.h"
 #include "beatmap/aubio_analysis.h"
 #include "beatmap/beat_grid.h"
+#include "beatmap/beat_phase.h"
 #include "beatmap/dotted_tempo.h"
 #include "beatmap/qm_tracker.h"
 #include "beatmap/tempo_octave.h"
@@ -190,8 +191,8 @@ std::variant<BeatAnalysis, std::string> analyseBeats(const DecodedAudio& audio,
   const OctaveChoice octave = chooseOctave(chained, bands.low, bands.mid, options.bpmHint);
   std::vector<double> trackerBeats;  // on the fine curve's clock
   for (double t : qm.beats) trackerBeats.push_back(t - kGuideLag + kOnsetLatency);
-  const std::vector<double> beats =
-      keepSteadyTracker(atOctave(chained, octave, bands.low), trackerBeats, fine);
+  const std::vector<double> beats = onTheLouderPhase(
+      keepSteadyTracker(atOctave(chained, octave, bands.low), trackerBeats, fine), bands);
   const std::vector<GridBeat> grid =
       recountSparseGaps(placeOnOnsets(fine, beats), attacksAt(beats, bands));
   report("grid", 0.95);
