@@ -7,8 +7,8 @@ namespace {
 
 // The in-between moments are the louder when, in each of the two bands, their energy rises at
 // least this many times as much as on the beats, over the whole song. On the labelled songs
-// whose beat is right, the weaker of the two bands gives 0.9 at most (a kick on every "and" makes
-// the low band alone reach 3.6); a chain half a beat off gives 3.3 and more.
+// whose beat is right, the weaker of the two bands gives 0.9 at most (kicks on the "and"s make
+// the low band alone reach 2.6); a chain half a beat off on off-beat hats gives 3.5.
 constexpr double kLouderPhase = 2.0;
 
 }  // namespace
