@@ -1,8 +1,8 @@
 #pragma once
-// A tracker may lock to a beat and a half: where a syncopated bass or melody repeats every six
-// sixteenths, its tempo path can settle at two thirds of the tempo that the kick and snare keep,
-// which no halving or doubling mends. The onsets tell: at the beat's own period they repeat more
-// strongly than at the tracker's.
+// A tracker may lock to a beat and a half: at a fast tempo over a syncopated bass, its tempo path
+// can settle at two thirds of the tempo that the kick and snare keep (its prior favours tempi
+// near 120 BPM), which no halving or doubling mends. The onsets tell: at the beat's own period
+// they repeat more strongly than at the tracker's.
 
 #include "beatmap/beat_grid.h"
 #include "beatmap/onset_curve.h"
