@@ -36,8 +36,10 @@ double dottedBeatRatio(const OnsetCurve& onsets, const TempoPath& period) {
       for (std::size_t i = lag; i < stretch; ++i) sum += centred[i] * centred[i - lag];
       return sum / static_cast<double>(stretch - lag);
     };
+    // The mean over the teeth that fit in half a stretch (a slow tempo's last may not).
     const auto comb = [&](double steps) {
       double sum = 0.0;
+      int teeth = 0;
       for (int k = 1; k <= kCombTeeth; ++k) {
         const double lag = k * steps;
         double best = -1e300;
@@ -45,9 +47,12 @@ double dottedBeatRatio(const OnsetCurve& onsets, const TempoPath& period) {
              l <= static_cast<std::size_t>(std::ceil(lag * (1 + kLagSlack))) && l < stretch / 2;
              ++l)
           best = std::max(best, correlation(l));
-        if (best > -1e300) sum += best;
+        if (best > -1e300) {
+          sum += best;
+          ++teeth;
+        }
       }
-      return sum;
+      return teeth > 0 ? sum / teeth : 0.0;
     };
     const double steps =
         period(onsets.secondsAt(static_cast<double>(lo + stretch / 2))) / onsets.stepSeconds;
