@@ -38,10 +38,10 @@ constexpr double kSteadyShare = 0.5;
 constexpr double kPulseSalience = 0.06;
 constexpr double kSalienceSpan = 8.0;  // seconds
 constexpr double kAudibleOnset = 6.0;
-// The tracker is taken to hold a beat and a half when its onsets repeat more strongly at two
-// thirds of its period as at the period itself (the labelled songs whose tracker keeps the beat
-// give 0.09 to 0.80, one whose tracker holds a beat and a half 1.06); it then tracks again, held
-// near one and a half times its tempo.
+// The tracker is taken to hold a beat and a half when the onsets repeat at two thirds of its
+// period at least this much as strongly as at the period itself (the labelled songs whose tracker
+// keeps the beat give 0.09 to 0.80, one whose tracker holds a beat and a half 1.06); it then
+// tracks again, held near one and a half times its tempo.
 constexpr double kDottedBeat = 0.9;
 // The confidence falls from the share of beats on onsets to 0 as the jitter grows to this.
 constexpr double kNoConfidenceJitter = 0.025;
