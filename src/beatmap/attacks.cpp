@@ -59,6 +59,12 @@ std::vector<bool> attacksAt(const std::vector<double>& beats, const BandOnsets& 
   return attack;
 }
 
+double energyRise(const OnsetCurve& band, double seconds) {
+  const double after = meanOver(band, seconds - kMargin, seconds + kSpan - kMargin);
+  const double before = meanOver(band, seconds - kSpan - kMargin, seconds - kMargin);
+  return std::max(0.0, after - before);
+}
+
 bool ringsOut(const std::vector<double>& beats, std::size_t lastAttack, const BandOnsets& bands) {
   std::vector<double> loudness;
   for (std::size_t k = lastAttack; k < beats.size(); ++k) {

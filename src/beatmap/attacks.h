@@ -14,6 +14,10 @@ namespace beatmap {
 // before, in a band that is not near silence there.
 std::vector<bool> attacksAt(const std::vector<double>& beats, const BandOnsets& bands);
 
+// How much louder `band` (one of the energy curves) is just after `seconds` than just before:
+// its mean over the 40 ms after less its mean over the 40 ms before, never below 0.
+double energyRise(const OnsetCurve& band, double seconds);
+
 // Whether the beats from `lastAttack` (a beat a sound starts on) to the end only ring out: each
 // is no louder than the one before it, to within what a ring's own ripple and echoes give
 // (3 dB), and the last is clearly the quieter (6 dB). Music that goes on without sharp attacks

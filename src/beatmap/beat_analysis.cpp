@@ -8,6 +8,8 @@
 #include "beatmap/attacks.h"
 #include "beatmap/aubio_analysis.h"
 #include "beatmap/beat_grid.h"
+#include "beatmap/beat_phase.h"
+#include "beatmap/dotted_tempo.h"
 #include "beatmap/qm_tracker.h"
 #include "beatmap/tempo_octave.h"
 #include "beatmap/tracker_agreement.h"
@@ -37,6 +39,11 @@ constexpr double kSteadyShare = 0.5;
 constexpr double kPulseSalience = 0.06;
 constexpr double kSalienceSpan = 8.0;  // seconds
 constexpr double kAudibleOnset = 6.0;
+// The tracker is taken to hold a beat and a half when the onsets repeat at two thirds of its
+// period at least this much as strongly as at the period itself (the labelled songs whose tracker
+// keeps the beat give 0.09 to 0.80, one whose tracker holds a beat and a half 1.06); it then
+// tracks again, held near one and a half times its tempo.
+constexpr double kDottedBeat = 0.9;
 // The confidence falls from the share of beats on onsets to 0 as the jitter grows to this.
 constexpr double kNoConfidenceJitter = 0.025;
 
@@ -174,18 +181,22 @@ std::variant<BeatAnalysis, std::string> analyseBeats(const DecodedAudio& audio,
       std::async(std::launch::async, [&audio] { return fineOnsets(audio); });
   const OnsetCurve csd =
       complexSpectralDifference(audio, [&](double share) { report("onsets", 0.8 * share); });
-  const QmBeats qm = trackQmBeats(csd, options.bpmHint);
+  QmBeats qm = trackQmBeats(csd, options.bpmHint);
   report("tempo", 0.85);
   const BandOnsets bands = fineWork.get();
   if (qm.beats.size() < 8) return std::string("no steady pulse was found in the song");
 
   const OnsetCurve fine = beatBands(bands);
+  if (!options.bpmHint && dottedBeatRatio(fine, pathOf(qm, csd)) > kDottedBeat) {
+    QmBeats faster = trackQmBeats(csd, 1.5 * medianBpm(qm.beats));
+    if (faster.beats.size() >= 8) qm = std::move(faster);
+  }
   const std::vector<double> chained = chainBeats(fine, resampled(csd, fine), pathOf(qm, csd));
   const OctaveChoice octave = chooseOctave(chained, bands.low, bands.mid, options.bpmHint);
   std::vector<double> trackerBeats;  // on the fine curve's clock
   for (double t : qm.beats) trackerBeats.push_back(t - kGuideLag + kOnsetLatency);
-  const std::vector<double> beats =
-      keepSteadyTracker(atOctave(chained, octave, bands.low), trackerBeats, fine);
+  const std::vector<double> beats = onTheLouderPhase(
+      keepSteadyTracker(atOctave(chained, octave, bands.low), trackerBeats, fine), bands);
   const std::vector<GridBeat> grid =
       recountSparseGaps(placeOnOnsets(fine, beats), attacksAt(beats, bands));
   report("grid", 0.95);

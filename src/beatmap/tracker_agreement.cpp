@@ -43,6 +43,14 @@ double nearestDistance(const std::vector<double>& sorted, double t) {
   return best;
 }
 
+// The beat of `sorted` nearest to `t`.
+double nearest(const std::vector<double>& sorted, double t) {
+  const auto it = std::lower_bound(sorted.begin(), sorted.end(), t);
+  if (it == sorted.end()) return sorted.back();
+  if (it == sorted.begin() || *it - t < t - *(it - 1)) return *it;
+  return *(it - 1);
+}
+
 double peakNear(const OnsetCurve& c, double seconds) {
   const auto lo = static_cast<long>(std::floor(c.indexAt(seconds - kReach)));
   const auto hi = static_cast<long>(std::ceil(c.indexAt(seconds + kReach)));
@@ -127,17 +135,21 @@ std::vector<double> keepSteadyTracker(const std::vector<double>& chain,
       if (t > from + kAgreement * period && t < to - kAgreement * period) theirs.push_back(t);
     // The tracker's beats through the stretch, and two of its own on either side: a steady
     // tracker keeps one gap through it and on at least one side of it (the other side may be
-    // where the tempo changes); one that lost a beat does not.
+    // where the tempo changes); one that lost a beat does not. Its steadiness is judged on its
+    // own beats, the ones that agree with the chain's at either end included: the chain's beat
+    // there may already be a little off as it starts to drift.
+    const double fromOwn = i > 0 ? nearest(other, from) : from;
+    const double toOwn = end < chain.size() ? nearest(other, to) : to;
     std::vector<double> through, left, right;
-    if (i > 0) through.push_back(from);
+    if (i > 0) through.push_back(fromOwn);
     through.insert(through.end(), theirs.begin(), theirs.end());
-    if (end < chain.size()) through.push_back(to);
-    const auto before = std::lower_bound(other.begin(), other.end(), from);
+    if (end < chain.size()) through.push_back(toOwn);
+    const auto before = std::lower_bound(other.begin(), other.end(), fromOwn);
     for (auto it = before; it != other.begin() && before - it < kSurroundingBeats;)
       left.insert(left.begin(), *--it);
-    if (i > 0) left.push_back(from);
-    if (end < chain.size()) right.push_back(to);
-    for (auto it = std::upper_bound(other.begin(), other.end(), to);
+    if (i > 0) left.push_back(fromOwn);
+    if (end < chain.size()) right.push_back(toOwn);
+    for (auto it = std::upper_bound(other.begin(), other.end(), toOwn);
          it != other.end() && right.size() <= static_cast<std::size_t>(kSurroundingBeats); ++it)
       right.push_back(*it);
     const double gap = through.size() >= 2 ? medianGap(through) : 0.0;

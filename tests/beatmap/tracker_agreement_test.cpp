@@ -78,6 +78,21 @@ TEST(TrackerAgreement, TheChainKeepsItsBeatsOnlyOnClearlyStrongerOnsets) {
   expectSame(keepSteadyTracker(truth, stumbling, even), truth);
 }
 
+TEST(TrackerAgreement, AChainThatDriftsOffASteadyTrackerToTheEndReturnsToIt) {
+  // From 20 s the chain runs 4 % fast to the song's end, on onsets as strong as the tracker's:
+  // its last agreeing beat is already a little off, which must not make the tracker look
+  // unsteady. (Beats that still agree are the chain's own.)
+  const std::vector<double> tracker = grid(0.5, 40.0, 0.5);
+  std::vector<double> chain = grid(0.5, 20.0, 0.5);
+  for (double t : grid(20.0, 40.0, 0.48)) chain.push_back(t);
+  std::vector<std::pair<double, double>> at = all(tracker, 10.0);
+  for (double t : chain) at.emplace_back(t, 10.0);
+  const std::vector<double> kept = keepSteadyTracker(chain, tracker, pulses(41.0, at));
+  ASSERT_EQ(kept.size(), tracker.size());
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    EXPECT_NEAR(kept[i], tracker[i], 0.075) << "beat " << i;
+}
+
 TEST(TrackerAgreement, ALongIntroAndATempoChangeFollowTheSteadyTracker) {
   // Sixteen seconds of intro at 80 BPM, then 160 BPM: the tracker follows both; the chain took
   // the song's tempo for the intro too and put a beat between each two of it, on nothing.
