@@ -150,8 +150,11 @@ void GameSession::feedInput(const PlayerInput& player) {
   // The ad events due by this step land in it, whatever thread they are raised on.
   if (!adTiming_.steadyClock) ads_->settle(world_.time().unscaledTime());
   const double now = world_.time().time();
-  world_.input().setKey(engine::Key::Back, false);
+  for (engine::Key key : {engine::Key::Back, engine::Key::Enter, engine::Key::Up, engine::Key::Down,
+                          engine::Key::Backspace})
+    world_.input().setKey(key, false);
   world_.input().setWheel({});
+  world_.input().setDroppedPaths({});
   // A full-screen ad covers every control.
   const bool adOnScreen = ads_->shownAd().has_value();
   std::optional<engine::Touch> scripted = playScript(now, adOnScreen);
@@ -176,6 +179,9 @@ std::optional<engine::Touch> GameSession::playScript(double now, bool adOnScreen
         break;
       case ScriptedAction::Kind::Key:
         scriptedKey(action);
+        break;
+      case ScriptedAction::Kind::Drop:
+        dropped(action.paths, {{"line", action.line}});
         break;
       case ScriptedAction::Kind::Click:
         if (!scriptedClick(action, adOnScreen)) return touch;  // waits until the control shows
@@ -223,6 +229,20 @@ bool GameSession::scriptedClick(const ScriptedAction& action, bool adOnScreen) {
   return true;
 }
 
+void GameSession::dropped(const std::vector<std::string>& paths, nlohmann::ordered_json fields) {
+  fields["paths"] = paths.size();
+  stream_.write("drop", fields);
+  // Songs are imported on the song list, where they appear as they are added; a drop on a run
+  // would load the machine under the player's game.
+  if (world_.scenes().activeBuildIndex() != scenes::kListSongScene) {
+    notice_->show(kDropOnListNotice);
+    return;
+  }
+  std::vector<std::string> all = world_.input().droppedPaths();
+  all.insert(all.end(), paths.begin(), paths.end());
+  world_.input().setDroppedPaths(std::move(all));
+}
+
 void GameSession::botTapsToPlay(double now) {
   // A bot taps to play once a scene, as soon as the control is on screen; on the song list it
   // lets the last song's preview play for a second first. A tap that starts nothing (a stored
@@ -251,6 +271,14 @@ std::vector<engine::Touch> GameSession::playerTouches(const PlayerInput& player,
     return {};
   }
   world_.input().setWheel(step.wheel);
+  if (!step.droppedPaths.empty()) dropped(step.droppedPaths, {{"player", true}});
+  // The keys that walk a list are read by the screen that has one (the folder browser).
+  const std::pair<int, engine::Key> listKeys[] = {{step.upPresses, engine::Key::Up},
+                                                  {step.downPresses, engine::Key::Down},
+                                                  {step.confirmPresses, engine::Key::Enter},
+                                                  {step.resetPresses, engine::Key::Backspace}};
+  for (const auto& [presses, key] : listKeys)
+    if (presses > 0) world_.input().setKey(key, true);
   for (int i = 0; i < step.backPresses; ++i) {
     stream_.write("key", nlohmann::ordered_json{{"key", "back"}, {"player", true}});
     world_.input().setKey(engine::Key::Back, true);

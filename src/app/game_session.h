@@ -65,6 +65,9 @@ struct AdTiming {
   bool closeAtEnd = true;
 };
 
+// Shown when files are dropped on a screen other than the song list.
+inline constexpr const char* kDropOnListNotice = "Drop music on the song list to add it";
+
 class GameSession {
  public:
   // The player's input for the coming step of `seconds` (a window's, a replay's); called once per
@@ -116,6 +119,9 @@ class GameSession {
   std::optional<engine::Touch> playScript(double now, bool adOnScreen);
   engine::Touch scriptedTouch(const ScriptedAction& action);
   void scriptedKey(const ScriptedAction& action);
+  // Files and folders dropped on the window (a script's or the player's): the song list's to
+  // import; elsewhere a notice says where to drop them.
+  void dropped(const std::vector<std::string>& paths, nlohmann::ordered_json fields);
   bool scriptedClick(const ScriptedAction& action, bool adOnScreen);  // false: not yet
   void botTapsToPlay(double now);
   std::vector<engine::Touch> playerTouches(const PlayerInput& player, bool adOnScreen);

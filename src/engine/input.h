@@ -1,7 +1,8 @@
 #pragma once
 // The input model game code reads: touches (count, phase, position in pixels from the bottom-left
-// corner of the screen), mouse buttons, held keys and the mouse wheel. A driver (window or
-// headless) writes the state for each frame before the World steps it; game code only reads.
+// corner of the screen), mouse buttons, held keys, the mouse wheel and the files dropped on the
+// window. A driver (window or headless) writes the state for each frame before the World steps
+// it; game code only reads.
 
 #include <string>
 #include <unordered_set>
@@ -24,7 +25,8 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Back, Space, Enter, Left, Right, F12 };
+// Up, Down and Backspace move through lists (a folder's entries, and up to its parent folder).
+enum class Key { Back, Space, Enter, Left, Right, F12, Up, Down, Backspace };
 
 // How far a mouse wheel (or a trackpad's two-finger scroll) turned during a frame, and over where.
 // A notch of a wheel is 1; trackpads give fractions of one.
@@ -50,6 +52,9 @@ class Input {
   bool mouseButton(int button) const;
   bool keyHeld(Key key) const { return keys_.count(key) != 0; }
   const Wheel& wheel() const { return wheel_; }
+  // The files and folders dropped on the window during this step, as the system named them (one
+  // drop of several items comes as one list); empty in most steps.
+  const std::vector<std::string>& droppedPaths() const { return droppedPaths_; }
 
   // Driver side: the state of the coming frame.
   void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
@@ -57,12 +62,14 @@ class Input {
   void setMouseButton(int button, bool down);
   void setKey(Key key, bool held);
   void setWheel(Wheel wheel) { wheel_ = wheel; }
+  void setDroppedPaths(std::vector<std::string> paths) { droppedPaths_ = std::move(paths); }
 
  private:
   std::vector<Touch> touches_;
   std::unordered_set<int> mouse_;
   std::unordered_set<Key> keys_;
   Wheel wheel_;
+  std::vector<std::string> droppedPaths_;
 };
 
 }  // namespace engine

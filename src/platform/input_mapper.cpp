@@ -1,6 +1,7 @@
 #include "platform/input_mapper.h"
 
 #include <SDL2/SDL_mouse.h>
+#include <SDL2/SDL_stdinc.h>
 #include <SDL2/SDL_touch.h>
 
 #include <algorithm>
@@ -85,6 +86,11 @@ void InputMapper::handle(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONUP:
       controllerButton(e.cbutton, e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPCOMPLETE:
+      drop(e.drop);
+      break;
     case SDL_CONTROLLERDEVICEREMOVED:
       pads_.erase(e.cdevice.which);
       break;
@@ -97,6 +103,9 @@ void InputMapper::key(const SDL_KeyboardEvent& e, bool down) {
   const SDL_Scancode code = e.keysym.scancode;
   if (code == SDL_SCANCODE_LEFT || code == SDL_SCANCODE_A) leftKey_ = down;
   if (code == SDL_SCANCODE_RIGHT || code == SDL_SCANCODE_D) rightKey_ = down;
+  // A list is walked by holding an arrow: its repeats count.
+  if (down && code == SDL_SCANCODE_UP) ++upPresses_;
+  if (down && code == SDL_SCANCODE_DOWN) ++downPresses_;
   if (!down || e.repeat) return;  // a key held down presses once
   switch (code) {
     case SDL_SCANCODE_ESCAPE:
@@ -141,6 +150,12 @@ void InputMapper::controllerButton(const SDL_ControllerButtonEvent& e, bool down
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
       pad.right = down;
       break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      if (down) ++upPresses_;
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      if (down) ++downPresses_;
+      break;
     case SDL_CONTROLLER_BUTTON_A:
     case SDL_CONTROLLER_BUTTON_START:
       if (down) ++confirmPresses_;
@@ -157,6 +172,21 @@ void InputMapper::controllerButton(const SDL_ControllerButtonEvent& e, bool down
     default:
       break;
   }
+}
+
+void InputMapper::drop(const SDL_DropEvent& e) {
+  if (e.type == SDL_DROPBEGIN) {
+    dropping_ = true;
+  } else if (e.type == SDL_DROPFILE && e.file) {
+    // A drop without its begin (an older SDL, another backend) stands on its own.
+    (dropping_ ? dropGathered_ : dropped_).emplace_back(e.file);
+  } else if (e.type == SDL_DROPCOMPLETE) {
+    dropping_ = false;
+    dropped_.insert(dropped_.end(), dropGathered_.begin(), dropGathered_.end());
+    dropGathered_.clear();
+  }
+  // SDL hands the path over to be freed by whoever takes the event.
+  if (e.file) SDL_free(e.file);
 }
 
 int InputMapper::steering() const {
@@ -176,8 +206,12 @@ engine::PlayerStep InputMapper::takeStep(double seconds) {
   step.confirmPresses = confirmPresses_;
   step.retryPresses = retryPresses_;
   step.resetPresses = resetPresses_;
+  step.upPresses = upPresses_;
+  step.downPresses = downPresses_;
   step.wheel = wheel_;
-  backPresses_ = confirmPresses_ = retryPresses_ = resetPresses_ = 0;
+  step.droppedPaths.swap(dropped_);
+  dropped_.clear();
+  backPresses_ = confirmPresses_ = retryPresses_ = resetPresses_ = upPresses_ = downPresses_ = 0;
   wheel_.notches = engine::vec2(0.0f);
   return step;
 }

@@ -1,5 +1,6 @@
 // The song list scene: the header over the list. The game's name, the selected song's
-// title and its three rank stars, the centre play button in its spinning arc, and the exit button.
+// title and its three rank stars, the centre play button in its spinning arc, the exit button,
+// SYNC (the audio calibration) and ADD (the folder browser).
 #include <string>
 
 #include "art/ui_parts.h"
@@ -62,6 +63,13 @@ void buildSyncButton(World& w, SceneObject& header, const ListArt& look,
                     [&w] { w.scenes().loadScene(scenes::kCalibrationScene); });
 }
 
+// Top left, opposite SYNC: opens the folder browser (bound with it).
+engine::Button& buildAddButton(World& w, SceneObject& header, const ListArt& look,
+                               SoundManager* clickPlayer) {
+  return captionedButton(w, clickPlayer, "btnAdd", header, {0.0f, 1.0f}, {75, -185}, {130, 72},
+                         look.policyButton, "ADD");
+}
+
 }  // namespace
 
 ListHeader buildHeader(World& w, SceneObject& canvas, const ListArt& look,
@@ -79,7 +87,8 @@ ListHeader buildHeader(World& w, SceneObject& canvas, const ListArt& look,
   engine::Button& centre = buildCentrePlay(w, header, look, clickPlayer);
   buildQuitButton(w, header, look, clickPlayer);
   buildSyncButton(w, header, look, clickPlayer);
-  return {title, topStars, centre};
+  engine::Button& add = buildAddButton(w, header, look, clickPlayer);
+  return {title, topStars, centre, add};
 }
 
 }  // namespace scenes

@@ -20,6 +20,7 @@
 #include "services/admod_controller.h"
 #include "song_list/list_song_controller.h"
 #include "song_list/list_song_parts.h"
+#include "song_list/song_importer.h"
 #include "widgets/ball_ui.h"
 #include "widgets/fps_show.h"
 
@@ -110,8 +111,8 @@ struct ListServices {
 };
 
 // The controller builds the rows from the templates when the scene starts.
-void buildController(World& w, const ListScreen& screen, const ListArt& look,
-                     const ListServices& services) {
+ListSongController& buildController(World& w, const ListScreen& screen, const ListArt& look,
+                                    const ListServices& services) {
   auto& list = w.createObject("ListSongController").addComponent<ListSongController>();
   list.musicPlayer = services.musicPlayer;
   list.adService = services.adService;
@@ -136,6 +137,7 @@ void buildController(World& w, const ListScreen& screen, const ListArt& look,
   list.noticePanel = &screen.notice.panel;
   list.noticeText = &screen.notice.text;
   screen.header.centre.onClick.add("btnCenterClick", [&list] { list.btnCenterClick(); });
+  return list;
 }
 
 }  // namespace
@@ -143,14 +145,17 @@ void buildController(World& w, const ListScreen& screen, const ListArt& look,
 void buildListSongScene(World& w) {
   const ListServices services{w.appServices().find<SoundManager>(),
                               w.appServices().find<AdmodController>()};
+  SongImporter* importer = w.appServices().find<SongImporter>();
   const ListArt& look = listArt();
   SceneObject& canvas = screenCanvas(w, palette::kNight, look.background, true);
   SceneObject& content = buildSongList(w, canvas, look);
   ListHeader header = buildHeader(w, canvas, look, services.musicPlayer);
   buildFrameRateOverlay(w, canvas, look);
   ListNotice notice = buildNotice(w, canvas, look);
+  const SongImportParts import = buildSongImport(w, canvas, services.musicPlayer, importer);
   SceneObject& loading = buildLoadingPanel(w, canvas, look);
-  buildController(w, {content, header, notice, loading}, look, services);
+  ListSongController& list = buildController(w, {content, header, notice, loading}, look, services);
+  wireSongImport(import, importer, list, header.add);
 }
 
 }  // namespace scenes
