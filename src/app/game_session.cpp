@@ -5,6 +5,7 @@
 
 #include "app/default_control.h"
 #include "app/game_setup.h"
+#include "app/live_song_import.h"
 #include "app/tappable_control.h"
 #include "catalogue/player_prefs_controller.h"
 #include "engine/ui_events.h"
@@ -54,6 +55,7 @@ GameSession::GameSession(const GameOptions& o, std::ostream* events, AdTiming ad
 
 GameSession::~GameSession() {
   stopListening();
+  if (importer_) world_.appServices().withdraw<SongImporter>(*importer_);
 }
 
 void GameSession::setAdCloseButton(AdCloseButton closeButton) {
@@ -117,6 +119,12 @@ void GameSession::start(std::shared_ptr<DataSong> songs, engine::SettingsStore* 
                                             adOptions);
   }
 
+  // The player's music imports into their data folder; a game without one imports nothing.
+  if (!o_.dataDir.empty()) {
+    importer_ = std::make_unique<LiveSongImport>(
+        songs, o_.catalogue.empty() ? defaultCataloguePath() : o_.catalogue, o_.dataDir);
+    world_.appServices().provide<SongImporter>(*importer_);
+  }
   installPersistentObjects(world_, std::move(songs), {ads_, std::move(deployment)});
   notice_ = &scenes::buildNoticeOverlay(world_);
   registerScenes(world_);

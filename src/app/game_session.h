@@ -39,6 +39,8 @@ class ScreenNotice;
 
 namespace pulserun {
 
+class LiveSongImport;
+
 // The platform as the game sees it in a session: requests are recorded (a quit ends the run), a
 // web page opened shows in the event stream, and each request also goes to the device's own
 // services when there are any (a window's browser and rumble).
@@ -107,6 +109,8 @@ class GameSession {
   // A short notice over whatever scene is on screen (a window's "Sound off"); after start().
   void showNotice(const std::string& text);
   const ScreenNotice& notice() const { return *notice_; }
+  // The import of the player's music into the running game; none without a data folder.
+  LiveSongImport* importer() { return importer_.get(); }
 
   // song, seed, frames, seconds, score, result, fillPersent, arrivals, deaths
   nlohmann::ordered_json summary();
@@ -130,6 +134,7 @@ class GameSession {
 
   const GameOptions& o_;
   engine::World world_;
+  std::unique_ptr<LiveSongImport> importer_;  // goes before the World, which offers it
   EventStream stream_;
   SessionPlatform platform_;
   AutoplayBot bot_;

@@ -132,7 +132,9 @@ void SongImportPanel::showSummary() {
     detail->text = text;
   }
   for (const SongImporter::Outcome& outcome : skipped_)
-    log().write("SongImportPanel: skipped " + outcome.source.string() + ": " + skipReason(outcome));
+    log().write(
+        "SongImportPanel: skipped " +
+        (outcome.why.empty() ? outcome.source.string() + ": " + skipReason(outcome) : outcome.why));
   invoke("hideImportSummary", kSummarySeconds, [this] { hide(); });
 }
 
