@@ -28,7 +28,6 @@ json stepJson(const engine::PlayerStep& playerStep) {
   if (playerStep.resetPresses) step["z"] = playerStep.resetPresses;
   if (playerStep.upPresses) step["u"] = playerStep.upPresses;
   if (playerStep.downPresses) step["d"] = playerStep.downPresses;
-  if (!playerStep.droppedPaths.empty()) step["drop"] = playerStep.droppedPaths;
   if (playerStep.wheel.turned())
     step["wheel"] = {playerStep.wheel.notches.x, playerStep.wheel.notches.y,
                      playerStep.wheel.position.x, playerStep.wheel.position.y};
@@ -71,8 +70,6 @@ engine::PlayerStep stepFrom(const json& fields) {
   step.resetPresses = fields.contains("z") ? wholeAt(fields.at("z")) : 0;
   step.upPresses = fields.contains("u") ? wholeAt(fields.at("u")) : 0;
   step.downPresses = fields.contains("d") ? wholeAt(fields.at("d")) : 0;
-  if (fields.contains("drop"))
-    for (const json& path : fields.at("drop")) step.droppedPaths.push_back(path.get<std::string>());
   if (fields.contains("wheel")) {
     const json& wheel = fields.at("wheel");
     step.wheel.notches = {floatAt(wheel.at(0)), floatAt(wheel.at(1))};

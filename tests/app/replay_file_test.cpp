@@ -112,12 +112,17 @@ pulserun::Replay writtenAndRead(const std::vector<std::pair<double, engine::Play
   return replay.value_or(pulserun::Replay{});
 }
 
-TEST(ReplayFile, EveryKindOfKeyPressReadsBack) {
+TEST(ReplayFile, EveryKindOfKeyPressReadsBackButNoDrop) {
   engine::PlayerStep pressed;
   pressed.backPresses = 1;
   pressed.confirmPresses = 2;
   pressed.retryPresses = 3;  // R: the result panel's replay, the calibration's redo
   pressed.resetPresses = 4;
+  pressed.upPresses = 5;  // through the folder browser's list
+  pressed.downPresses = 6;
+  // A drop imports on threads of its own, at no step a replay could meet again; played back
+  // it would import into the player's data folder once more.
+  pressed.droppedPaths = {"/music/album"};
   const pulserun::Replay replay = writtenAndRead({{0.5, pressed}, {0.5, {}}});
   ASSERT_EQ(replay.frames.size(), 2u);
   const engine::PlayerStep& back = replay.frames[0].steps.at(0);
@@ -125,8 +130,12 @@ TEST(ReplayFile, EveryKindOfKeyPressReadsBack) {
   EXPECT_EQ(back.confirmPresses, 2);
   EXPECT_EQ(back.retryPresses, 3);
   EXPECT_EQ(back.resetPresses, 4);
+  EXPECT_EQ(back.upPresses, 5);
+  EXPECT_EQ(back.downPresses, 6);
+  EXPECT_TRUE(back.droppedPaths.empty());
   const engine::PlayerStep& none = replay.frames[1].steps.at(0);
-  EXPECT_EQ(none.retryPresses + none.resetPresses, 0);
+  EXPECT_EQ(none.retryPresses + none.resetPresses + none.upPresses + none.downPresses, 0);
+  EXPECT_TRUE(none.droppedPaths.empty());
 }
 
 TEST(ReplayFile, FrameLengthsReadBackBitForBit) {
