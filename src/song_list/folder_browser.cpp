@@ -71,8 +71,10 @@ void FolderBrowser::enter(const std::filesystem::path& folder) {
         !listing_.error.empty() ? "This folder cannot be read" : "No music or folders here";
     setShown(&emptyText->object(), listing_.entries.empty());
   }
+  // At least as high as the view, so a short list hangs from its top.
   if (auto* rect = content ? content->getComponent<engine::UiRect>() : nullptr)
-    rect->setSize({rect->size().x, kRowHeight * static_cast<float>(rowCount())});
+    rect->setSize({rect->size().x,
+                   std::max(heightOf(viewport), kRowHeight * static_cast<float>(rowCount()))});
   if (scroll) scroll->setVerticalNormalizedPosition(1.0f);
   showImportCaption();
   placeRows();

@@ -34,7 +34,7 @@ class SongImportPanel;
 class FolderBrowser : public engine::Component {
  public:
   static constexpr float kRowHeight = 150.0f;
-  static constexpr int kNameLetters = 34;
+  static constexpr int kNameLetters = 31;
   static constexpr int kPathLetters = 44;
 
   // One row of the pool, made by the scene's builder.

@@ -46,7 +46,8 @@ float distanceToSegment(vec2 point, vec2 from, vec2 to) {
 }
 
 struct BrowseArt {
-  SpritePtr shade = art::sprite("browseShade", palette::kNight.withAlpha(0.97f), 8, 8);
+  SpritePtr background = engine::Sprite::fromTexture(
+      "browseBackground", art::gradient("browseBackground", palette::kNight, palette::kPanelDeep));
   SpritePtr clear = art::sprite("browseClear", Color::clear(), 4, 4);
   SpritePtr row = art::shadowedPanel("browseRow", palette::kPanel.withAlpha(0.94f), 250, 36, 6.0f,
                                      palette::kPanelEdge, 1.0f, 2.0f);
@@ -59,8 +60,8 @@ struct BrowseArt {
                                           24.0f, palette::kLavender, 2.0f);
   SpritePtr panel = art::shadowedPanel("importPanel", palette::kPanelDeep.withAlpha(0.97f), 250, 58,
                                        6.5f, palette::kPanelEdge, 1.2f, 3.0f);
-  SpritePtr barTrack =
-      art::roundedRect("importBarTrack", Color::rgba8(255, 255, 255, 40), 220, 6, 3.0f);
+  SpritePtr barTrack = art::roundedRect("importBarTrack", Color::rgba8(255, 255, 255, 50), 220, 6,
+                                        3.0f, Color::rgba8(255, 255, 255, 70), 0.6f);
   SpritePtr barFill = art::roundedRect("importBarFill", palette::kAccent, 220, 6, 3.0f);
 
   SpritePtr folderIcon = art::painted("browseFolder", 90, 90, [](float u, float v) {
@@ -124,7 +125,7 @@ FolderBrowser& buildFolderBrowser(World& w, SceneObject& canvas, SoundManager* c
   auto& browser = w.createObject("FolderBrowser").addComponent<FolderBrowser>();
   SceneObject& overlay = w.createObject("panelBrowse", &canvas);
   overlay.addComponent<engine::UiRect>().stretchToParent();
-  overlay.addComponent<engine::Image>(look.shade);  // nothing beneath is touched
+  overlay.addComponent<engine::Image>(look.background);  // nothing beneath is touched
   browser.overlay = &overlay;
   textElement(w, "txtBrowseTitle", overlay, {0, 840}, {900, 90}, "ADD MUSIC", 64, Color::white());
   browser.folderText = &textElement(w, "txtBrowseFolder", overlay, {0, 765}, {980, 56}, "", 34,

@@ -9,6 +9,7 @@
 #include "engine/ui_button.h"
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
+#include "song_list/folder_listing.h"
 #include "song_list/list_song_controller.h"
 #include "song_list/short_text.h"
 
@@ -98,22 +99,28 @@ void SongImportPanel::showProgress() {
   if (heading)
     heading->text =
         "ADDING SONGS  " + std::to_string(progress.done) + " / " + std::to_string(progress.total);
-  if (detail)
-    detail->text = progress.current.empty()
-                       ? "Looking for music..."
-                       : "Finding the beats of " +
-                             ellipsized(std::filesystem::path(progress.current).filename().string(),
-                                        kLineLetters);
+  if (detail) {
+    const std::filesystem::path current = progress.current;
+    const std::string file = ellipsized(current.filename().string(), kLineLetters);
+    detail->text = progress.current.empty()   ? "Looking for music..."
+                   : isAudioFileName(current) ? "Finding the beats of " + file
+                                              : "Reading " + file;
+  }
   if (bar) {
-    bar->object().setActive(true);
+    barTrack()->setActive(true);
     bar->setFillAmount(static_cast<float>(progress.share));
   }
+}
+
+engine::SceneObject* SongImportPanel::barTrack() const {
+  // The fill stands on its track, which goes with it.
+  return bar->object().parent() ? bar->object().parent() : &bar->object();
 }
 
 void SongImportPanel::showSummary() {
   summaryShown_ = true;
   if (panel) panel->setActive(true);
-  if (bar) bar->object().setActive(false);
+  if (bar) barTrack()->setActive(false);
   if (heading) heading->text = added_ > 0 ? "ADDED " + songsWord(added_) : "NO SONGS ADDED";
   if (detail) {
     std::string text;

@@ -57,6 +57,7 @@ class SongImportPanel : public engine::Component {
   void showProgress();
   void showSummary();
   void hide();
+  engine::SceneObject* barTrack() const;
 
   bool importing_ = false;
   bool summaryShown_ = false;

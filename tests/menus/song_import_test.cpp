@@ -117,7 +117,7 @@ TEST_F(SongImportTest, TheSummarySaysWhatWasAddedAndSkippedAndGoesAwayByItselfOr
   EXPECT_EQ(text("txtImportHeading"), "ADDED 1 SONG");
   EXPECT_EQ(text("txtImportDetail"),
             "Skipped 3: notes.txt: not audio; old.mp3: already in the list and 1 more");
-  EXPECT_FALSE(world.findByName("importBar")->activeInHierarchy());
+  EXPECT_FALSE(world.findByName("importBarTrack")->activeInHierarchy());
   seconds(SongImportPanel::kSummarySeconds - 0.5);
   EXPECT_TRUE(panelShown());
   seconds(1.0);
