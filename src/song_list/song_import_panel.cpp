@@ -68,20 +68,29 @@ void SongImportPanel::startImport(const std::vector<std::filesystem::path>& path
 void SongImportPanel::onFrame() {
   if (const auto& dropped = input().droppedPaths(); !dropped.empty())
     startImport(std::vector<std::filesystem::path>(dropped.begin(), dropped.end()));
-  if (!importing_ || !importer) return;
-  takeOutcomes();
+  if (!importer) return;
+  // An import may have run on while another screen was shown: its songs come in here too.
+  bool anyCame = takeOutcomes();
   if (importer->busy()) {
+    importing_ = true;
     showProgress();
     return;
   }
-  takeOutcomes();  // the last ones, finished between the two looks
+  anyCame |= takeOutcomes();  // the last ones, finished between the two looks
+  if (!importing_ && !anyCame) return;
   importing_ = false;
   showSummary();
 }
 
-void SongImportPanel::takeOutcomes() {
+bool SongImportPanel::takeOutcomes() {
+  std::vector<SongImporter::Outcome> finished = importer->takeFinished();
+  if (finished.empty()) return false;
+  if (!importing_ && !summaryShown_) {  // the first of an import this panel did not start
+    added_ = 0;
+    skipped_.clear();
+  }
   bool anyAdded = false;
-  for (SongImporter::Outcome& outcome : importer->takeFinished()) {
+  for (SongImporter::Outcome& outcome : finished) {
     if (outcome.kind == SongImporter::Outcome::Kind::Added) {
       ++added_;
       anyAdded = true;
@@ -90,6 +99,7 @@ void SongImportPanel::takeOutcomes() {
     }
   }
   if (anyAdded && list) list->addNewSongRows();
+  return true;
 }
 
 void SongImportPanel::showProgress() {

@@ -5,6 +5,9 @@
 // each song appears in it as soon as it is added. At the end the panel sums up (added N,
 // skipped M and why) and goes away by itself after kSummarySeconds, or at a tap on it.
 //
+// An import goes on while another screen is shown (a run started meanwhile); the panel of the
+// list shown next takes its songs and sums it up.
+//
 // Without an importer (the game runs without a data folder) a drop is answered by a notice
 // saying so, and nothing else happens.
 
@@ -53,7 +56,8 @@ class SongImportPanel : public engine::Component {
   void onFrame() override;
 
  private:
-  void takeOutcomes();
+  // Whether any outcome came.
+  bool takeOutcomes();
   void showProgress();
   void showSummary();
   void hide();

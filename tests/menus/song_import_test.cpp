@@ -133,6 +133,20 @@ TEST_F(SongImportTest, TheSummarySaysWhatWasAddedAndSkippedAndGoesAwayByItselfOr
   EXPECT_FALSE(panelShown());
 }
 
+TEST_F(SongImportTest, AnImportThatRanOnUnderARunIsTakenInByTheNextList) {
+  enter();
+  drop({"/music/album"});
+  loadScene(kRunScene);
+  importer.finish({outcome(Kind::Added, "/music/album/a.ogg", "Song A")}, false);
+  frames(10);
+  EXPECT_EQ(data->songs.size(), 10u) << "no list took the outcome yet";
+  enter();
+  frames(1);
+  ASSERT_NE(list->row(10), nullptr);
+  EXPECT_EQ(list->row(10)->name->text, "Song A");
+  EXPECT_EQ(text("txtImportHeading"), "ADDED 1 SONG");
+}
+
 TEST_F(SongImportTest, WithoutAnImporterADropOrADDOnlySaysWhy) {
   enter(false);
   drop({"/music/album"});
