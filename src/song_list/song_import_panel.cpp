@@ -49,8 +49,8 @@ void SongImportPanel::startImport(const std::vector<std::filesystem::path>& path
   if (paths.empty()) return;
   if (!importer) {
     if (list) list->showNotice(kNoImportNotice);
-    log().write(std::string("SongImportPanel: ") + kNoImportNotice + "; " +
-                std::to_string(paths.size()) + " paths left as they are");
+    log().write(std::string("SongImportPanel: ") + kNoImportNotice + ", so the " +
+                std::to_string(paths.size()) + " paths handed over are not imported");
     return;
   }
   // A new import after a summary starts counting again; one joining a running import adds to it.
