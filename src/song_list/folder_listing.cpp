@@ -47,11 +47,21 @@ FolderListing listFolder(const std::filesystem::path& folder) {
     if (!isFolder && !isAudioFileName(path)) continue;
     listing.entries.push_back({path, std::move(name), isFolder});
   }
-  std::sort(listing.entries.begin(), listing.entries.end(),
-            [](const FolderEntry& a, const FolderEntry& b) {
-              if (a.folder != b.folder) return a.folder;
-              const std::string left = lowered(a.name), right = lowered(b.name);
-              return left != right ? left < right : a.name < b.name;
-            });
+  // Each name is lowered once, not at every comparison: a folder may hold thousands.
+  std::vector<std::pair<std::string, std::size_t>> order;
+  order.reserve(listing.entries.size());
+  for (std::size_t i = 0; i < listing.entries.size(); ++i)
+    order.emplace_back(lowered(listing.entries[i].name), i);
+  const std::vector<FolderEntry>& entries = listing.entries;
+  std::sort(order.begin(), order.end(), [&entries](const auto& a, const auto& b) {
+    const FolderEntry& left = entries[a.second];
+    const FolderEntry& right = entries[b.second];
+    if (left.folder != right.folder) return left.folder;
+    return a.first != b.first ? a.first < b.first : left.name < right.name;
+  });
+  std::vector<FolderEntry> sorted;
+  sorted.reserve(entries.size());
+  for (const auto& [key, index] : order) sorted.push_back(std::move(listing.entries[index]));
+  listing.entries = std::move(sorted);
   return listing;
 }
