@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/sndfile_clip_reader.h"
+#include "audio/sound_stream.h"
 #include "beatmap/decoded_audio.h"
 #include "catalogue/beat_time_string.h"
 #include "song_files.h"
@@ -51,6 +52,26 @@ TEST(Mp3Timing, TheSameSongAsFlacAndMp3HasTheSameBeats) {
   // The game plays the clip it reads the same way: the same length.
   const auto clip = std::get<engine::AudioClip>(audio::readClipHeader(music / "song.mp3"));
   EXPECT_EQ(static_cast<std::size_t>(clip.frames), flac.samples.size());
+
+  // Nor does the game's stream drift when it goes on from a point (after a pause or a stall):
+  // a little before a kick, the kick comes where the whole decode has it. (The first frame after
+  // a seek may sound a little off, as the decoder has not heard the ones before it; the kick
+  // falls past that.)
+  std::string error;
+  const std::unique_ptr<audio::SoundStream> stream =
+      audio::SoundStream::open((music / "song.mp3").string(), error);
+  ASSERT_TRUE(stream) << error;
+  for (const double beat : {song.beats[3], song.beats[20], song.beats[41]}) {
+    const auto from = static_cast<std::int64_t>((beat - 0.1) * 44100);
+    stream->seek(from);
+    std::vector<std::int16_t> heard;
+    ASSERT_EQ(stream->read(8192, false, heard), 8192);
+    float worst = 0;
+    for (std::size_t i = 3000; i < heard.size(); ++i)
+      worst = std::max(
+          worst, std::fabs(heard[i] / 32768.0f - mp3.samples[static_cast<std::size_t>(from) + i]));
+    EXPECT_LT(worst, 1e-3f) << "going on from " << beat - 0.1 << " s";
+  }
 
   const std::vector<float> fromFlac = importedBeats(music / "song.flac", data / "f.json");
   const std::vector<float> fromMp3 = importedBeats(music / "song.mp3", data / "m.json");
