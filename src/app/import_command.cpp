@@ -342,10 +342,11 @@ int importOne(const ImportOptions& o, std::ostream& out, std::ostream& err) {
       }
       return true;
     };
-    const std::atomic<bool> running{false};
+    const std::atomic<bool> neverCancelled{false};
     outcome = song_import::importSongFile(
         settingsOf(o), file, *detector,
-        [&](double share, const char* stage) { bar.show(share, stage); }, {}, running, analysed);
+        [&](double share, const char* stage) { bar.show(share, stage); }, {}, neverCancelled,
+        analysed);
   }
   if (!stopped.empty()) {
     err << kCommand << ": " << stopped << "\n";

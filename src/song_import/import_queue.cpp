@@ -146,7 +146,14 @@ void ImportQueue::work() {
         if (fresh) return std::nullopt;
         return it->second;
       };
-      outcome = importSongFile(settings_, path, *detector, progress, claim, cancelled_);
+      try {
+        outcome = importSongFile(settings_, path, *detector, progress, claim, cancelled_);
+      } catch (const std::exception& e) {
+        // (Out of memory for a very long file, say: that file fails, the others go on.)
+        outcome = ImportOutcome();
+        outcome.source = path;
+        outcome.why = path.string() + " could not be imported: " + e.what();
+      }
     }
 
     hold.lock();

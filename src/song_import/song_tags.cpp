@@ -12,6 +12,8 @@
 #include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
 
+#include <mutex>
+
 #include "catalogue/song_name.h"
 
 namespace song_import {
@@ -66,16 +68,28 @@ std::string embeddedPicture(TagLib::File* file) {
   return {};
 }
 
+// A tag's text as one line: control characters (a line break in a title) read as blanks.
+std::string oneLine(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  return shownSongName(text);
+}
+
 }  // namespace
 
 SongTags readSongTags(const std::filesystem::path& path) {
+  // TagLib keeps a few objects for the whole process (its frame factory, its file type
+  // resolvers) and does not promise that files read on several threads at once leave them be;
+  // reading tags is a moment beside the analysis, so one file is read at a time.
+  static std::mutex oneAtATime;
+  const std::lock_guard<std::mutex> hold(oneAtATime);
   SongTags tags;
   // Tags only: the audio's properties are libsndfile's to read.
   TagLib::FileRef file(path.c_str(), false);
   if (file.isNull()) return tags;
   if (const TagLib::Tag* tag = file.tag()) {
-    tags.title = shownSongName(tag->title().to8Bit(true));
-    tags.artist = shownSongName(tag->artist().to8Bit(true));
+    tags.title = oneLine(tag->title().to8Bit(true));
+    tags.artist = oneLine(tag->artist().to8Bit(true));
   }
   tags.picture = embeddedPicture(file.file());
   return tags;

@@ -116,6 +116,23 @@ TEST_F(FolderImport, TheExitStatusSaysWhetherAnythingCouldBeAdded) {
       << "a file given twice is added once";
 }
 
+// Records edited by hand into shapes the import never writes are passed over, and kept.
+TEST_F(FolderImport, OddRecordsInTheCatalogueAreLeftAsTheyAre) {
+  writeLoop(music / "song.wav", 120);
+  const nlohmann::json odd = {
+      {"songs",
+       {42,
+        {{"s_Name", 7}, {"source", "here"}},
+        {{"s_Name", "Odd"}, {"source", {{"bytes", "many"}, {"hash", 1}}}}}}};
+  writeBytes(data / "catalogue.json", odd.dump());
+  const Outcome r = import({music.path().string(), "--catalogue", catalogueArg()});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  const nlohmann::json after = readJson(data / "catalogue.json");
+  ASSERT_EQ(after["songs"].size(), 4u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(after["songs"][i], odd["songs"][i]);
+  EXPECT_EQ(after["songs"][3]["s_Name"], "song");
+}
+
 // The hash is FNV-1a over 64 bits, as "source" records it: known values of the function.
 TEST(SourceFingerprint, IsTheFnv1aHashOfTheBytes) {
   test_support::TempFolder folder{"pulserun-print"};
