@@ -38,19 +38,27 @@ if [ "$(ls "$songs"/audio/*.ogg 2>/dev/null | wc -l)" -ne 20 ]; then
     for i in $(seq 0 19); do
       style=${styles[$((i % 10))]}
       tempo=$((${tempi[$((i % 10))]} + (i / 10) * 6))
-      # Three minutes of 4/4 bars: tempo * 3 / 4 bars, in sections of whole four-bar phrases.
-      body=$(((tempo * 3 / 4 - 24) / 12 * 4))
+      # Three minutes of 4/4 bars (tempo * 3 / 4 of them) in sections of 16, 8 or 4 bars.
+      left=$((tempo * 3 / 4 - 16))
+      structure="intro:8"
+      parts=(verse chorus verse breakdown chorus drop)
+      for ((n = 0; left >= 16; n++)); do
+        structure+=" ${parts[$((n % 6))]}:16"
+        left=$((left - 16))
+      done
+      [ "$left" -ge 8 ] && structure+=" chorus:8" && left=$((left - 8))
+      [ "$left" -ge 4 ] && structure+=" verse:4"
+      structure+=" outro:8"
       [ "$i" -gt 0 ] && echo ','
       printf '{"name": "Bench %02d", "file": "bench_%02d", "typeSong": "Default",' "$i" "$i"
       printf ' "distanceBeat": 0.3, "seed": %d, "style": "%s", "tempo": %d, "key": "%s",' \
         $((5000 + i)) "$style" "$tempo" "${keys[$((i % 10))]}"
-      printf ' "scale": "minor", "structure": "intro:8 verse:%d chorus:%d breakdown:8 chorus:%d outro:8"}' \
-        "$body" "$body" "$body"
+      printf ' "scale": "minor", "structure": "%s"}' "$structure"
     done
     echo ']}'
   } >"$songs/songs.json"
   echo "folder_import: rendering 20 songs into $songs (once)"
-  "$songgen" catalogue "$songs/songs.json" "$songs" >/dev/null
+  "$songgen" catalogue "$songs/songs.json" "$songs" "${jobs[@]}" >/dev/null
 fi
 
 seconds_of_audio=$("$pulserun" songs list --catalogue "$songs/catalogue.json" --json |
@@ -58,6 +66,7 @@ seconds_of_audio=$("$pulserun" songs list --catalogue "$songs/catalogue.json" --
 now() { date +%s.%N; }
 minus() { awk -v a="$1" -v b="$2" 'BEGIN { print a - b }'; }
 
+load_before=$(cut -d' ' -f1 /proc/loadavg)  # other work on the machine, before this run's
 folder_data=$(mktemp -d)
 one_data=$(mktemp -d)
 trap 'rm -rf "$folder_data" "$one_data"' EXIT
@@ -73,9 +82,11 @@ for file in "$songs"/audio/*.ogg; do
 done
 one_wall=$(minus "$(now)" "$start")
 
-awk -v audio="$seconds_of_audio" -v cores="$(nproc)" -v folder="$folder_wall" -v added="$added" \
-  -v one="$one_wall" 'BEGIN {
-    printf "folder import: 20 songs, %.0f s of audio, on %d cores\n", audio, cores
+workers=${jobs[1]:-$(nproc)}
+awk -v audio="$seconds_of_audio" -v cores="$(nproc)" -v workers="$workers" -v folder="$folder_wall" \
+  -v added="$added" -v one="$one_wall" -v load="$load_before" 'BEGIN {
+    printf "folder import: 20 songs, %.0f s of audio, %d at once on %d cores (load before: %s)\n",
+      audio, workers, cores, load
     printf "  one folder:  %6.1f s wall (%d added), %.2f s per song\n", folder, added, folder / 20
     printf "  one by one:  %6.1f s wall, %.2f s per song\n", one, one / 20
     printf "  the folder is %.1f times as fast\n", one / folder
