@@ -61,6 +61,17 @@ TEST(ImportQueue, ACancelledQueueAddsNothingMore) {
   }
   std::error_code ec;
   EXPECT_FALSE(fs::exists(catalogue, ec));
+
+  // A cancel ends what was asked before it, not what is asked after.
+  song_import::ImportQueue queue(importInto(catalogue, 1));
+  queue.add({music / "song0.wav", music / "song1.wav"});
+  queue.cancel();
+  queue.add({music / "song2.wav"});
+  queue.wait();
+  std::vector<std::string> added;
+  for (const ImportOutcome& o : queue.takeFinished())
+    if (o.kind == ImportOutcome::Kind::Added) added.push_back(o.source.filename().string());
+  EXPECT_EQ(added, std::vector<std::string>{"song2.wav"});
 }
 
 }  // namespace
