@@ -4,7 +4,6 @@
 #include <taglib/fileref.h>
 #include <taglib/flacfile.h>
 #include <taglib/id3v2tag.h>
-#include <taglib/mp4file.h>
 #include <taglib/mpegfile.h>
 #include <taglib/opusfile.h>
 #include <taglib/tag.h>
@@ -60,11 +59,6 @@ std::string embeddedPicture(TagLib::File* file) {
   }
   if (auto* vorbis = dynamic_cast<TagLib::Ogg::Vorbis::File*>(file)) return fromXiph(vorbis->tag());
   if (auto* opus = dynamic_cast<TagLib::Ogg::Opus::File*>(file)) return fromXiph(opus->tag());
-  if (auto* mp4 = dynamic_cast<TagLib::MP4::File*>(file)) {
-    if (!mp4->tag() || !mp4->tag()->contains("covr")) return {};
-    const TagLib::MP4::CoverArtList covers = mp4->tag()->item("covr").toCoverArtList();
-    if (!covers.isEmpty()) return bytesOf(covers.front().data());
-  }
   return {};
 }
 
