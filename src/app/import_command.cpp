@@ -1,7 +1,6 @@
 #include "app/import_command.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -342,10 +341,9 @@ int importOne(const ImportOptions& o, std::ostream& out, std::ostream& err) {
       }
       return true;
     };
-    const std::atomic<bool> running{false};
     outcome = song_import::importSongFile(
         settingsOf(o), file, *detector,
-        [&](double share, const char* stage) { bar.show(share, stage); }, {}, running, analysed);
+        [&](double share, const char* stage) { bar.show(share, stage); }, {}, {}, analysed);
   }
   if (!stopped.empty()) {
     err << kCommand << ": " << stopped << "\n";

@@ -79,12 +79,19 @@ std::mutex& catalogueLock() {
 
 std::optional<std::string> importedAs(const SongCatalogueFile& catalogue,
                                       const SourceFingerprint& source) {
+  // A hand edit may leave any value in any field: only the shapes the import writes match.
+  const auto holds = [](const ordered_json& object, const char* key, const ordered_json& value) {
+    const auto it = object.find(key);
+    return it != object.end() && *it == value;
+  };
   for (const ordered_json& song : catalogue.songs()) {
-    if (!song.is_object() || !song.contains("source") || !song["source"].is_object()) continue;
-    const ordered_json& from = song["source"];
-    if (from.value("hash", std::string()) == source.hash &&
-        from.value("bytes", std::uintmax_t{0}) == source.bytes)
-      return song.value("s_Name", std::string());
+    if (!song.is_object()) continue;
+    const auto from = song.find("source");
+    if (from == song.end() || !from->is_object()) continue;
+    if (holds(*from, "hash", source.hash) && holds(*from, "bytes", source.bytes)) {
+      const auto name = song.find("s_Name");
+      return name != song.end() && name->is_string() ? name->get<std::string>() : std::string();
+    }
   }
   return std::nullopt;
 }

@@ -25,10 +25,9 @@ ImportQueue::~ImportQueue() {
 void ImportQueue::add(const std::vector<fs::path>& paths) {
   {
     const std::lock_guard<std::mutex> hold(mutex_);
-    cancelled_ = false;
     std::error_code ec;
     for (const fs::path& path : paths) {
-      pending_.push_back(path);
+      pending_.push_back({path, batch_});
       if (!fs::is_directory(path, ec)) ++total_;  // a folder counts by the files found in it
     }
     if (workers_.empty()) {
@@ -64,10 +63,10 @@ bool ImportQueue::busy() const {
 
 void ImportQueue::cancel() {
   const std::lock_guard<std::mutex> hold(mutex_);
-  cancelled_ = true;
-  for (const fs::path& path : pending_) {
+  ++batch_;
+  for (const Job& job : pending_) {
     std::error_code ec;
-    if (!fs::is_directory(path, ec)) --total_;
+    if (!fs::is_directory(job.path, ec)) --total_;
   }
   pending_.clear();
   idle_.notify_all();
@@ -101,7 +100,8 @@ void ImportQueue::work() {
     std::unique_lock<std::mutex> hold(mutex_);
     wake_.wait(hold, [this] { return stopping_ || !pending_.empty(); });
     if (pending_.empty()) return;  // stopping, nothing left
-    const fs::path path = pending_.front();
+    const Job taken = pending_.front();
+    const fs::path& path = taken.path;
     pending_.pop_front();
     const int job = nextJob_++;
     running_[job] = 0.0;
@@ -111,8 +111,10 @@ void ImportQueue::work() {
       const std::vector<fs::path> files = filesUnder(path);
       hold.lock();
       running_.erase(job);
-      if (!cancelled_) {
-        pending_.insert(pending_.begin(), files.begin(), files.end());
+      if (taken.batch == batch_) {
+        std::vector<Job> found;
+        for (const fs::path& file : files) found.push_back({file, taken.batch});
+        pending_.insert(pending_.begin(), found.begin(), found.end());
         total_ += static_cast<int>(files.size());
         if (files.empty()) {
           ImportOutcome outcome;
@@ -146,7 +148,15 @@ void ImportQueue::work() {
         if (fresh) return std::nullopt;
         return it->second;
       };
-      outcome = importSongFile(settings_, path, *detector, progress, claim, cancelled_);
+      const auto cancelled = [&] { return taken.batch != batch_; };
+      try {
+        outcome = importSongFile(settings_, path, *detector, progress, claim, cancelled);
+      } catch (const std::exception& e) {
+        // (Out of memory for a very long file, say: that file fails, the others go on.)
+        outcome = ImportOutcome();
+        outcome.source = path;
+        outcome.why = path.string() + " could not be imported: " + e.what();
+      }
     }
 
     hold.lock();

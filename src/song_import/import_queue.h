@@ -39,6 +39,12 @@ class ImportQueue {
   void wait();
 
  private:
+  // A file or folder to take up, and the batch it came in: cancel() ends every batch so far.
+  struct Job {
+    std::filesystem::path path;
+    int batch = 0;
+  };
+
   void work();
   // The files under `folder`, hidden ones left out, in name order.
   static std::vector<std::filesystem::path> filesUnder(const std::filesystem::path& folder);
@@ -47,7 +53,7 @@ class ImportQueue {
   mutable std::mutex mutex_;
   std::condition_variable wake_;  // work to take, or time to stop
   std::condition_variable idle_;  // a job finished
-  std::deque<std::filesystem::path> pending_;
+  std::deque<Job> pending_;
   std::vector<std::thread> workers_;
   std::vector<ImportOutcome> finished_;
   std::map<int, double> running_;  // the share done of each job at work, by its number
@@ -57,7 +63,7 @@ class ImportQueue {
   int done_ = 0;
   int total_ = 0;
   bool stopping_ = false;
-  std::atomic<bool> cancelled_{false};
+  std::atomic<int> batch_{0};  // the batch add() puts jobs in; earlier ones are cancelled
 };
 
 }  // namespace song_import

@@ -42,7 +42,7 @@ std::string nameFromFile(const fs::path& file, const std::string& titleTag) {
 
 ImportOutcome importSongFile(const ImportSettings& settings, const fs::path& file,
                              const beat_detector::Entry& detector, const AnalysisStage& progress,
-                             const ClaimSource& claim, const std::atomic<bool>& cancelled,
+                             const ClaimSource& claim, const StopAsked& cancelled,
                              const AnalysisSeen& analysed) {
   auto header = audio::readClipHeader(file);
   if (auto* why = std::get_if<std::string>(&header))
@@ -81,7 +81,7 @@ ImportOutcome importSongFile(const ImportSettings& settings, const fs::path& fil
   song.name = song.nameGiven ? settings.name : nameFromFile(file, tags.title);
   song.artist = tags.artist;
   song.cover = findCover(file, std::move(tags.picture));
-  if (cancelled) {
+  if (cancelled && cancelled()) {
     ImportOutcome outcome =
         refused(Kind::Failed, file, file.string() + ": the import was stopped before it was added");
     outcome.name = song.name;

@@ -2,7 +2,6 @@
 // Everything one file goes through on its way into a catalogue: is it there to read, is it
 // imported already, is it audio, its beats, its name, artist and cover, then the addition.
 
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -26,11 +25,14 @@ using ClaimSource = std::function<std::optional<std::filesystem::path>(const Sou
 // outcome is then Failed with no reason.
 using AnalysisSeen = std::function<bool(const SongAnalysis&)>;
 
-// The outcome for `file`. Nothing is written once `cancelled` is set (a song analysed by then is
+// Asked before the song is added: true when the import was stopped meanwhile.
+using StopAsked = std::function<bool()>;
+
+// The outcome for `file`. Nothing is written once `cancelled` says so (a song analysed by then is
 // left out, and says so).
 ImportOutcome importSongFile(const ImportSettings& settings, const std::filesystem::path& file,
                              const beat_detector::Entry& detector, const AnalysisStage& progress,
-                             const ClaimSource& claim, const std::atomic<bool>& cancelled,
+                             const ClaimSource& claim, const StopAsked& cancelled,
                              const AnalysisSeen& analysed = {});
 
 }  // namespace song_import

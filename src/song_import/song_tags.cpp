@@ -4,13 +4,14 @@
 #include <taglib/fileref.h>
 #include <taglib/flacfile.h>
 #include <taglib/id3v2tag.h>
-#include <taglib/mp4file.h>
 #include <taglib/mpegfile.h>
 #include <taglib/opusfile.h>
 #include <taglib/tag.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
+
+#include <mutex>
 
 #include "catalogue/song_name.h"
 
@@ -58,24 +59,31 @@ std::string embeddedPicture(TagLib::File* file) {
   }
   if (auto* vorbis = dynamic_cast<TagLib::Ogg::Vorbis::File*>(file)) return fromXiph(vorbis->tag());
   if (auto* opus = dynamic_cast<TagLib::Ogg::Opus::File*>(file)) return fromXiph(opus->tag());
-  if (auto* mp4 = dynamic_cast<TagLib::MP4::File*>(file)) {
-    if (!mp4->tag() || !mp4->tag()->contains("covr")) return {};
-    const TagLib::MP4::CoverArtList covers = mp4->tag()->item("covr").toCoverArtList();
-    if (!covers.isEmpty()) return bytesOf(covers.front().data());
-  }
   return {};
+}
+
+// A tag's text as one line: control characters (a line break in a title) read as blanks.
+std::string oneLine(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  return shownSongName(text);
 }
 
 }  // namespace
 
 SongTags readSongTags(const std::filesystem::path& path) {
+  // TagLib keeps a few objects for the whole process (its frame factory, its file type
+  // resolvers) and does not promise that files read on several threads at once leave them be;
+  // reading tags is a moment beside the analysis, so one file is read at a time.
+  static std::mutex oneAtATime;
+  const std::lock_guard<std::mutex> hold(oneAtATime);
   SongTags tags;
   // Tags only: the audio's properties are libsndfile's to read.
   TagLib::FileRef file(path.c_str(), false);
   if (file.isNull()) return tags;
   if (const TagLib::Tag* tag = file.tag()) {
-    tags.title = shownSongName(tag->title().to8Bit(true));
-    tags.artist = shownSongName(tag->artist().to8Bit(true));
+    tags.title = oneLine(tag->title().to8Bit(true));
+    tags.artist = oneLine(tag->artist().to8Bit(true));
   }
   tags.picture = embeddedPicture(file.file());
   return tags;

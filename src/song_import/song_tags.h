@@ -1,6 +1,7 @@
 #pragma once
 // The title, artist and embedded cover picture a music file's tags give (ID3v2 in MP3 and WAV,
-// Vorbis comments in FLAC, Ogg Vorbis and Opus, MP4 atoms), read with TagLib.
+// Vorbis comments in FLAC, Ogg Vorbis and Opus), read with TagLib. (MP4 files are not among them:
+// libsndfile does not decode AAC, so the import never takes one.)
 
 #include <filesystem>
 #include <string>
