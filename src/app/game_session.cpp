@@ -5,6 +5,7 @@
 
 #include "app/default_control.h"
 #include "app/game_setup.h"
+#include "app/live_song_import.h"
 #include "app/tappable_control.h"
 #include "catalogue/player_prefs_controller.h"
 #include "engine/ui_events.h"
@@ -69,6 +70,7 @@ GameSession::GameSession(const GameOptions& o, std::ostream* events, AdTiming ad
 
 GameSession::~GameSession() {
   stopListening();
+  if (importer_) world_.appServices().withdraw<SongImporter>(*importer_);
 }
 
 void GameSession::setAdCloseButton(AdCloseButton closeButton) {
@@ -132,6 +134,12 @@ void GameSession::start(std::shared_ptr<DataSong> songs, engine::SettingsStore* 
                                             adOptions);
   }
 
+  // The player's music imports into their data folder; a game without one imports nothing.
+  if (!o_.dataDir.empty()) {
+    importer_ = std::make_unique<LiveSongImport>(
+        songs, o_.catalogue.empty() ? defaultCataloguePath() : o_.catalogue, o_.dataDir);
+    world_.appServices().provide<SongImporter>(*importer_);
+  }
   installPersistentObjects(world_, std::move(songs), {ads_, std::move(deployment)});
   notice_ = &scenes::buildNoticeOverlay(world_);
   registerScenes(world_);
@@ -166,9 +174,10 @@ void GameSession::feedInput(const PlayerInput& player) {
   if (!adTiming_.steadyClock) ads_->settle(world_.time().unscaledTime());
   const double now = world_.time().time();
   for (engine::Key key : {engine::Key::Back, engine::Key::Enter, engine::Key::Up, engine::Key::Down,
-                          engine::Key::Left, engine::Key::Right})
+                          engine::Key::Left, engine::Key::Right, engine::Key::Backspace})
     world_.input().setKey(key, false);
   world_.input().setWheel({});
+  world_.input().setDroppedPaths({});
   // A full-screen ad covers every control.
   const bool adOnScreen = ads_->shownAd().has_value();
   std::optional<engine::Touch> scripted = playScript(now, adOnScreen);
@@ -193,6 +202,9 @@ std::optional<engine::Touch> GameSession::playScript(double now, bool adOnScreen
         break;
       case ScriptedAction::Kind::Key:
         scriptedKey(action);
+        break;
+      case ScriptedAction::Kind::Drop:
+        dropped(action.paths, {{"line", action.line}});
         break;
       case ScriptedAction::Kind::Click:
         if (!scriptedClick(action, adOnScreen)) return touch;  // waits until the control shows
@@ -240,6 +252,20 @@ bool GameSession::scriptedClick(const ScriptedAction& action, bool adOnScreen) {
   return true;
 }
 
+void GameSession::dropped(const std::vector<std::string>& paths, nlohmann::ordered_json fields) {
+  fields["paths"] = paths.size();
+  stream_.write("drop", fields);
+  // Songs are imported on the song list, where they appear as they are added; a drop on a run
+  // would load the machine under the player's game.
+  if (world_.scenes().activeBuildIndex() != scenes::kListSongScene) {
+    notice_->show(kDropOnListNotice);
+    return;
+  }
+  std::vector<std::string> all = world_.input().droppedPaths();
+  all.insert(all.end(), paths.begin(), paths.end());
+  world_.input().setDroppedPaths(std::move(all));
+}
+
 void GameSession::botTapsToPlay(double now) {
   // A bot taps to play once a scene, as soon as the control is on screen; on the song list it
   // lets the last song's preview play for a second first. A tap that starts nothing (a stored
@@ -268,13 +294,15 @@ std::vector<engine::Touch> GameSession::playerTouches(const PlayerInput& player,
     return {};
   }
   world_.input().setWheel(step.wheel);
+  if (!step.droppedPaths.empty()) dropped(step.droppedPaths, {{"player", true}});
   const std::pair<int, engine::Key> menuKeys[] = {{step.backPresses, engine::Key::Back},
                                                   {step.upPresses, engine::Key::Up},
                                                   {step.downPresses, engine::Key::Down},
                                                   {step.leftPresses, engine::Key::Left},
                                                   {step.rightPresses, engine::Key::Right}};
   // A key reaches the game held for one step a press: presses that come together (keys
-  // tapped quickly, a slow frame) wait for the steps after, so none is lost.
+  // tapped quickly, a held key's repeats, a slow frame) wait for the steps after, so none is
+  // lost.
   for (const auto& [presses, key] : menuKeys) pendingMenuPresses_[key] += std::max(presses, 0);
   for (auto& [key, pending] : pendingMenuPresses_) {
     if (pending <= 0) continue;
@@ -282,8 +310,10 @@ std::vector<engine::Touch> GameSession::playerTouches(const PlayerInput& player,
     stream_.write("key", nlohmann::ordered_json{{"key", menuKeyName(key)}, {"player", true}});
     world_.input().setKey(key, true);
   }
-  // Confirm presses the screen's default control, and a menu's focused row reads it as Enter.
+  // Confirm and reset press the screen's default and reset controls; a menu's focused row reads
+  // them as Enter, a folder list's reset as Backspace (up to the parent folder).
   if (step.confirmPresses > 0) world_.input().setKey(engine::Key::Enter, true);
+  if (step.resetPresses > 0) world_.input().setKey(engine::Key::Backspace, true);
   const std::pair<int, KeyControl> keys[] = {{step.confirmPresses, KeyControl::Confirm},
                                              {step.retryPresses, KeyControl::Retry},
                                              {step.resetPresses, KeyControl::Reset}};

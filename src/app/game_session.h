@@ -40,6 +40,8 @@ class ScreenNotice;
 
 namespace pulserun {
 
+class LiveSongImport;
+
 // The platform as the game sees it in a session: requests are recorded (a quit ends the run), a
 // web page opened shows in the event stream, and each request also goes to the device's own
 // services when there are any (a window's browser and rumble).
@@ -65,6 +67,9 @@ struct AdTiming {
   // A shown ad closes by itself at its end; otherwise it waits for its close button.
   bool closeAtEnd = true;
 };
+
+// Shown when files are dropped on a screen other than the song list.
+inline constexpr const char* kDropOnListNotice = "Drop music on the song list to add it";
 
 class GameSession {
  public:
@@ -105,6 +110,8 @@ class GameSession {
   // A short notice over whatever scene is on screen (a window's "Sound off"); after start().
   void showNotice(const std::string& text);
   const ScreenNotice& notice() const { return *notice_; }
+  // The import of the player's music into the running game; none without a data folder.
+  LiveSongImport* importer() { return importer_.get(); }
 
   // song, seed, frames, seconds, score, result, fillPersent, arrivals, deaths
   nlohmann::ordered_json summary();
@@ -117,6 +124,9 @@ class GameSession {
   std::optional<engine::Touch> playScript(double now, bool adOnScreen);
   engine::Touch scriptedTouch(const ScriptedAction& action);
   void scriptedKey(const ScriptedAction& action);
+  // Files and folders dropped on the window (a script's or the player's): the song list's to
+  // import; elsewhere a notice says where to drop them.
+  void dropped(const std::vector<std::string>& paths, nlohmann::ordered_json fields);
   bool scriptedClick(const ScriptedAction& action, bool adOnScreen);  // false: not yet
   void botTapsToPlay(double now);
   std::vector<engine::Touch> playerTouches(const PlayerInput& player, bool adOnScreen);
@@ -125,6 +135,7 @@ class GameSession {
 
   const GameOptions& o_;
   engine::World world_;
+  std::unique_ptr<LiveSongImport> importer_;  // goes before the World, which offers it
   EventStream stream_;
   SessionPlatform platform_;
   AutoplayBot bot_;

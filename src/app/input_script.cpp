@@ -12,9 +12,11 @@ constexpr int kFarthestTouch = 100000;
 
 bool parseKey(const std::string& text, engine::Key& out) {
   static const std::pair<const char*, engine::Key> keys[] = {
-      {"back", engine::Key::Back}, {"space", engine::Key::Space}, {"enter", engine::Key::Enter},
-      {"left", engine::Key::Left}, {"right", engine::Key::Right}, {"up", engine::Key::Up},
-      {"down", engine::Key::Down}, {"f12", engine::Key::F12}};
+      {"back", engine::Key::Back},   {"space", engine::Key::Space},
+      {"enter", engine::Key::Enter}, {"left", engine::Key::Left},
+      {"right", engine::Key::Right}, {"up", engine::Key::Up},
+      {"down", engine::Key::Down},   {"backspace", engine::Key::Backspace},
+      {"f12", engine::Key::F12}};
   for (const auto& [name, key] : keys)
     if (text == name) {
       out = key;
@@ -36,10 +38,11 @@ std::string parseErrorReason(const nlohmann::json::parse_error& e) {
 std::string readAction(const nlohmann::json& fields, ScriptedAction& action, double previousTime) {
   if (!fields.is_object()) return "each line must be a JSON object";
   int kinds = static_cast<int>(fields.contains("touch")) +
-              static_cast<int>(fields.contains("click")) + static_cast<int>(fields.contains("key"));
-  if (kinds != 1) return "each line needs exactly one of \"touch\", \"click\" or \"key\"";
+              static_cast<int>(fields.contains("click")) +
+              static_cast<int>(fields.contains("key")) + static_cast<int>(fields.contains("drop"));
+  if (kinds != 1) return "each line needs exactly one of \"touch\", \"click\", \"key\" or \"drop\"";
   for (const auto& field : fields.items()) {
-    static const char* known[] = {"t", "touch", "x", "y", "click", "row", "key"};
+    static const char* known[] = {"t", "touch", "x", "y", "click", "row", "key", "drop"};
     bool isKnown = false;
     for (const char* name : known) isKnown |= field.key() == name;
     if (!isKnown) return "unknown field \"" + field.key() + "\"";
@@ -85,10 +88,21 @@ std::string readAction(const nlohmann::json& fields, ScriptedAction& action, dou
         return "\"row\" must be a catalogue index, 0 or more";
       action.row = fields["row"].get<int>();
     }
+  } else if (fields.contains("drop")) {
+    action.kind = ScriptedAction::Kind::Drop;
+    const auto& paths = fields["drop"];
+    if (!paths.is_array() || paths.empty())
+      return "\"drop\" must be a list of the paths dropped, e.g. [\"/music/album\"]";
+    for (const auto& path : paths) {
+      if (!path.is_string() || path.get<std::string>().empty())
+        return "each path of \"drop\" must be a text naming a file or folder";
+      action.paths.push_back(path.get<std::string>());
+    }
+    action.timed = true;  // a drop happens at its time, as touches do
   } else {
     action.kind = ScriptedAction::Kind::Key;
     if (!fields["key"].is_string() || !parseKey(fields["key"].get<std::string>(), action.key))
-      return "\"key\" must be one of back, space, enter, left, right, up, down, f12";
+      return "\"key\" must be one of back, space, enter, left, right, up, down, backspace, f12";
   }
   return {};
 }

@@ -5,7 +5,9 @@
 //   {"t": 2.0, "click": "CLickToPlay"}                  tap the control bound to that handler
 //   {"t": 9.5, "click": "btnPlayClick", "row": 3}       ... the one of a row (catalogue index)
 //   {"t": 4.0, "key": "back"}                           the back key, held for one frame (also
-//                                                       space, enter, left, right, up, down, f12)
+//                                                       space, enter, left, right, up, down,
+//                                                       backspace, f12)
+//   {"t": 5.0, "drop": ["/music/album", "/music/a.ogg"]}  files and folders dropped on the window
 // Without "t", an action happens at the time of the line before it (0 for the first), or, for a
 // click, as soon as the control is on screen. Blank lines and lines starting with '#' are skipped.
 
@@ -19,7 +21,7 @@
 namespace pulserun {
 
 struct ScriptedAction {
-  enum class Kind { Touch, Click, Key };
+  enum class Kind { Touch, Click, Key, Drop };
   Kind kind = Kind::Touch;
   double t = 0.0;
   bool timed = true;  // false: "t" was absent
@@ -32,6 +34,8 @@ struct ScriptedAction {
   std::optional<int> row;
   // Key
   engine::Key key = engine::Key::Back;
+  // Drop
+  std::vector<std::string> paths;
 };
 
 struct InputScript {

@@ -26,10 +26,10 @@ json stepJson(const engine::PlayerStep& playerStep) {
   json step = {{"t", touches}, {"b", playerStep.backPresses}, {"c", playerStep.confirmPresses}};
   if (playerStep.retryPresses) step["r"] = playerStep.retryPresses;
   if (playerStep.resetPresses) step["z"] = playerStep.resetPresses;
-  if (playerStep.upPresses) step["nu"] = playerStep.upPresses;
-  if (playerStep.downPresses) step["nd"] = playerStep.downPresses;
-  if (playerStep.leftPresses) step["nl"] = playerStep.leftPresses;
-  if (playerStep.rightPresses) step["nr"] = playerStep.rightPresses;
+  if (playerStep.upPresses) step["u"] = playerStep.upPresses;
+  if (playerStep.downPresses) step["d"] = playerStep.downPresses;
+  if (playerStep.leftPresses) step["l"] = playerStep.leftPresses;
+  if (playerStep.rightPresses) step["rt"] = playerStep.rightPresses;
   if (playerStep.wheel.turned())
     step["wheel"] = {playerStep.wheel.notches.x, playerStep.wheel.notches.y,
                      playerStep.wheel.position.x, playerStep.wheel.position.y};
@@ -70,10 +70,10 @@ engine::PlayerStep stepFrom(const json& fields) {
   // Recordings made before these keys existed have neither.
   step.retryPresses = fields.contains("r") ? wholeAt(fields.at("r")) : 0;
   step.resetPresses = fields.contains("z") ? wholeAt(fields.at("z")) : 0;
-  step.upPresses = fields.contains("nu") ? wholeAt(fields.at("nu")) : 0;
-  step.downPresses = fields.contains("nd") ? wholeAt(fields.at("nd")) : 0;
-  step.leftPresses = fields.contains("nl") ? wholeAt(fields.at("nl")) : 0;
-  step.rightPresses = fields.contains("nr") ? wholeAt(fields.at("nr")) : 0;
+  step.upPresses = fields.contains("u") ? wholeAt(fields.at("u")) : 0;
+  step.downPresses = fields.contains("d") ? wholeAt(fields.at("d")) : 0;
+  step.leftPresses = fields.contains("l") ? wholeAt(fields.at("l")) : 0;
+  step.rightPresses = fields.contains("rt") ? wholeAt(fields.at("rt")) : 0;
   if (fields.contains("wheel")) {
     const json& wheel = fields.at("wheel");
     step.wheel.notches = {floatAt(wheel.at(0)), floatAt(wheel.at(1))};

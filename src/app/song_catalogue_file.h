@@ -22,6 +22,8 @@ class SongCatalogueFile {
   const std::filesystem::path& path() const { return path_; }
   std::filesystem::path folder() const { return path_.parent_path(); }
 
+  // Every record, in the file's order (a hand edit may leave one that is not an object).
+  const nlohmann::ordered_json& songs() const { return root_.at("songs"); }
   // The record of the song named `name`, or nullptr.
   const nlohmann::ordered_json* find(const std::string& name) const;
   // The record of a song whose name the song list shows like `name` (catalogue/song_name.h),

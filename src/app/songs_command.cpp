@@ -40,7 +40,9 @@ const char* kUsage =
     "                    take the song from (default: your own)\n"
     "  --data-dir DIR    your data folder (default: $XDG_DATA_HOME/pulserun or\n"
     "                    ~/.local/share/pulserun)\n"
-    "  --json            list as one JSON array\n"
+    "  --json            list as one JSON array: each song's index, name (and title),\n"
+    "                    artist, from, bpm, beats, written, seconds (the audio's length),\n"
+    "                    cover (true or false), typeSong, state and errors\n"
     "\n"
     "Exit status: 0 done; 1 no such imported song, or a catalogue that cannot be read or\n"
     "written; 2 the arguments are wrong.\n";
@@ -125,10 +127,14 @@ int listSongs(const SongsOptions& o, std::ostream& out, std::ostream& err) {
     for (float t : parseBeatTimes(song.s_TimeBeat)) times.push_back(t);
     rows.push_back({{"index", i},
                     {"name", song.s_Name},
+                    {"title", song.s_Name},
+                    {"artist", song.artist},
                     {"from", imported ? "imported" : "shipped"},
                     {"bpm", std::round(songTempo(song, times) * 10) / 10},
                     {"beats", load.reports[i].beats.bitMusic.size()},
                     {"written", times.size()},
+                    {"seconds", song.audio ? std::round(song.audio->length * 1000) / 1000 : 0.0},
+                    {"cover", !song.cover.empty()},
                     {"typeSong", typeSongName(song.typeSong)},
                     {"state", stateWords(song)},
                     {"errors", song.errors}});

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <system_error>
 
@@ -81,9 +82,16 @@ std::variant<engine::AudioClip, std::string> readClipHeader(const std::filesyste
   if (namedMpegButIsNot(file)) return whyNotOpened(quoted, SF_ERR_UNRECOGNISED_FORMAT, 0);
 
   SF_INFO info{};
-  errno = 0;
-  SNDFILE* sound = sf_open(path.c_str(), SFM_READ, &info);
-  if (sound == nullptr) return whyNotOpened(quoted, sf_error(nullptr), errno);
+  SNDFILE* sound = nullptr;
+  {
+    // libsndfile keeps the reason an open failed in one place for the whole process: files
+    // checked on several threads at once (an import's workers) take turns, so each reads its own.
+    static std::mutex opening;
+    const std::lock_guard<std::mutex> hold(opening);
+    errno = 0;
+    sound = sf_open(path.c_str(), SFM_READ, &info);
+    if (sound == nullptr) return whyNotOpened(quoted, sf_error(nullptr), errno);
+  }
   const bool complete = info.frames <= 0 || info.channels <= 0 || lastFrameReads(sound, info);
   sf_close(sound);
 

@@ -21,9 +21,10 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-constexpr std::array<std::string_view, 11> kSongFields = {
-    "id",       "s_Name",     "name_bin", "distanceBeat", "distanceBeatNew", "filterBeat",
-    "typeSong", "s_TimeBeat", "bpm",      "audio",        "progressKey"};
+constexpr std::array<std::string_view, 15> kSongFields = {
+    "id",          "s_Name",   "name_bin",   "distanceBeat", "distanceBeatNew",
+    "filterBeat",  "typeSong", "s_TimeBeat", "bpm",          "audio",
+    "progressKey", "artist",   "cover",      "seconds",      "source"};
 
 constexpr std::string_view kTimeBeatForm =
     "it must hold the beat times in seconds joined by '#', like 0.5#1#1.5";
@@ -136,6 +137,34 @@ void readAudio(const json& value, const fs::path& folder, const ClipReader& read
     return;
   }
   song.audio = std::make_shared<engine::AudioClip>(std::get<engine::AudioClip>(std::move(clip)));
+}
+
+// A cover is only looked at, never needed: one that cannot be used leaves the song without a
+// cover and with a warning, and the song still plays. Like the audio, it must stay inside the
+// catalogue's folder.
+void readCover(const json& value, const fs::path& folder, SongChecker& check, Song& song,
+               std::vector<std::string>& warnings) {
+  if (value.is_null()) return;
+  if (!value.is_string() || value.get<std::string>().empty()) {
+    check.error("cover is " + describe(value) +
+                "; it must be the path of the song's cover image, relative to the catalogue");
+    return;
+  }
+  const std::string text = value.get<std::string>();
+  const fs::path relative(text);
+  std::string why;
+  if (relative.is_absolute()) {
+    why = "is an absolute path; it must be relative to the catalogue's folder";
+  } else if (why = leavesFolder(folder, relative); !why.empty()) {
+    why += "; a song's cover must be inside the catalogue's folder";
+  } else if (std::error_code ec; !fs::is_regular_file(folder / relative, ec)) {
+    why = "is not there";
+  }
+  if (!why.empty()) {
+    check.warning(warnings, "cover " + jsonQuoted(text) + " " + why + "; the song has no cover");
+    return;
+  }
+  song.cover = (folder / relative).string();
 }
 
 // The gap filter keeps a beat only when it comes after the last one kept, so a piece earlier
@@ -299,8 +328,30 @@ Song loadSong(const json& record, std::size_t index, const fs::path& folder,
     }
   }
 
+  if (const auto it = record.find("artist"); it != record.end()) {
+    if (it->is_string()) {
+      song.artist = it->get<std::string>();
+    } else {
+      check.error("artist is " + describe(*it) + "; it must be text");
+    }
+  }
+
+  if (const auto it = record.find("seconds"); it != record.end()) {
+    if (const auto seconds = asFloat(*it); !seconds || *seconds < 0.0f) {
+      check.error("seconds is " + describe(*it) + "; " + std::string(kSecondsForm));
+    }
+  }
+
+  if (const auto it = record.find("source"); it != record.end() && !it->is_object()) {
+    check.error("source is " + describe(*it) +
+                "; it must be an object naming the file the song was imported from");
+  }
+
   if (const auto it = record.find("audio"); it != record.end()) {
     readAudio(*it, folder, readClip, check, song);
+  }
+  if (const auto it = record.find("cover"); it != record.end()) {
+    readCover(*it, folder, check, song, report.warnings);
   }
   warnOfBeatsOutOfOrder(song.s_TimeBeat, check, report.warnings);
 

@@ -28,6 +28,11 @@ struct Song {
   // The tempo of the music in beats per minute, as the song's maker knows it (the synthesizer's
   // definition, the import's analysis); 0 when the catalogue does not say. Shown, never played.
   float bpm = 0.0f;
+  // Who made the music, as the file's tags say; empty when unknown.
+  std::string artist;
+  // The cover image's path, resolved against the catalogue's folder; empty when the song has none
+  // (or the one named could not be used: the song still plays, without it).
+  std::string cover;
   engine::AudioClipRef audio;  // empty: a placeholder record without a clip
   // The number the song's progress keys carry (HigScore1000, rank1000, ...) when it is not its
   // catalogue index: a song the player imported keeps its number wherever it comes to stand.

@@ -1,7 +1,8 @@
 #pragma once
 // The input model game code reads: touches (count, phase, position in pixels from the bottom-left
-// corner of the screen), mouse buttons, held keys and the mouse wheel. A driver (window or
-// headless) writes the state for each frame before the World steps it; game code only reads.
+// corner of the screen), mouse buttons, held keys, the mouse wheel and the files dropped on the
+// window. A driver (window or headless) writes the state for each frame before the World steps
+// it; game code only reads.
 
 #include <string>
 #include <unordered_set>
@@ -24,9 +25,9 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-// Back, and the menu keys (Enter, the arrows), reach game code held for the one step in which
-// they were pressed.
-enum class Key { Back, Space, Enter, Left, Right, Up, Down, F12 };
+// Back, and the menu keys (Enter, the arrows, Backspace), reach game code held for one step a
+// press. Up, Down and Backspace also move through lists (a folder's entries, and up to its parent).
+enum class Key { Back, Space, Enter, Left, Right, Up, Down, Backspace, F12 };
 
 // How far a mouse wheel (or a trackpad's two-finger scroll) turned during a frame, and over where.
 // A notch of a wheel is 1; trackpads give fractions of one.
@@ -52,6 +53,9 @@ class Input {
   bool mouseButton(int button) const;
   bool keyHeld(Key key) const { return keys_.count(key) != 0; }
   const Wheel& wheel() const { return wheel_; }
+  // The files and folders dropped on the window during this step, as the system named them (one
+  // drop of several items comes as one list); empty in most steps.
+  const std::vector<std::string>& droppedPaths() const { return droppedPaths_; }
 
   // Driver side: the state of the coming frame.
   void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
@@ -59,12 +63,14 @@ class Input {
   void setMouseButton(int button, bool down);
   void setKey(Key key, bool held);
   void setWheel(Wheel wheel) { wheel_ = wheel; }
+  void setDroppedPaths(std::vector<std::string> paths) { droppedPaths_ = std::move(paths); }
 
  private:
   std::vector<Touch> touches_;
   std::unordered_set<int> mouse_;
   std::unordered_set<Key> keys_;
   Wheel wheel_;
+  std::vector<std::string> droppedPaths_;
 };
 
 }  // namespace engine

@@ -1,9 +1,10 @@
 #pragma once
 // What a player did during one frame step, as a driver hands it to the game (a window's input
 // mapper makes it, a replay reads it back): the touches and the mouse wheel to feed the World, and
-// the key presses that are no touch (the back key, and the keys that press a screen's default,
-// retry and reset controls).
+// the key presses that are no touch (the back key, the keys that press a screen's default, retry
+// and reset controls, and those that move through a list), and the files dropped on the window.
 
+#include <string>
 #include <vector>
 
 #include "engine/input.h"
@@ -16,13 +17,15 @@ struct PlayerStep {
   int confirmPresses = 0;      // space, enter, the gamepad's A
   int retryPresses = 0;        // R, the gamepad's X: redo or play again
   int resetPresses = 0;        // Backspace, Delete, the gamepad's Y: back to the default
-  // The arrows (and W, A, S, D), the gamepad's d-pad: they move a menu's focus and change its
-  // values; left and right also steer a run, through a dragging finger among the touches.
+  // The arrows (and W, A, S, D), the gamepad's d-pad, with a held key's repeats: they move a
+  // menu's focus and change its values; left and right also steer a run, through a dragging
+  // finger among the touches.
   int upPresses = 0;
   int downPresses = 0;
   int leftPresses = 0;
   int rightPresses = 0;
-  Wheel wheel;  // turned during the step, over where the mouse was
+  Wheel wheel;                            // turned during the step, over where the mouse was
+  std::vector<std::string> droppedPaths;  // files and folders dropped on the window
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/input_mapper.h"
 
 #include <SDL2/SDL_mouse.h>
+#include <SDL2/SDL_stdinc.h>
 #include <SDL2/SDL_touch.h>
 
 #include <algorithm>
@@ -85,6 +86,11 @@ void InputMapper::handle(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONUP:
       controllerButton(e.cbutton, e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPCOMPLETE:
+      drop(e.drop);
+      break;
     case SDL_CONTROLLERDEVICEREMOVED:
       pads_.erase(e.cdevice.which);
       break;
@@ -97,24 +103,15 @@ void InputMapper::key(const SDL_KeyboardEvent& e, bool down) {
   const SDL_Scancode code = e.keysym.scancode;
   if (code == SDL_SCANCODE_LEFT || code == SDL_SCANCODE_A) leftKey_ = down;
   if (code == SDL_SCANCODE_RIGHT || code == SDL_SCANCODE_D) rightKey_ = down;
-  if (!down || e.repeat) return;  // a key held down presses once
+  // A list is walked, and a value stepped, by holding an arrow: its repeats count.
+  if (down) {
+    if (code == SDL_SCANCODE_UP || code == SDL_SCANCODE_W) ++upPresses_;
+    if (code == SDL_SCANCODE_DOWN || code == SDL_SCANCODE_S) ++downPresses_;
+    if (code == SDL_SCANCODE_LEFT || code == SDL_SCANCODE_A) ++leftPresses_;
+    if (code == SDL_SCANCODE_RIGHT || code == SDL_SCANCODE_D) ++rightPresses_;
+  }
+  if (!down || e.repeat) return;  // any other key held down presses once
   switch (code) {
-    case SDL_SCANCODE_UP:
-    case SDL_SCANCODE_W:
-      ++upPresses_;
-      break;
-    case SDL_SCANCODE_DOWN:
-    case SDL_SCANCODE_S:
-      ++downPresses_;
-      break;
-    case SDL_SCANCODE_LEFT:
-    case SDL_SCANCODE_A:
-      ++leftPresses_;
-      break;
-    case SDL_SCANCODE_RIGHT:
-    case SDL_SCANCODE_D:
-      ++rightPresses_;
-      break;
     case SDL_SCANCODE_ESCAPE:
     case SDL_SCANCODE_AC_BACK:
       ++backPresses_;
@@ -183,6 +180,21 @@ void InputMapper::controllerButton(const SDL_ControllerButtonEvent& e, bool down
   }
 }
 
+void InputMapper::drop(const SDL_DropEvent& e) {
+  if (e.type == SDL_DROPBEGIN) {
+    dropping_ = true;
+  } else if (e.type == SDL_DROPFILE && e.file) {
+    // A drop without its begin (an older SDL, another backend) stands on its own.
+    (dropping_ ? dropGathered_ : dropped_).emplace_back(e.file);
+  } else if (e.type == SDL_DROPCOMPLETE) {
+    dropping_ = false;
+    dropped_.insert(dropped_.end(), dropGathered_.begin(), dropGathered_.end());
+    dropGathered_.clear();
+  }
+  // SDL hands the path over to be freed by whoever takes the event.
+  if (e.file) SDL_free(e.file);
+}
+
 int InputMapper::steering() const {
   int left = leftKey_ ? 1 : 0, right = rightKey_ ? 1 : 0;
   for (const auto& [id, pad] : pads_) {
@@ -205,6 +217,8 @@ engine::PlayerStep InputMapper::takeStep(double seconds) {
   step.leftPresses = leftPresses_;
   step.rightPresses = rightPresses_;
   step.wheel = wheel_;
+  step.droppedPaths.swap(dropped_);
+  dropped_.clear();
   backPresses_ = confirmPresses_ = retryPresses_ = resetPresses_ = 0;
   upPresses_ = downPresses_ = leftPresses_ = rightPresses_ = 0;
   wheel_.notches = engine::vec2(0.0f);

@@ -4,11 +4,15 @@
 //   the mouse wheel, a trackpad's scroll             the wheel, over where the mouse last was
 //   left/right arrows, A/D, a gamepad's left stick or d-pad
 //                                                    a finger dragging sideways (VirtualFinger)
-//   the arrows, W/A/S/D, a gamepad's d-pad          also menu presses (focus and values)
+//   the arrows, W/A/S/D, a gamepad's d-pad          menu presses: up and down a list or from row
+//                                                    to row, left and right a row's value (a
+//                                                    held key repeats)
 //   space, enter, a gamepad's A or Start             the screen's default control (confirm)
 //   R, a gamepad's X                                 its retry control (redo, play again)
 //   Backspace, Delete, a gamepad's Y                 its reset control
 //   Escape, the system's back key, a gamepad's B     the back key
+//   files and folders dropped on the window          their paths, one list a drop (SDL gives a
+//                                                    drop of several as begin, files, complete)
 //   F11                                              fullscreen on and off (for the window)
 //   M                                                the sound on and off (for the window)
 // SDL gives fingers in shares of the window from its top-left and the mouse in window points;
@@ -19,6 +23,8 @@
 #include <SDL2/SDL_events.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "engine/input.h"
 #include "engine/player_step.h"
@@ -60,6 +66,7 @@ class InputMapper {
   void key(const SDL_KeyboardEvent& e, bool down);
   void wheel(const SDL_MouseWheelEvent& e);
   void controllerButton(const SDL_ControllerButtonEvent& e, bool down);
+  void drop(const SDL_DropEvent& e);
 
   engine::Screen drawable_;
   int windowWidth_ = 1080;
@@ -83,6 +90,10 @@ class InputMapper {
   int downPresses_ = 0;
   int leftPresses_ = 0;
   int rightPresses_ = 0;
+  // A drop under way (between its begin and complete) and the paths of drops complete.
+  bool dropping_ = false;
+  std::vector<std::string> dropGathered_;
+  std::vector<std::string> dropped_;
   bool fullscreenToggle_ = false;
   bool muteToggle_ = false;
 };

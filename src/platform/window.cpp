@@ -90,6 +90,11 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, Failure& failure, s
   }
   // Gamepads are welcome but not needed.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  // Music dropped on the window is imported; a dragged text is no file and stays out.
+  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+  SDL_EventState(SDL_DROPBEGIN, SDL_ENABLE);
+  SDL_EventState(SDL_DROPCOMPLETE, SDL_ENABLE);
+  SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
 
   const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3},
                               {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};

@@ -17,6 +17,7 @@
 #include "services/admod_controller.h"
 #include "services/send_event_firebase.h"
 #include "services/web_address.h"
+#include "song_list/cover_disc.h"
 #include "song_list/item_song.h"
 #include "widgets/auto_round.h"
 #include "widgets/settings_panel.h"
@@ -60,8 +61,10 @@ void ListSongController::onStart() {
 }
 
 void ListSongController::onFrame() {
-  // Over the settings the back key closes them (their panel steps after this controller).
+  // Over the settings or the folder browser the back key closes them (they read it), not the
+  // game (the settings panel steps after this controller).
   if (settingsPanel && settingsPanel->isOpen()) return;
+  if (folderBrowserOpen && folderBrowserOpen()) return;
   if (input().keyHeld(engine::Key::Back)) world().platform().quit();
 }
 
@@ -83,30 +86,48 @@ void ListSongController::loadSong() {
     log().write(std::string(kLogPrefix) +
                 "the row template itemSong is not set, so no song rows "
                 "are built");
-  for (int i = 0; songRowTemplate && i < count; ++i) {
-    engine::SceneObject& made = world().instantiate(songRowTemplate, listContent);
-    builtRows_.push_back(&made);
-    auto* item = made.getComponent<ItemSong>();
-    rows_.push_back(item);
-    if (!item) {
-      log().write(std::string(kLogPrefix) + "the row template \"" + songRowTemplate.name +
-                  "\" has no ItemSong; song " + std::to_string(i) + " has an empty row");
-      continue;
-    }
-    item->song = i;
-    setUpRow(*item, true);
-  }
+  for (int i = 0; songRowTemplate && i < count; ++i) buildRow(i);
+  privacyRow_ = nullptr;
   if (privacyRowTemplate) {
     engine::SceneObject& made = world().instantiate(privacyRowTemplate, listContent);
     builtRows_.push_back(&made);
+    privacyRow_ = &made;
     if (auto* button = made.getComponentInChildren<engine::Button>())
       button->onClick.add("PrivatePolicy", [this] { PrivatePolicy(); });
   }
+  sizeContent();
+}
+
+void ListSongController::buildRow(int songIndex) {
+  engine::SceneObject& made = world().instantiate(songRowTemplate, listContent);
+  builtRows_.push_back(&made);
+  auto* item = made.getComponent<ItemSong>();
+  rows_.push_back(item);
+  if (!item) {
+    log().write(std::string(kLogPrefix) + "the row template \"" + songRowTemplate.name +
+                "\" has no ItemSong; song " + std::to_string(songIndex) + " has an empty row");
+    return;
+  }
+  item->song = songIndex;
+  setUpRow(*item, true);
+}
+
+void ListSongController::sizeContent() {
   if (auto* rect = listContent->getComponent<engine::UiRect>()) {
     rect->setSize({static_cast<float>(kContentWidth),
-                   static_cast<float>(count * kRowHeight + kContentExtra)});
+                   static_cast<float>(songCount() * kRowHeight + kContentExtra)});
     rect->setPivot({0.5f, 1.0f});
   }
+}
+
+void ListSongController::addNewSongRows() {
+  if (!listContent || !songRowTemplate) return;
+  // The content hangs from its top, so growing it at the foot leaves the rows in view in place.
+  for (int i = static_cast<int>(rows_.size()); i < songCount(); ++i) {
+    buildRow(i);
+    if (privacyRow_) builtRows_.back()->setSiblingIndex(privacyRow_->siblingIndex());
+  }
+  sizeContent();
 }
 
 void ListSongController::removeBuiltRows() {
@@ -145,6 +166,7 @@ void ListSongController::setUpRow(ItemSong& item, bool bind) {
   if (bind) bindRow(item);
 
   const Song* record = song(songIndex);
+  if (!locked && record) showCover(item, *record);
   if (item.name) item.name->text = record ? record->s_Name : "";
   if (item.bestScore)
     item.bestScore->text = std::to_string(PlayerPrefsController::getHigScoreMusic(songIndex));
@@ -162,6 +184,23 @@ void ListSongController::setUpRow(ItemSong& item, bool bind) {
       star->setNativeSize();
     }
   }
+}
+
+// A free song with a cover shows it on its disc; a cover that cannot be shown leaves the plain
+// disc, and the log says why once.
+void ListSongController::showCover(ItemSong& item, const Song& record) {
+  if (record.cover.empty() || !item.disc) return;
+  CoverDisc& cover = coverDisc(record.cover);
+  if (!cover.sprite) {
+    if (!cover.reported)
+      log().write(std::string(kLogPrefix) + "warning: song " + std::to_string(item.song) + " \"" +
+                  record.s_Name + "\" keeps its plain disc: " + cover.error);
+    cover.reported = true;
+    return;
+  }
+  setSprite(item.disc, cover.sprite);
+  if (auto* discImage = item.disc->object().getComponent<engine::Image>())
+    discImage->setColor(engine::Color::white());
 }
 
 // Each control is bound to its handler by name and the row's catalogue index, so a tool can tap

@@ -12,6 +12,7 @@
 // a run, whatever its unlock type.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,11 +69,18 @@ class ListSongController : public engine::Component {
   engine::SceneObject* noticePanel = nullptr;
   engine::Text* noticeText = nullptr;
   SettingsPanel* settingsPanel = nullptr;  // open: the back key is its own
+  // Whether the folder browser covers the list (none: there is no browser).
+  std::function<bool()> folderBrowserOpen;
   // The privacy page; when empty, the one in the ad service's deployment settings. Only an
   // http(s) address is ever opened.
   std::string privacyUrl;
 
   void loadSong();
+  // Rows for the songs appended to the catalogue since the rows were built (an import), before
+  // the privacy row; the rows already built, and the scroll position, stay as they are.
+  void addNewSongRows();
+  // Shown for a while at the foot of the screen.
+  void showNotice(const std::string& text);
   // Row handlers.
   void btnPlayMusicClick(ItemSong& item);
   void btnLikeClick(ItemSong& item);
@@ -102,16 +110,19 @@ class ListSongController : public engine::Component {
   engine::Routine delayPlayMusic();
   engine::Routine delayLoadScene();
   void removeBuiltRows();
+  void buildRow(int songIndex);
+  void sizeContent();
   void setUpRow(ItemSong& item, bool bind);
   void bindRow(ItemSong& item);
+  void showCover(ItemSong& item, const Song& record);
   void resetRow(ItemSong& row);
   void showTopStars(int songIndex);
-  void showNotice(const std::string& text);
   const Song* song(int index) const;
   int songCount() const;
 
   std::vector<ItemSong*> rows_;  // by catalogue index; none for a template without an ItemSong
   std::vector<engine::SceneObject*> builtRows_;  // every row this list made, the privacy row too
+  engine::SceneObject* privacyRow_ = nullptr;
   int selectedSong_ = 0;
   int spinningSong_ = -1;
   int songAwaitingVideo_ = -1;            // the locked song the last video was asked for

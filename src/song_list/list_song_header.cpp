@@ -1,5 +1,6 @@
 // The song list scene: the header over the list. The game's name, the selected song's
-// title and its three rank stars, the centre play button in its spinning arc, and the exit button.
+// title and its three rank stars, the centre play button in its spinning arc, the exit button,
+// SYNC (the audio calibration) and ADD (the folder browser).
 #include <string>
 
 #include "art/ui_parts.h"
@@ -69,6 +70,13 @@ engine::Button& buildSettingsButton(World& w, SceneObject& header, const ListArt
                          {190, 72}, look.policyButton, "SETTINGS");
 }
 
+// Under it, opposite SYNC: opens the folder browser (bound with it).
+engine::Button& buildAddButton(World& w, SceneObject& header, const ListArt& look,
+                               SoundManager* clickPlayer) {
+  return captionedButton(w, clickPlayer, "btnAdd", header, {0.0f, 1.0f}, {85, -185}, {130, 72},
+                         look.policyButton, "ADD");
+}
+
 }  // namespace
 
 ListHeader buildHeader(World& w, SceneObject& canvas, const ListArt& look,
@@ -87,7 +95,8 @@ ListHeader buildHeader(World& w, SceneObject& canvas, const ListArt& look,
   buildQuitButton(w, header, look, clickPlayer);
   buildSyncButton(w, header, look, clickPlayer);
   engine::Button& settings = buildSettingsButton(w, header, look, clickPlayer);
-  return {title, topStars, centre, settings};
+  engine::Button& add = buildAddButton(w, header, look, clickPlayer);
+  return {title, topStars, centre, settings, add};
 }
 
 }  // namespace scenes

@@ -8,8 +8,9 @@
 //      centre play button and the exit button                           list_song_header.cpp
 //   4. frame-rate overlay                                               list_song_scene.cpp
 //   5. "no video" notice                                                list_song_scene.cpp
-//   6. loading panel                                                    list_song_scene.cpp
-//   7. list controller, wired to all of these; when the scene starts
+//   6. the import's progress panel, and the folder browser (ADD)        list_song_import.cpp
+//   7. loading panel                                                    list_song_scene.cpp
+//   8. list controller, wired to all of these; when the scene starts
 //      it builds the song rows from the row templates                   list_song_scene.cpp
 //      the row templates: a song row and the privacy row                list_song_rows.cpp
 //
@@ -34,6 +35,9 @@ class Text;
 class Button;
 }  // namespace engine
 class SoundManager;
+class SongImporter;
+class SongImportPanel;
+class FolderBrowser;
 
 namespace scenes {
 
@@ -108,9 +112,23 @@ struct ListHeader {
   std::array<engine::Image*, 3> topStars;
   engine::Button& centre;
   engine::Button& settings;  // opens the settings panel
+  engine::Button& add;       // opens the folder browser: bound by the part that builds it
 };
 ListHeader buildHeader(engine::World& w, engine::SceneObject& canvas, const ListArt& look,
                        SoundManager* clickPlayer);
+
+// 6. The import of the player's music: the progress panel at the foot of the screen and the
+// folder browser over everything but the loading panel, wired to the importer (none: both
+// answer with a notice) and to the list controller, whose rows grow as songs are added.
+struct SongImportParts {
+  SongImportPanel& panel;
+  FolderBrowser& browser;
+};
+SongImportParts buildSongImport(engine::World& w, engine::SceneObject& canvas,
+                                SoundManager* clickPlayer, SongImporter* importer);
+// Once the list controller is made (8): the parts' ties to it and to the header's ADD button.
+void wireSongImport(const SongImportParts& parts, SongImporter* importer, ListSongController& list,
+                    engine::Button& addButton);
 
 // The row templates the list controller builds its rows from.
 engine::Prefab songRow(SoundManager* clickPlayer);

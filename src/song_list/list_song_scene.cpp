@@ -22,6 +22,7 @@
 #include "services/admod_controller.h"
 #include "song_list/list_song_controller.h"
 #include "song_list/list_song_parts.h"
+#include "song_list/song_importer.h"
 #include "widgets/ball_ui.h"
 #include "widgets/fps_show.h"
 #include "widgets/settings_panel.h"
@@ -150,14 +151,17 @@ ListSongController& buildController(World& w, const ListScreen& screen, const Li
 void buildListSongScene(World& w) {
   const ListServices services{w.appServices().find<SoundManager>(),
                               w.appServices().find<AdmodController>()};
+  SongImporter* importer = w.appServices().find<SongImporter>();
   const ListArt& look = listArt();
   SceneObject& canvas = screenCanvas(w, palette::kNight, look.background, true);
   SceneObject& content = buildSongList(w, canvas, look);
   ListHeader header = buildHeader(w, canvas, look, services.musicPlayer);
   SceneObject& frameRate = buildFrameRateOverlay(w, canvas, look);
   ListNotice notice = buildNotice(w, canvas, look);
+  const SongImportParts import = buildSongImport(w, canvas, services.musicPlayer, importer);
   SceneObject& loading = buildLoadingPanel(w, canvas, look);
   ListSongController& list = buildController(w, {content, header, notice, loading}, look, services);
+  wireSongImport(import, importer, list, header.add);
   // Last: over everything, and stepping after the list's controller.
   SettingsPanel& settings = buildSettingsPanel(
       w, canvas,

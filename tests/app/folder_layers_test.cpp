@@ -36,6 +36,7 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
       {"calibration", kSceneFloor},
       {"scenes", {"engine", "game", "boot", "song_list", "run", "exit", "calibration"}},
       {"beat_detector", {"beatmap"}},
+      {"song_import", {"engine", "catalogue", "audio", "beatmap", "beat_detector", "app"}},
   };
   return kAllowed;
 }

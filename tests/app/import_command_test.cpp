@@ -149,7 +149,15 @@ TEST_F(ImportCommand, ANameIsTakenOnceAndEachSongGetsItsOwnKeyAndCopy) {
     EXPECT_THAT(again.err, HasSubstr(c.says));
     EXPECT_THAT(again.err, HasSubstr("choose another --name"));
   }
-  ASSERT_EQ(import({loop, "--name", "Loop!", "--data-dir", dir, "--type", "Ad"}).status, 0);
+  // The same file again is skipped, whatever the name; another file takes the next key and copy.
+  const Outcome same = import({loop, "--name", "Loop again", "--data-dir", dir});
+  EXPECT_EQ(same.status, 0) << "everything given is in the catalogue already";
+  EXPECT_THAT(same.out, HasSubstr("is already imported, as \"Loop\""));
+  const fs::path other128 = music / "other" / "loop.wav";
+  fs::create_directories(other128.parent_path());
+  beat_test::writeWav(other128, beat_test::drumLoop({.bpm = 128}).samples);
+  ASSERT_EQ(
+      import({other128.string(), "--name", "Loop!", "--data-dir", dir, "--type", "Ad"}).status, 0);
   const nlohmann::json songs = readJson(catalogueFile())["songs"];
   ASSERT_EQ(songs.size(), 2u);
   EXPECT_EQ(songs[1]["progressKey"], 1001);
@@ -234,16 +242,21 @@ TEST_F(ImportCommand, RefusesBadArgumentsBeforeReadingAnything) {
   const std::string loop = (music / "loop.wav").string();
   const struct {
     std::vector<std::string> args;
-    const char* says;
+    std::string says;
   } cases[] = {
-      {{loop}, "--name is required"},
-      {{"--name", "X"}, "no audio file given"},
+      {{"--name", "X"}, "no audio file or folder given"},
       {{loop, "--name", "X", "--type", "Currency_Soft"}, "--type takes Default or Ad"},
       {{loop, "--name", "X", "--bpm", "fast"}, "--bpm takes a tempo in BPM"},
       {{loop, "--name", "X", "--bpm", "500"}, "--bpm takes a tempo in BPM"},
       {{loop, "--name"}, "--name needs"},
       {{loop, "--name", "  "}, "--name takes the song's name (got \"  \")"},
-      {{loop, loop, "--name", "X"}, "unexpected argument"},
+      // What shapes one song cannot be shared out over several.
+      {{loop, loop, "--name", "X"}, "--name is for one audio file, and 2 paths are given"},
+      {{music.path().string(), "--bpm", "120"},
+       "--bpm is for one audio file, and \"" + music.path().string() + "\" is a folder"},
+      {{loop, music.path().string(), "--dry-run"}, "--dry-run is for one audio file"},
+      {{loop, "--plot", "x.png", loop}, "--plot is for one audio file"},
+      {{loop, "--jobs", "0"}, "--jobs takes a number of songs from 1 to 256"},
       {{loop, "--name", "X", "--colour"}, "unknown option \"--colour\""},
   };
   for (const auto& c : cases) {

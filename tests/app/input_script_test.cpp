@@ -17,10 +17,12 @@ TEST(InputScript, ReadsTouchesClicksAndKeys) {
       "# a comment\n"
       "{\"t\": 2.0, \"click\": \"CLickToPlay\"}\n"
       "{\"click\": \"btnPlayClick\", \"row\": 3}\n"
-      "{\"t\": 4, \"key\": \"back\"}\n");
+      "{\"t\": 4, \"key\": \"back\"}\n"
+      "{\"key\": \"down\"}\n"
+      "{\"t\": 5, \"drop\": [\"/music/album\", \"/music/été.flac\"]}\n");
   auto script = parseInputScript(in);
   ASSERT_TRUE(script.ok()) << script.error;
-  ASSERT_EQ(script.actions.size(), 4u);
+  ASSERT_EQ(script.actions.size(), 6u);
   const ScriptedAction& touch = script.actions[0];
   EXPECT_EQ(touch.kind, ScriptedAction::Kind::Touch);
   EXPECT_EQ(touch.phase, engine::TouchPhase::Began);
@@ -31,6 +33,11 @@ TEST(InputScript, ReadsTouchesClicksAndKeys) {
   EXPECT_EQ(script.actions[2].t, 2.0);
   EXPECT_EQ(script.actions[2].row, 3);
   EXPECT_EQ(script.actions[3].key, engine::Key::Back);
+  EXPECT_EQ(script.actions[4].key, engine::Key::Down);
+  const ScriptedAction& drop = script.actions[5];
+  EXPECT_EQ(drop.kind, ScriptedAction::Kind::Drop);
+  EXPECT_EQ(drop.t, 5.0);
+  EXPECT_EQ(drop.paths, (std::vector<std::string>{"/music/album", "/music/été.flac"}));
 }
 
 TEST(InputScript, RefusesABadLineWithItsNumber) {
@@ -49,6 +56,10 @@ TEST(InputScript, RefusesABadLineWithItsNumber) {
        "line 2: \"x\" is 1e+300 pixels; a touch lies between"},
       {"{\"key\": \"escape\"}", "line 2: \"key\" must be"},
       {"[1, 2]", "line 2: each line must be a JSON object"},
+      {"{\"t\": 2, \"drop\": \"/music\"}", "line 2: \"drop\" must be a list of the paths"},
+      {"{\"t\": 2, \"drop\": []}", "line 2: \"drop\" must be a list of the paths"},
+      {"{\"t\": 2, \"drop\": [\"/a\", 3]}", "line 2: each path of \"drop\" must be a text"},
+      {"{\"t\": 2, \"drop\": [\"\"]}", "line 2: each path of \"drop\" must be a text"},
       {"{\"t\": 1e999, \"click\": \"a\"}", "line 2: not JSON: number overflow parsing '1e999'"},
       // The column within the line, and none of the library's own "line 1".
       {"{\"t\": 1,",

@@ -112,7 +112,7 @@ pulserun::Replay writtenAndRead(const std::vector<std::pair<double, engine::Play
   return replay.value_or(pulserun::Replay{});
 }
 
-TEST(ReplayFile, EveryKindOfKeyPressReadsBack) {
+TEST(ReplayFile, EveryKindOfKeyPressReadsBackButNoDrop) {
   engine::PlayerStep pressed;
   pressed.backPresses = 1;
   pressed.confirmPresses = 2;
@@ -122,6 +122,9 @@ TEST(ReplayFile, EveryKindOfKeyPressReadsBack) {
   pressed.downPresses = 6;
   pressed.leftPresses = 7;
   pressed.rightPresses = 8;
+  // A drop imports on threads of its own, at no step a replay could meet again; played back
+  // it would import into the player's data folder once more.
+  pressed.droppedPaths = {"/music/album"};
   const pulserun::Replay replay = writtenAndRead({{0.5, pressed}, {0.5, {}}});
   ASSERT_EQ(replay.frames.size(), 2u);
   const engine::PlayerStep& back = replay.frames[0].steps.at(0);
@@ -133,10 +136,12 @@ TEST(ReplayFile, EveryKindOfKeyPressReadsBack) {
   EXPECT_EQ(back.downPresses, 6);
   EXPECT_EQ(back.leftPresses, 7);
   EXPECT_EQ(back.rightPresses, 8);
+  EXPECT_TRUE(back.droppedPaths.empty());
   const engine::PlayerStep& none = replay.frames[1].steps.at(0);
   EXPECT_EQ(none.retryPresses + none.resetPresses + none.upPresses + none.downPresses +
                 none.leftPresses + none.rightPresses,
             0);
+  EXPECT_TRUE(none.droppedPaths.empty());
 }
 
 TEST(ReplayFile, FrameLengthsReadBackBitForBit) {

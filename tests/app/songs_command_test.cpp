@@ -52,14 +52,19 @@ class SongsCommand : public ::testing::Test {
                               {"audio", "loop.wav"}});
     std::ofstream(music / "shipped.json") << nlohmann::json{{"songs", shippedSongs}}.dump();
   }
+  // Each song from a file of its own: the same bytes twice would be skipped as imported already.
   void importLoop(const std::string& name) {
+    const fs::path file = music / ("loop" + std::to_string(++imported_) + ".wav");
+    beat_test::writeWav(file,
+                        beat_test::drumLoop({.bpm = 150, .seconds = 29.0 + imported_}).samples);
     std::ostringstream out, err;
-    ASSERT_EQ(pulserun::importCommand({(music / "loop.wav").string(), "--name", name, "--data-dir",
-                                       data.path().string()},
-                                      out, err),
+    ASSERT_EQ(pulserun::importCommand(
+                  {file.string(), "--name", name, "--data-dir", data.path().string()}, out, err),
               0)
         << err.str();
+    ASSERT_THAT(out.str(), HasSubstr("added \"" + name + "\""));
   }
+  int imported_ = 0;
   std::vector<std::string> dataDir() const { return {"--data-dir", data.path().string()}; }
   nlohmann::json listed() {
     const Outcome r = songs({"list", "--json", "--catalogue", (music / "shipped.json").string(),
@@ -85,6 +90,10 @@ TEST_F(SongsCommand, ListsTheShippedSongsThenTheImportedOnes) {
   EXPECT_NEAR(rows[2]["bpm"].get<double>(), 150.0, 0.5);
   EXPECT_EQ(rows[2]["state"], "free");
   EXPECT_EQ(rows[2]["beats"], 72) << "every beat kept at 150 BPM";
+  EXPECT_EQ(rows[2]["title"], "Mine");
+  EXPECT_EQ(rows[2]["artist"], "") << "a WAV written without tags";
+  EXPECT_NEAR(rows[2]["seconds"].get<double>(), 30.0, 0.1);
+  EXPECT_EQ(rows[2]["cover"], false);
 
   const Outcome text = songs({"list", "--catalogue", (music / "shipped.json").string(),
                               "--data-dir", data.path().string()});

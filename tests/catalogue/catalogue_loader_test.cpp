@@ -158,6 +158,11 @@ TEST(CatalogueLoader, RefusesABadFieldAndLoadsTheOtherSongs) {
       {"audio", "gone.ogg",
        night + "audio \"gone.ogg\": cannot open '/songs/gone.ogg': no such file"},
       {"audio", "throw.ogg", night + "audio \"throw.ogg\": decoder blew up"},
+      {"artist", 5, night + "artist is 5; it must be text"},
+      {"cover", 5, night + "cover is 5; it must be the path of the song's cover image"},
+      {"cover", "", night + "cover is the text \"\"; it must be the path"},
+      {"seconds", -1, night + "seconds is -1; it must be a number of seconds, 0 or more"},
+      {"source", "x", night + "source is the text \"x\"; it must be an object naming the file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " = " + (c.value ? c.value->dump() : "(missing)"));
@@ -299,6 +304,51 @@ TEST_F(CatalogueFile, AudioIsFoundNextToTheFile) {
   ASSERT_TRUE(load.ok) << load.error;
   EXPECT_TRUE(load.passesChecks());
   EXPECT_THAT(clips.asked, ElementsAre(dir_ / "sub/audio/ok_A.ogg"));
+}
+
+// A cover is decoration: one that is missing or leads out of the folder leaves the song playing
+// without it, with a warning that names it.
+TEST_F(CatalogueFile, ACoverIsResolvedInsideTheFolderOrLeftOutWithAWarning) {
+  write("sub/covers/a.png", "png");
+  write("outside.png", "png");
+  fs::create_symlink(dir_ / "outside.png", dir_ / "sub/covers/link.png");
+  const std::string none = "; the song has no cover";
+  const struct {
+    std::string cover;
+    std::string warning;  // empty: the cover is used
+  } cases[] = {
+      {"covers/a.png", ""},
+      {"covers/gone.png", "cover \"covers/gone.png\" is not there" + none},
+      {"../outside.png",
+       "cover \"../outside.png\" leads out of the catalogue's folder; a song's "
+       "cover must be inside the catalogue's folder" +
+           none},
+      {"covers/link.png", "cover \"covers/link.png\" is a symbolic link to \"" +
+                              (dir_ / "outside.png").string() + "\", outside the folder"},
+      {"/etc/passwd", "cover \"/etc/passwd\" is an absolute path"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cover);
+    json song = goodSong("A");
+    song["cover"] = c.cover;
+    song["artist"] = "Ünïcode Band";
+    song["seconds"] = 61.5;
+    song["source"] = {{"path", "/music/a.flac"}, {"bytes", 10}, {"hash", "0123456789abcdef"}};
+    const fs::path file = write("sub/catalogue.json", json{{"songs", {song}}}.dump());
+    FakeClips clips;
+    const CatalogueLoad load = loadCatalogue(file, clips.reader());
+    ASSERT_TRUE(load.ok) << load.error;
+    EXPECT_TRUE(load.passesChecks()) << "a cover never stops a song from playing";
+    const Song& loaded = load.data.songs[0];
+    EXPECT_EQ(loaded.artist, "Ünïcode Band");
+    if (c.warning.empty()) {
+      EXPECT_EQ(loaded.cover, (dir_ / "sub/covers/a.png").string());
+      EXPECT_THAT(load.reports[0].warnings, IsEmpty());
+    } else {
+      EXPECT_EQ(loaded.cover, "");
+      EXPECT_THAT(load.reports[0].warnings, ElementsAre(StartsWith("song 0 \"A\": " + c.warning)));
+    }
+  }
 }
 
 TEST_F(CatalogueFile, SyntaxErrorsNameTheFile) {

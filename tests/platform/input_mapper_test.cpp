@@ -285,3 +285,48 @@ TEST_F(InputMapperTest, GoingToTheBackgroundCancelsEveryTouchAndLetsKeysGo) {
 }
 
 }  // namespace
+
+namespace {
+
+SDL_Event dropEvent(Uint32 type, const char* file = nullptr) {
+  SDL_Event e{};
+  e.type = type;
+  e.drop.file = file ? SDL_strdup(file) : nullptr;  // SDL hands the path over to be freed
+  return e;
+}
+
+TEST(DropMapping, FilesDroppedTogetherComeAsOneListInTheStepTheDropCompletes) {
+  InputMapper m;
+  m.handle(dropEvent(SDL_DROPBEGIN));
+  m.handle(dropEvent(SDL_DROPFILE, "/music/album"));
+  m.handle(dropEvent(SDL_DROPFILE, "/music/ünïcode song.flac"));
+  EXPECT_TRUE(m.takeStep(kStep).droppedPaths.empty()) << "the drop is not complete yet";
+  m.handle(dropEvent(SDL_DROPCOMPLETE));
+  EXPECT_EQ(m.takeStep(kStep).droppedPaths,
+            (std::vector<std::string>{"/music/album", "/music/ünïcode song.flac"}));
+  EXPECT_TRUE(m.takeStep(kStep).droppedPaths.empty());
+  // A file dropped without a begin (an older SDL) stands on its own.
+  m.handle(dropEvent(SDL_DROPFILE, "/music/one.ogg"));
+  EXPECT_EQ(m.takeStep(kStep).droppedPaths, (std::vector<std::string>{"/music/one.ogg"}));
+}
+
+}  // namespace
+
+TEST_F(InputMapperTest, UpAndDownPressOnceAPressAndAHeldArrowRepeats) {
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_DOWN));
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_DOWN, true));
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_DOWN, true));
+  push(key(SDL_KEYUP, SDL_SCANCODE_DOWN));
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_UP));
+  PlayerStep s = step();
+  EXPECT_EQ(s.downPresses, 3);
+  EXPECT_EQ(s.upPresses, 1);
+  EXPECT_TRUE(s.touches.empty()) << "up and down steer nothing";
+  mapper.handle(button(0, SDL_CONTROLLER_BUTTON_DPAD_UP, true));
+  mapper.handle(button(0, SDL_CONTROLLER_BUTTON_DPAD_UP, false));
+  mapper.handle(button(0, SDL_CONTROLLER_BUTTON_DPAD_DOWN, true));
+  s = step();
+  EXPECT_EQ(s.upPresses, 1);
+  EXPECT_EQ(s.downPresses, 1);
+  EXPECT_EQ(step().downPresses, 0);
+}
