@@ -1,5 +1,7 @@
 #include "audio/sndfile_clip_reader.h"
 
+#include "audio/mp3_priming.h"
+
 #include <sndfile.h>
 
 #include <algorithm>
@@ -25,6 +27,23 @@ bool lastFrameReads(SNDFILE* sound, const SF_INFO& info) {
   std::array<short, 64> frame{};  // one frame; libsndfile reads at most `channels` samples
   if (info.channels > static_cast<int>(frame.size())) return true;  // not worth refusing
   return sf_readf_short(sound, frame.data(), 1) == 1;
+}
+
+// An MP3 without a Xing header does not say how long it is: libsndfile estimates its frames from
+// its size and bit rate, and the estimate may run past the end. Its length is then the last frame
+// that reads, found by halving (each try decodes one MPEG frame).
+sf_count_t framesThatRead(SNDFILE* sound, sf_count_t promised) {
+  std::array<short, 64> frame{};
+  const auto reads = [&](sf_count_t at) {
+    return sf_seek(sound, at, SEEK_SET) >= 0 && sf_readf_short(sound, frame.data(), 1) == 1;
+  };
+  if (!reads(0)) return 0;
+  sf_count_t readable = 0, beyond = promised;
+  while (beyond - readable > 1) {
+    const sf_count_t middle = readable + (beyond - readable) / 2;
+    (reads(middle) ? readable : beyond) = middle;
+  }
+  return readable + 1;
 }
 
 // Why libsndfile could not open `path`, in the game's words: its own texts ("Format not
@@ -92,7 +111,12 @@ std::variant<engine::AudioClip, std::string> readClipHeader(const std::filesyste
     sound = sf_open(path.c_str(), SFM_READ, &info);
     if (sound == nullptr) return whyNotOpened(quoted, sf_error(nullptr), errno);
   }
-  const bool complete = info.frames <= 0 || info.channels <= 0 || lastFrameReads(sound, info);
+  bool complete = info.frames <= 0 || info.channels <= 0 || lastFrameReads(sound, info);
+  const bool mpeg = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
+  if (!complete && mpeg && info.frames != SF_COUNT_MAX && info.channels <= 64) {
+    info.frames = framesThatRead(sound, info.frames);
+    complete = true;
+  }
   sf_close(sound);
 
   if (info.samplerate <= 0 || info.channels <= 0)
@@ -113,7 +137,9 @@ std::variant<engine::AudioClip, std::string> readClipHeader(const std::filesyste
   clip.sampleRate = info.samplerate;
   clip.channels = info.channels;
   clip.frames = info.frames;
-  clip.length = static_cast<double>(info.frames) / info.samplerate;
+  if (mpeg)
+    if (const std::optional<MusicSpan> music = untrimmedMp3Span(file)) clip.frames = music->frames;
+  clip.length = static_cast<double>(clip.frames) / info.samplerate;
   return clip;
 }
 

@@ -1,5 +1,7 @@
 #include "audio/sound_stream.h"
 
+#include "audio/mp3_priming.h"
+
 #include <sndfile.h>
 
 #include <algorithm>
@@ -48,6 +50,13 @@ std::unique_ptr<SoundStream> SoundStream::open(const std::string& path, std::str
   s->fileChannels_ = info.channels;
   s->outputChannels_ = info.channels == 1 ? 1 : 2;
   s->frames_ = info.frames;
+  if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
+    if (const std::optional<MusicSpan> music = untrimmedMp3Span(path)) {
+      s->skip_ = music->skip;
+      s->frames_ = music->frames;
+      sf_seek(handle, s->skip_, SEEK_SET);
+    }
+  }
   return s;
 }
 
@@ -55,7 +64,7 @@ SoundStream::~SoundStream() = default;
 
 void SoundStream::seek(std::int64_t frame) {
   next_ = std::clamp<std::int64_t>(frame, 0, frames_);
-  sf_seek(file_->handle, next_, SEEK_SET);
+  sf_seek(file_->handle, next_ + skip_, SEEK_SET);
 }
 
 std::int64_t SoundStream::read(std::int64_t frames, bool loop, std::vector<std::int16_t>& out) {

@@ -44,6 +44,9 @@ class SoundStream {
   int outputChannels_ = 0;
   std::int64_t frames_ = 0;
   std::int64_t next_ = 0;
+  // Frames the file decodes to before the music (an MP3 whose decoder leaves its delay in:
+  // audio/mp3_priming.h); positions are the music's, from its first frame.
+  std::int64_t skip_ = 0;
   std::vector<float> scratch_;
 };
 

@@ -1,5 +1,6 @@
 #include "song_import/song_analysis.h"
 
+#include "audio/mp3_priming.h"
 #include "catalogue/beat_time_analysis.h"
 
 namespace song_import {
@@ -21,6 +22,13 @@ std::variant<SongAnalysis, std::string> analyseSong(const std::filesystem::path&
   if (auto* why = std::get_if<std::string>(&decoded)) return std::move(*why);
   SongAnalysis song;
   song.audio = std::get<beatmap::DecodedAudio>(std::move(decoded));
+  // The music where the game's stream plays it (an MP3 whose decoder left its delay in).
+  if (const std::optional<audio::MusicSpan> music = audio::untrimmedMp3Span(file);
+      music && song.audio.samples.size() >= static_cast<std::size_t>(music->skip + music->frames)) {
+    std::vector<float>& samples = song.audio.samples;
+    samples.erase(samples.begin(), samples.begin() + music->skip);
+    samples.resize(static_cast<std::size_t>(music->frames));
+  }
   auto analysed = detector.analyseBeats(song.audio, {bpm}, [&](const char* stage, double share) {
     report(kDecodeShare + (1.0 - kDecodeShare) * share, stage);
   });
