@@ -6,6 +6,7 @@
 #include "app/default_control.h"
 #include "app/game_setup.h"
 #include "app/tappable_control.h"
+#include "catalogue/player_catalogue.h"
 #include "catalogue/player_prefs_controller.h"
 #include "engine/ui_events.h"
 #include "run/controller/control_main.h"
@@ -118,9 +119,15 @@ void GameSession::start(std::shared_ptr<DataSong> songs, engine::SettingsStore* 
   }
 
   installPersistentObjects(world_, std::move(songs), {ads_, std::move(deployment)});
+  if (!o_.dataDir.empty()) {
+    beatMapFiles_ = std::make_unique<BeatMapFiles>(playerCataloguePath(o_.dataDir));
+    world_.appServices().provide<BeatMapSongs>(*beatMapFiles_);
+  }
   notice_ = &scenes::buildNoticeOverlay(world_);
   registerScenes(world_);
   if (o_.song) PlayerPrefsController::setMusicPlay(*o_.song);
+  // --song also names the song of the beat-map screen when the game starts on it.
+  if (o_.song && o_.scene == scenes::kBeatMapScene) PlayerPrefsController::setBeatMapSong(*o_.song);
   world_.loadSceneNow(o_.scene);
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/autoplay_bot.h"
+#include "app/beat_map_files.h"
 #include "app/event_stream.h"
 #include "app/game_options.h"
 #include "app/input_script.h"
@@ -123,6 +124,9 @@ class GameSession {
   std::vector<engine::Touch> touchesThisFrame(std::optional<engine::Touch> scripted);
 
   const GameOptions& o_;
+  // The beat-map screen's songs (none without a data folder); made before the World, so it
+  // outlives the screen's workers.
+  std::unique_ptr<BeatMapFiles> beatMapFiles_;
   engine::World world_;
   EventStream stream_;
   SessionPlatform platform_;

@@ -27,6 +27,8 @@ inline constexpr const char* kAudioOffset = "audioOffsetMs";
 // The music's and the effects' volume in percent; absent: 100.
 inline constexpr const char* kMusicVolume = "musicVolume";
 inline constexpr const char* kEffectsVolume = "effectsVolume";
+// The catalogue index of the song the beat-map screen opens on.
+inline constexpr const char* kBeatMapSong = "beatMapSong";
 
 inline constexpr const char* kHigScorePrefix = "HigScore";
 inline constexpr const char* kRankPrefix = "rank";
@@ -88,6 +90,10 @@ class PlayerPrefsController {
   static void setMusicVolume(int percent);
   static int effectsVolume();
   static void setEffectsVolume(int percent);
+
+  // The song the beat-map screen shows (absent: -1, none).
+  static int beatMapSong();
+  static void setBeatMapSong(int index);
 
   static int MapGame();
   static void setMapGame(int value);
