@@ -14,6 +14,7 @@
 #include "engine/ui_button.h"
 #include "engine/ui_rect.h"
 #include "engine/world.h"
+#include "game/scene_indices.h"
 #include "services/admod_controller.h"
 #include "services/send_event_firebase.h"
 #include "services/web_address.h"
@@ -76,6 +77,7 @@ void ListSongController::loadSong() {
   removeBuiltRows();
 
   const int count = songCount();
+  int shownRows = count;
   if (!songRowTemplate && count > 0)
     log().write(std::string(kLogPrefix) +
                 "the row template itemSong is not set, so no song rows "
@@ -92,6 +94,11 @@ void ListSongController::loadSong() {
     }
     item->song = i;
     setUpRow(*item, true);
+    // A song removed while the game runs keeps its index, without a row to show.
+    if (const Song* record = song(i); record && record->removed) {
+      made.setActive(false);
+      --shownRows;
+    }
   }
   if (privacyRowTemplate) {
     engine::SceneObject& made = world().instantiate(privacyRowTemplate, listContent);
@@ -101,7 +108,7 @@ void ListSongController::loadSong() {
   }
   if (auto* rect = listContent->getComponent<engine::UiRect>()) {
     rect->setSize({static_cast<float>(kContentWidth),
-                   static_cast<float>(count * kRowHeight + kContentExtra)});
+                   static_cast<float>(shownRows * kRowHeight + kContentExtra)});
     rect->setPivot({0.5f, 1.0f});
   }
 }
@@ -142,6 +149,7 @@ void ListSongController::setUpRow(ItemSong& item, bool bind) {
   if (bind) bindRow(item);
 
   const Song* record = song(songIndex);
+  setShown(objectOf(item.editButton), record && record->progressKey >= 0);
   if (item.name) item.name->text = record ? record->s_Name : "";
   if (item.bestScore)
     item.bestScore->text = std::to_string(PlayerPrefsController::getHigScoreMusic(songIndex));
@@ -173,11 +181,20 @@ void ListSongController::bindRow(ItemSong& item) {
   };
   if (item.disc) item.disc->onClick.add("btnPlayMusicClick", songIndex, preview);
   if (item.card) item.card->onClick.add("btnPlayMusicClick", songIndex, preview);
+  if (item.editButton)
+    item.editButton->onClick.add("btnEditBeatsClick", songIndex,
+                                 [this, bound] { btnEditBeatsClick(*bound); });
   if (item.heart)
     item.heart->onClick.add("btnLikeClick", songIndex, [this, bound] { btnLikeClick(*bound); });
   if (item.playButton)
     item.playButton->onClick.add("btnPlayClick", songIndex,
                                  [this, bound] { btnPlayClick(*bound); });
+}
+
+void ListSongController::btnEditBeatsClick(ItemSong& item) {
+  PlayerPrefsController::setBeatMapSong(item.song);
+  if (musicPlayer) musicPlayer->StopMusic();
+  world().scenes().loadScene(scenes::kBeatMapScene);
 }
 
 void ListSongController::btnPlayMusicClick(ItemSong& item) {

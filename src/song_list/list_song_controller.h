@@ -75,6 +75,8 @@ class ListSongController : public engine::Component {
   void btnPlayMusicClick(ItemSong& item);
   void btnLikeClick(ItemSong& item);
   void btnPlayClick(ItemSong& item);
+  // Opens the beat-map screen on the row's song (one the player imported).
+  void btnEditBeatsClick(ItemSong& item);
   // The centre play button: a run of the song stored as the one to play.
   void btnCenterClick();
   void playGame();
