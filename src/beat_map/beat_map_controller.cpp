@@ -11,6 +11,8 @@
 #include "engine/input.h"
 #include "engine/scene_manager.h"
 #include "engine/scene_object.h"
+#include "engine/ui_button.h"
+#include "engine/ui_events.h"
 #include "engine/ui_rect.h"
 #include "engine/ui_text.h"
 #include "engine/world.h"
@@ -182,6 +184,20 @@ void BeatMapController::btnSaveClick() {
   say("Saved: " + beat_edit::describeEdit(edit_));
 }
 
+void BeatMapController::btnResetClick() {
+  if (!stored_ || !songs || edit_ == saved_) return;
+  auto tried = songs->preview(*stored_, saved_);
+  if (auto* why = std::get_if<std::string>(&tried)) {
+    say(*why);
+    return;
+  }
+  edit_ = saved_;
+  picture_.start = edit_.start;
+  picture_.end = edit_.end;
+  showMap(std::get<BeatMapSongs::Played>(tried));
+  say("Back to the saved map: " + beat_edit::describeEdit(edit_));
+}
+
 void BeatMapController::btnBackClick() {
   if (reanalysing()) {
     say("Wait a moment: the song is being analysed.");
@@ -267,6 +283,14 @@ void BeatMapController::pollWorkers() {
   say("Analysed again: " + oneDecimal(stored_->beats.bpm) + " BPM, your edit kept");
 }
 
+bool BeatMapController::beginsDrag(engine::vec2 position) const {
+  auto* area = waveformArea ? waveformArea->getComponent<engine::UiRect>() : nullptr;
+  if (area && area->screenRect().contains(position)) return true;
+  if (!pointer) return false;
+  const engine::SceneObject* target = pointer->targetAt(position);
+  return !target || !target->getComponent<engine::Button>();
+}
+
 void BeatMapController::followPointer() {
   auto* area = waveformArea ? waveformArea->getComponent<engine::UiRect>() : nullptr;
   if (!area) return;
@@ -282,22 +306,26 @@ void BeatMapController::followPointer() {
     dirty_ = true;
   }
   for (const engine::Touch& touch : input().touches()) {
-    if (touch.phase == engine::TouchPhase::Began && !dragFinger_ && rect.contains(touch.position)) {
+    if (touch.phase == engine::TouchPhase::Began && !dragFinger_ && beginsDrag(touch.position)) {
       dragFinger_ = touch.fingerId;
+      dragOnWaveform_ = rect.contains(touch.position);
       dragStartX_ = touch.position.x;
       dragTravel_ = 0.0f;
       dragStartSecond_ = view_.firstSecond;
       continue;
     }
     if (!dragFinger_ || touch.fingerId != *dragFinger_) continue;
+    following_ = false;
     dragTravel_ = std::max(dragTravel_, std::fabs(touch.position.x - dragStartX_));
     view_.firstSecond = dragStartSecond_ - (touch.position.x - dragStartX_) /
                                                std::max(1.0f, rect.width) * view_.seconds;
     view_ = view_.within(songSeconds);
     dirty_ = true;
     if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Cancelled) {
-      if (dragTravel_ < kTapTravel && songSource)
+      if (dragTravel_ < kTapTravel && dragOnWaveform_ && songSource) {
         songSource->setTime(view_.timeAt((touch.position.x - rect.x) / std::max(1.0f, rect.width)));
+        lastHeard_ = -1.0;  // no clicks for the beats jumped over
+      }
       dragFinger_.reset();
     }
   }
@@ -325,8 +353,11 @@ void BeatMapController::onFrame() {
   followPointer();
   const double now = songSource ? songSource->time() : 0.0;
   playClicks(now);
-  // The view follows the playhead while no finger holds it.
-  if (!dragFinger_ && (view_.shareOf(now) > 0.9 || view_.shareOf(now) < 0.0)) {
+  // The view pages on with the playhead; after a drag it stays where the player put it until
+  // the playhead comes into it again.
+  const double share = view_.shareOf(now);
+  if (!dragFinger_ && share >= 0.0 && share <= 0.9) following_ = true;
+  if (!dragFinger_ && following_ && (share > 0.9 || share < 0.0)) {
     view_.firstSecond = now - 0.1 * view_.seconds;
     view_ = view_.within(songSource && songSource->clip() ? songSource->clip()->length : 0.0);
     dirty_ = true;

@@ -21,9 +21,11 @@
 #include "beat_map/waveform_view.h"
 #include "engine/component.h"
 #include "engine/texture.h"
+#include "engine/transform_math.h"
 
 namespace engine {
 class AudioSource;
+class PointerDispatcher;
 class SceneObject;
 class Text;
 }  // namespace engine
@@ -47,6 +49,9 @@ class BeatMapController : public engine::Component {
   engine::SceneObject* waveformArea = nullptr;  // where the waveform is drawn (takes drags)
   engine::SceneObject* playhead = nullptr;
   engine::SceneObject* confirmRemove = nullptr;  // the panel that asks before removing
+  // The canvas's pointer: a drag that begins off every button scrolls the waveform too (the
+  // steering keys' finger comes down low in the middle of the screen).
+  engine::PointerDispatcher* pointer = nullptr;
 
   void btnTapClick();
   void btnDoubleClick();
@@ -56,6 +61,8 @@ class BeatMapController : public engine::Component {
   void btnSetStartClick();
   void btnSetEndClick();
   void btnSaveClick();
+  // Back to the edit last saved.
+  void btnResetClick();
   void btnBackClick();
   void btnReanalyseClick();
   void btnRemoveClick();
@@ -80,6 +87,7 @@ class BeatMapController : public engine::Component {
   void showMap(const BeatMapSongs::Played& played);
   void refreshLabels();
   void followPointer();
+  bool beginsDrag(engine::vec2 position) const;
   void playClicks(double now);
   void pollWorkers();
   void say(const std::string& text);
@@ -98,6 +106,8 @@ class BeatMapController : public engine::Component {
   // The drag on the waveform: where it began and the view's first second then.
   std::optional<int> dragFinger_;
   float dragStartX_ = 0.0f, dragTravel_ = 0.0f;
+  bool dragOnWaveform_ = false;  // a tap there moves the playhead
+  bool following_ = true;        // the view pages on with the playhead
   double dragStartSecond_ = 0.0;
   std::future<std::variant<std::vector<float>, std::string>> peaks_;
   std::future<std::variant<nlohmann::ordered_json, std::string>> analysis_;

@@ -10,6 +10,7 @@
 #include "catalogue/sound_manager.h"
 #include "engine/audio.h"
 #include "engine/ui_button.h"
+#include "engine/ui_events.h"
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
 #include "engine/world.h"
@@ -62,6 +63,8 @@ void buildBeatMapScene(World& w) {
   auto& c = root.addComponent<BeatMapController>();
   c.musicPlayer = player;
   c.songs = w.appServices().find<BeatMapSongs>();
+  if (auto* pointerInput = canvas.getComponent<engine::PointerInput>())
+    c.pointer = &pointerInput->dispatcher();
   c.songSource = &songSource;
   c.clickSource = &clickSource;
 
@@ -120,9 +123,11 @@ void buildBeatMapScene(World& w) {
       [&c] { c.btnRemoveClick(); });
   c.note = &label(w, "Note", canvas, {0, -590}, {1000, 70}, "", 34, false);
   c.note->setColor(Color::rgba8(255, 214, 64));
-  add("btnBack", {-250, -770}, {420, 150}, look.card, "BACK", 48, "btnBackClick",
+  add("btnBack", {-340, -770}, {310, 150}, look.card, "BACK", 48, "btnBackClick",
       [&c] { c.btnBackClick(); });
-  add("btnSave", {250, -770}, {420, 150}, look.accent, "SAVE", 48, "btnSaveClick",
+  add("btnUndo", {0, -770}, {310, 150}, look.card, "UNDO", 48, "btnResetClick",
+      [&c] { c.btnResetClick(); });
+  add("btnSave", {340, -770}, {310, 150}, look.accent, "SAVE", 48, "btnSaveClick",
       [&c] { c.btnSaveClick(); });
 
   // Asked before a song is removed: a shade over the screen and a panel.

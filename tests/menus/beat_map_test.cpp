@@ -10,6 +10,7 @@
 #include "beat_map/beat_map_scene.h"
 #include "catalogue/player_prefs_controller.h"
 #include "engine/find_component.h"
+#include "engine/input.h"
 #include "engine/scene_object.h"
 #include "engine/ui_events.h"
 #include "engine/ui_text.h"
@@ -114,6 +115,53 @@ TEST_F(BeatMapScreen, EditsAreTriedAtOnceAndSavedToTheLiveSongAndTheFiles) {
   tap("btnBackClick");
   frames(1);
   EXPECT_TRUE(sceneLoaded(scenes::kListSongScene));
+}
+
+TEST_F(BeatMapScreen, UndoGoesBackToTheSavedEdit) {
+  files.kept = {.offsetMs = 7};
+  BeatMapController& c = open(1);
+  tap("btnShiftClick");
+  tap("btnHalveClick");
+  EXPECT_NE(note().find("(not saved)"), std::string::npos) << note();
+  const std::vector<double> tried = c.beats();
+  tap("btnResetClick");
+  EXPECT_EQ(c.edit(), files.kept);
+  EXPECT_NE(c.beats(), tried);
+  EXPECT_TRUE(files.saved.empty());
+}
+
+// The waveform, 1000 px wide, stands centred 400 px above the middle of the 1080×1920 screen.
+TEST_F(BeatMapScreen, TheWaveformScrollsZoomsAndMovesThePlayhead) {
+  BeatMapController& c = open(1);
+  const auto touch = [this](int finger, engine::TouchPhase phase, float x, float y) {
+    world.input().setTouches({{finger, {x, y}, {0, 0}, phase}});
+    frames(1);
+    world.input().clearTouches();
+  };
+  ASSERT_DOUBLE_EQ(c.view().seconds, 12.0);
+  // Half the waveform's width to the left: six seconds on; the view stays there.
+  touch(1, engine::TouchPhase::Began, 800, 1360);
+  touch(1, engine::TouchPhase::Moved, 300, 1360);
+  touch(1, engine::TouchPhase::Ended, 300, 1360);
+  frames(5);
+  EXPECT_NEAR(c.view().firstSecond, 6.0, 1e-6);
+  // A drag that begins low on the screen, off every button (where the arrow keys' finger comes
+  // down), scrolls too.
+  touch(100, engine::TouchPhase::Began, 540, 384);
+  touch(100, engine::TouchPhase::Moved, 790, 384);
+  touch(100, engine::TouchPhase::Ended, 790, 384);
+  EXPECT_NEAR(c.view().firstSecond, 3.0, 1e-6);
+  // A tap on the waveform's middle moves the playhead there, and the view stays.
+  touch(2, engine::TouchPhase::Began, 540, 1300);
+  touch(2, engine::TouchPhase::Ended, 540, 1300);
+  EXPECT_NEAR(c.songSource->time(), 9.0, 0.1);
+  EXPECT_NEAR(c.view().firstSecond, 3.0, 1e-6);
+  // A wheel notch up zooms in around the pointer.
+  world.input().setWheel({{540, 1360}, {0, 1}});
+  frames(1);
+  world.input().setWheel({});
+  EXPECT_NEAR(c.view().seconds, 9.6, 1e-6);
+  EXPECT_NEAR(c.view().timeAt(0.5), 9.0, 1e-6);
 }
 
 TEST_F(BeatMapScreen, AReanalysisKeepsTheEditAndReachesTheLiveSong) {
