@@ -234,14 +234,16 @@ void BeatMapController::btnRemoveYesClick() {
   Song* song = liveSong();
   if (confirmRemove) confirmRemove->setActive(false);
   if (!song || !songs) return;
+  // The audio copy goes with the song: the screen lets go of it first.
+  if (songSource) songSource->stop();
   if (std::string why = songs->remove(*song); !why.empty()) {
     say(why);
+    if (songSource) songSource->play();
     return;
   }
   // Its place stays (indices never shift); the list leaves it out until the next start.
   song->removed = true;
   song->playable = false;
-  if (songSource) songSource->stop();
   world().scenes().loadScene(scenes::kListSongScene);
 }
 
@@ -277,9 +279,21 @@ void BeatMapController::pollWorkers() {
   }
   if (auto opened = songs->open(*song); std::holds_alternative<BeatMapSongs::Stored>(opened))
     stored_ = std::get<BeatMapSongs::Stored>(opened);
-  edit_ = saved_ = stored_->edit;
-  setLive(std::get<BeatMapSongs::Played>(saved));
-  showMap(std::get<BeatMapSongs::Played>(saved));
+  const BeatMapSongs::Played& played = std::get<BeatMapSongs::Played>(saved);
+  setLive(played);
+  // An edit not saved yet stays tried, now over the new analysis.
+  const bool unsaved = !(edit_ == saved_);
+  saved_ = stored_->edit;
+  auto tried = unsaved ? songs->preview(*stored_, edit_)
+                       : std::variant<BeatMapSongs::Played, std::string>(played);
+  if (std::holds_alternative<BeatMapSongs::Played>(tried)) {
+    showMap(std::get<BeatMapSongs::Played>(tried));
+  } else {
+    edit_ = saved_;
+    showMap(played);
+  }
+  picture_.start = edit_.start;
+  picture_.end = edit_.end;
   say("Analysed again: " + oneDecimal(stored_->beats.bpm) + " BPM, your edit kept");
 }
 

@@ -174,6 +174,15 @@ TEST_F(BeatMapScreen, AReanalysisKeepsTheEditAndReachesTheLiveSong) {
   EXPECT_EQ(c.edit(), (beat_edit::BeatEdit{.shiftBeats = 0.5}));
   EXPECT_EQ(data->songs[1].s_TimeBeat, "2#3#4#5#6#7");
   EXPECT_NE(note().find("your edit kept"), std::string::npos) << note();
+
+  // An edit tried but not saved stays tried over the new analysis; the run gets the saved one.
+  tap("btnDoubleClick");
+  tap("btnReanalyseClick");
+  for (int i = 0; i < 600 && c.reanalysing(); ++i) frames(1);
+  EXPECT_EQ(files.analysesSaved, 2);
+  EXPECT_EQ(c.edit(), (beat_edit::BeatEdit{.tempoScale = 2, .shiftBeats = 0.5}));
+  EXPECT_TRUE(files.saved.empty());
+  EXPECT_EQ(data->songs[1].s_TimeBeat, "2#3#4#5#6#7");
 }
 
 TEST_F(BeatMapScreen, RemoveAsksFirstThenHidesTheSong) {
