@@ -10,7 +10,11 @@ namespace pulserun {
 
 class BeatMapFiles : public BeatMapSongs {
  public:
-  explicit BeatMapFiles(std::filesystem::path catalogue) : catalogue_(std::move(catalogue)) {}
+  // `awaitWorkers`: see BeatMapSongs::awaitWorkers.
+  BeatMapFiles(std::filesystem::path catalogue, bool awaitWorkers)
+      : catalogue_(std::move(catalogue)), awaitWorkers_(awaitWorkers) {}
+
+  bool awaitWorkers() const override { return awaitWorkers_; }
 
   std::variant<Stored, std::string> open(const Song& song) override;
   std::variant<Played, std::string> preview(const Stored& song,
@@ -27,6 +31,7 @@ class BeatMapFiles : public BeatMapSongs {
 
  private:
   std::filesystem::path catalogue_;
+  bool awaitWorkers_ = false;
 };
 
 }  // namespace pulserun

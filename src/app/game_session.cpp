@@ -119,8 +119,10 @@ void GameSession::start(std::shared_ptr<DataSong> songs, engine::SettingsStore* 
   }
 
   installPersistentObjects(world_, std::move(songs), {ads_, std::move(deployment)});
+  // Off a steady clock the session repeats exactly, so the beat-map screen waits for its workers.
   if (!o_.dataDir.empty()) {
-    beatMapFiles_ = std::make_unique<BeatMapFiles>(playerCataloguePath(o_.dataDir));
+    beatMapFiles_ =
+        std::make_unique<BeatMapFiles>(playerCataloguePath(o_.dataDir), !adTiming_.steadyClock);
     world_.appServices().provide<BeatMapSongs>(*beatMapFiles_);
   }
   notice_ = &scenes::buildNoticeOverlay(world_);

@@ -71,8 +71,9 @@ void BeatMapController::onStart() {
   if (songs) {
     BeatMapSongs* files = songs;
     const Song copy = *song;
-    peaks_ =
-        std::async(std::launch::async, [files, copy] { return files->peaks(copy, kPeakSeconds); });
+    peaks_ = std::async(std::launch::async, [files, copy] {
+      return std::make_unique<PeaksResult>(files->peaks(copy, kPeakSeconds));
+    });
   }
 }
 
@@ -214,9 +215,9 @@ void BeatMapController::btnReanalyseClick() {
   auto percent = analysisPercent_;
   percent->store(0);
   analysis_ = std::async(std::launch::async, [files, copy, percent] {
-    return files->analyse(copy, [percent](double share) {
+    return std::make_unique<AnalysisResult>(files->analyse(copy, [percent](double share) {
       percent->store(static_cast<int>(std::lround(share * 100)));
-    });
+    }));
   });
   say("Analysing again... 0%");
 }
@@ -249,8 +250,12 @@ void BeatMapController::btnRemoveYesClick() {
 
 void BeatMapController::pollWorkers() {
   using std::chrono::seconds;
+  if (songs && songs->awaitWorkers()) {
+    if (peaks_.valid()) peaks_.wait();
+    if (analysis_.valid()) analysis_.wait();
+  }
   if (peaks_.valid() && peaks_.wait_for(seconds(0)) == std::future_status::ready) {
-    auto got = peaks_.get();
+    PeaksResult got = std::move(*peaks_.get());
     if (auto* peaks = std::get_if<std::vector<float>>(&got)) {
       picture_.peaks = std::move(*peaks);
       picture_.peakSeconds = kPeakSeconds;
@@ -264,7 +269,7 @@ void BeatMapController::pollWorkers() {
     say("Analysing again... " + std::to_string(analysisPercent_->load()) + "%");
     return;
   }
-  auto got = analysis_.get();
+  AnalysisResult got = std::move(*analysis_.get());
   Song* song = liveSong();
   if (auto* why = std::get_if<std::string>(&got)) {
     say("The analysis failed, the song stays as it was: " + *why);

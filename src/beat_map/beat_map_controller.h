@@ -109,7 +109,11 @@ class BeatMapController : public engine::Component {
   bool dragOnWaveform_ = false;  // a tap there moves the playhead
   bool following_ = true;        // the view pages on with the playhead
   double dragStartSecond_ = 0.0;
-  std::future<std::variant<std::vector<float>, std::string>> peaks_;
-  std::future<std::variant<nlohmann::ordered_json, std::string>> analysis_;
+  // The workers hand back their results boxed: a future of the variant itself trips a false
+  // free-nonheap-object warning of GCC 12 at -O3.
+  using PeaksResult = std::variant<std::vector<float>, std::string>;
+  using AnalysisResult = std::variant<nlohmann::ordered_json, std::string>;
+  std::future<std::unique_ptr<PeaksResult>> peaks_;
+  std::future<std::unique_ptr<AnalysisResult>> analysis_;
   std::shared_ptr<std::atomic<int>> analysisPercent_ = std::make_shared<std::atomic<int>>(0);
 };

@@ -33,6 +33,10 @@ class BeatMapSongs {
 
   virtual ~BeatMapSongs() = default;
 
+  // Whether the screen waits for its workers each frame instead of looking in on them: a game
+  // on the World's own clock (headless, screenshots, a recorded session) then repeats exactly.
+  virtual bool awaitWorkers() const { return false; }
+
   // Main thread. Each returns why it failed instead of its result.
   virtual std::variant<Stored, std::string> open(const Song& song) = 0;
   // The map `edit` would make, without saving it.
