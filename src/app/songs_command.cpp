@@ -12,7 +12,6 @@
 #include "app/command_options.h"
 #include "app/game_setup.h"
 #include "app/player_song_edits.h"
-#include "app/song_catalogue_file.h"
 #include "app/songs_edit_command.h"
 #include "beatmap/map_tempo.h"
 #include "beatmap/tempo_octave.h"

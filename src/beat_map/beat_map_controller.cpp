@@ -44,9 +44,11 @@ void BeatMapController::onStart() {
   songIndex_ = PlayerPrefsController::beatMapSong();
   Song* song = liveSong();
   if (title) title->text = song ? song->s_Name : "No song";
+  // Every control needs the stored record, so a screen that returns here only goes back.
   if (!song || song->progressKey < 0 || song->removed) {
-    say(song ? "Only your own songs can be edited." : "There is no song to edit.");
-    songIndex_ = song && song->progressKey >= 0 ? songIndex_ : -1;
+    say(!song                   ? "There is no song to edit."
+        : song->progressKey < 0 ? "Only your own songs can be edited."
+                                : "This song was removed.");
     return;
   }
   if (!songs) {
