@@ -105,11 +105,15 @@ void buildBeatMapScene(World& w) {
       [&c] { c.btnShiftClick(); });
 
   // The offset: its steps either side of what it is now.
-  const std::pair<int, float> steps[] = {{-10, -425}, {-1, -270}, {1, 270}, {10, 425}};
-  for (const auto& [ms, x] : steps) {
-    const std::string caption = (ms > 0 ? "+" : "") + std::to_string(ms);
-    add("btnOffset" + caption, {x, -140}, {140, 130}, look.card, caption, 42, "btnOffsetClick",
-        [&c, ms] { c.btnOffsetClick(ms); });
+  struct Step {
+    int milliseconds;
+    float x;
+  };
+  for (const Step step : {Step{-10, -425}, Step{-1, -270}, Step{1, 270}, Step{10, 425}}) {
+    const std::string caption =
+        (step.milliseconds > 0 ? "+" : "") + std::to_string(step.milliseconds);
+    add("btnOffset" + caption, {step.x, -140}, {140, 130}, look.card, caption, 42, "btnOffsetClick",
+        [&c, ms = step.milliseconds] { c.btnOffsetClick(ms); });
   }
   c.offsetLabel = &label(w, "Offset", canvas, {0, -140}, {380, 80}, "OFFSET 0 ms", 42);
 
