@@ -1,8 +1,9 @@
 // The player's progress as the scenes read it: a store filled with values of either kind under
 // the game's real keys (any int, including the ends of the range, any text), then the boot, song
-// list, calibration or run scene stepped headless with taps on their controls, as a player would
-// reach them. The menus read every per-song key, the stored song to play, the option, the
-// fever-hint flag, the audio offset and the volumes; nothing they read may crash or overflow.
+// list, calibration, run or beat-map scene stepped headless with taps on their controls, as a
+// player would reach them. The menus read every per-song key, the stored song to play, the
+// option, the fever-hint flag, the audio offset, the volumes and the beat map's song; nothing
+// they read may crash or overflow.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -46,10 +47,14 @@ const std::int32_t kEdgeInts[] = {0,
                                   std::numeric_limits<std::int32_t>::min()};
 const char* const kTexts[] = {"Ad", "Default", "Currency_Soft", ""};
 const char* const kHandlers[] = {
-    "CLickToPlay",   "btnPlayMusicClick", "btnPlayClick", "btnLikeClick", "btnCenterClick",
-    "PrivatePolicy", "setOption",         "btnTapClick",  "hidePanel",    "QuitGame"};
+    "CLickToPlay", "btnPlayMusicClick", "btnPlayClick", "btnLikeClick", "btnCenterClick",
+    "PrivatePolicy", "setOption", "btnTapClick", "hidePanel", "QuitGame",
+    // The beat map's, and the song list's way to it.
+    "btnEditBeatsClick", "btnDoubleClick", "btnHalveClick", "btnShiftClick", "btnOffsetClick",
+    "btnSetStartClick", "btnSetEndClick", "btnSaveClick", "btnResetClick", "btnReanalyseClick",
+    "btnRemoveClick", "btnRemoveYesClick", "btnRemoveNoClick", "btnBackClick"};
 const int kScenes[] = {scenes::kBootScene, scenes::kListSongScene, scenes::kCalibrationScene,
-                       scenes::kRunScene};
+                       scenes::kRunScene, scenes::kBeatMapScene};
 
 // Four songs: free, locked behind a video, a placeholder without audio, and one the player
 // imported (its progress lives under 1000).

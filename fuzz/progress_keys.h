@@ -6,10 +6,10 @@
 
 namespace fuzz {
 
-inline constexpr const char* kFixedKeys[] = {prefs_key::kMusicPlay,   prefs_key::kFirtApp,
-                                             prefs_key::kMapGame,     prefs_key::kLandau,
-                                             prefs_key::kOption,      prefs_key::kAudioOffset,
-                                             prefs_key::kMusicVolume, prefs_key::kEffectsVolume};
+inline constexpr const char* kFixedKeys[] = {
+    prefs_key::kMusicPlay,   prefs_key::kFirtApp,       prefs_key::kMapGame,
+    prefs_key::kLandau,      prefs_key::kOption,        prefs_key::kAudioOffset,
+    prefs_key::kMusicVolume, prefs_key::kEffectsVolume, prefs_key::kBeatMapSong};
 inline constexpr const char* kSongPrefixes[] = {prefs_key::kHigScorePrefix, prefs_key::kRankPrefix,
                                                 prefs_key::kLikePrefix, prefs_key::kTypeSongPrefix};
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/scene_indices.h"
 #include "services/local_ad_mode.h"
 
 namespace pulserun {
@@ -70,10 +71,10 @@ bool assign(const std::string& value, GameOptions& into) {
 
 const std::vector<ValueOption<GameOptions>>& gameValueOptions() {
   static const std::vector<ValueOption<GameOptions>> options = {
-      {"--scene", "a build index, 0 to 4",
+      {"--scene", "a build index, 0 to 5",
        [](const std::string& value, GameOptions& into) {
          long long number = 0;
-         if (!parseInt(value, number) || number < 0 || number > 4) return false;
+         if (!parseInt(value, number) || number < 0 || number > scenes::kBeatMapScene) return false;
          into.scene = static_cast<int>(number);
          return true;
        }},

@@ -14,7 +14,8 @@ constexpr std::initializer_list<const char*> kConfirmHandlers = {
     "CLickToPlay",         "btnCenterClick", "ClickContinue", "btnContinueClick",
     "btnPlayNewSongClick", "btnRePlayClick", "btnTapClick",
 };
-constexpr std::initializer_list<const char*> kRetryHandlers = {"btnRedoClick", "btnRePlayClick"};
+constexpr std::initializer_list<const char*> kRetryHandlers = {"btnRedoClick", "btnRePlayClick",
+                                                               "btnSaveClick"};
 constexpr std::initializer_list<const char*> kResetHandlers = {"btnResetClick"};
 
 std::initializer_list<const char*> handlersOf(KeyControl key) {

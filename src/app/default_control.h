@@ -2,9 +2,11 @@
 // The controls a screen's keys press:
 //   confirm (space, enter, the gamepad's A): tap to play, the song list's centre play button, tap
 //     to continue or the continue offer's button, the result panel's next song (else its
-//     replay), and the audio calibration's tap pad;
-//   retry (R, the gamepad's X): the result panel's replay, the audio calibration's redo;
-//   reset (Backspace, Delete, the gamepad's Y): the audio calibration's reset.
+//     replay), the audio calibration's tap pad and the beat map's TAP;
+//   retry (R, the gamepad's X): the result panel's replay, the audio calibration's redo, the beat
+//     map's SAVE;
+//   reset (Backspace, Delete, the gamepad's Y): the audio calibration's reset, the beat map's
+//     UNDO.
 
 #include <optional>
 #include <string>

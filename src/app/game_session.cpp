@@ -7,6 +7,7 @@
 #include "app/game_setup.h"
 #include "app/live_song_import.h"
 #include "app/tappable_control.h"
+#include "catalogue/player_catalogue.h"
 #include "catalogue/player_prefs_controller.h"
 #include "engine/ui_events.h"
 #include "run/controller/control_main.h"
@@ -141,9 +142,17 @@ void GameSession::start(std::shared_ptr<DataSong> songs, engine::SettingsStore* 
     world_.appServices().provide<SongImporter>(*importer_);
   }
   installPersistentObjects(world_, std::move(songs), {ads_, std::move(deployment)});
+  // Off a steady clock the session repeats exactly, so the beat-map screen waits for its workers.
+  if (!o_.dataDir.empty()) {
+    beatMapFiles_ =
+        std::make_unique<BeatMapFiles>(playerCataloguePath(o_.dataDir), !adTiming_.steadyClock);
+    world_.appServices().provide<BeatMapSongs>(*beatMapFiles_);
+  }
   notice_ = &scenes::buildNoticeOverlay(world_);
   registerScenes(world_);
   if (o_.song) PlayerPrefsController::setMusicPlay(*o_.song);
+  // --song also names the song of the beat-map screen when the game starts on it.
+  if (o_.song && o_.scene == scenes::kBeatMapScene) PlayerPrefsController::setBeatMapSong(*o_.song);
   world_.loadSceneNow(o_.scene);
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/autoplay_bot.h"
+#include "app/beat_map_files.h"
 #include "app/event_stream.h"
 #include "app/game_options.h"
 #include "app/input_script.h"
@@ -134,6 +135,9 @@ class GameSession {
   std::vector<engine::Touch> touchesThisFrame(std::optional<engine::Touch> scripted);
 
   const GameOptions& o_;
+  // The beat-map screen's songs (none without a data folder); made before the World, so it
+  // outlives the screen's workers.
+  std::unique_ptr<BeatMapFiles> beatMapFiles_;
   engine::World world_;
   std::unique_ptr<LiveSongImport> importer_;  // goes before the World, which offers it
   EventStream stream_;

@@ -24,7 +24,7 @@ const char* kUsage =
     "unless --scene says otherwise; closing the window prints the same JSON summary line as\n"
     "'pulserun sim'.\n"
     "  --scene N          the scene to start in: 0 boot (default), 1 song list, 2 run, 3 exit,\n"
-    "                     4 audio calibration\n"
+    "                     4 audio calibration, 5 beat map (of the song --song names)\n"
     "  --song N           the catalogue song to play, stored under \"musicplay\" first\n"
     "  --autoplay MODE    a bot plays on screen: none (does not steer), perfect, good or die;\n"
     "                     every bot taps to play as soon as it can; a touch takes over\n"

@@ -23,7 +23,7 @@ const char* kUsage =
     "\n"
     "Runs the game headless, in fixed steps, the same for the same seed and input.\n"
     "  --scene N          the scene to start in: 0 boot (default), 1 song list, 2 run, 3 exit,\n"
-    "                     4 audio calibration\n"
+    "                     4 audio calibration, 5 beat map (of the song --song names)\n"
     "  --song N           the catalogue song to play, stored under \"musicplay\" first\n"
     "  --catalogue FILE   the song catalogue (default: the one the game plays)\n"
     "  --data-dir DIR     the player's folder: its progress store and imported songs\n"

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 #include "app/atomic_file.h"
 #include "catalogue/catalogue_loader.h"
@@ -57,6 +58,10 @@ const ordered_json* SongCatalogueFile::find(const std::string& name) const {
   for (const ordered_json& song : root_["songs"])
     if (song.is_object() && textField(song, "s_Name") == name) return &song;
   return nullptr;
+}
+
+ordered_json* SongCatalogueFile::findToChange(const std::string& name) {
+  return const_cast<ordered_json*>(std::as_const(*this).find(name));
 }
 
 const ordered_json* SongCatalogueFile::findLookingLike(const std::string& name) const {

@@ -26,6 +26,8 @@ class SongCatalogueFile {
   const nlohmann::ordered_json& songs() const { return root_.at("songs"); }
   // The record of the song named `name`, or nullptr.
   const nlohmann::ordered_json* find(const std::string& name) const;
+  // The same record, to change in place before save().
+  nlohmann::ordered_json* findToChange(const std::string& name);
   // The record of a song whose name the song list shows like `name` (catalogue/song_name.h),
   // or nullptr.
   const nlohmann::ordered_json* findLookingLike(const std::string& name) const;

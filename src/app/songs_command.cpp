@@ -11,7 +11,8 @@
 #include "app/argument_error.h"
 #include "app/command_options.h"
 #include "app/game_setup.h"
-#include "app/song_catalogue_file.h"
+#include "app/player_song_edits.h"
+#include "app/songs_edit_command.h"
 #include "beatmap/map_tempo.h"
 #include "beatmap/tempo_octave.h"
 #include "catalogue/beat_time_string.h"
@@ -72,7 +73,8 @@ std::string parseOptions(const std::vector<std::string>& args, SongsOptions& o, 
   const ArgumentReader<SongsOptions> words = [](const std::string& argument, SongsOptions& into) {
     if (into.action.empty()) {
       if (argument != "list" && argument != "remove")
-        return "unknown command " + shownArgument(argument) + "; the commands are list and remove";
+        return "unknown command " + shownArgument(argument) +
+               "; the commands are list, remove, edit and reanalyse";
       into.action = argument;
     } else if (into.action == "remove" && into.name.empty()) {
       into.name = argument;
@@ -85,7 +87,8 @@ std::string parseOptions(const std::vector<std::string>& args, SongsOptions& o, 
           args, values, {{"--json", &SongsOptions::json}}, o, help, words);
       !why.empty() || help)
     return why;
-  if (o.action.empty()) return "no command given; the commands are list and remove";
+  if (o.action.empty())
+    return "no command given; the commands are list, remove, edit and reanalyse";
   if (o.action == "remove" && o.name.empty()) return "remove needs the NAME of the song";
   if (o.action == "remove" && o.json) return "--json is for list";
   return {};
@@ -164,46 +167,23 @@ int listSongs(const SongsOptions& o, std::ostream& out, std::ostream& err) {
 
 int removeSong(const SongsOptions& o, std::ostream& out, std::ostream& err) {
   const fs::path file = o.catalogue.empty() ? playerCataloguePath(o.dataDir) : o.catalogue;
-  std::string error;
-  std::optional<SongCatalogueFile> catalogue = SongCatalogueFile::open(file, error);
-  if (!catalogue) {
-    err << kCommand << ": " << error << "\n";
+  if (std::string why = removePlayerSong(file, o.name, out); !why.empty()) {
+    err << kCommand << ": " << why << "\n";
     return kRefused;
   }
-  const std::optional<nlohmann::ordered_json> removed = catalogue->remove(o.name);
-  if (!removed) {
-    err << kCommand << ": there is no imported song named " << shownArgument(o.name) << " in "
-        << file.string() << "; 'pulserun songs list' shows the songs (a shipped song cannot be "
-        << "removed)\n";
-    return kRefused;
-  }
-  if (std::string why = catalogue->save(); !why.empty()) {
-    err << kCommand << ": " << why << "; the song is still listed\n";
-    return kRefused;
-  }
-  out << "removed \"" << o.name << "\" from " << file.string() << "\n";
-  // The audio goes after the catalogue no longer names it, and only a copy inside the
-  // catalogue's folder that no other song uses.
-  const auto audio = removed->find("audio");
-  if (audio == removed->end() || !audio->is_string()) return 0;
-  const fs::path relative = audio->get<std::string>();
-  if (relative.is_absolute() || relative.lexically_normal().string().starts_with("..")) return 0;
-  if (catalogue->usesAudio(audio->get<std::string>())) return 0;
-  std::error_code ec;
-  const fs::path copy = catalogue->folder() / relative;
-  if (fs::remove(copy, ec)) out << "deleted its audio " << copy.string() << "\n";
   return 0;
 }
 
 }  // namespace
 
 int songsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (!args.empty() && isSongsEditCommand(args.front())) return songsEditCommand(args, out, err);
   SongsOptions o;
   bool help = false;
   if (std::string why = parseOptions(args, o, help); !why.empty())
     return refuseArguments(err, kCommand, why);
   if (help) {
-    out << kUsage;
+    out << kUsage << "\n" << kSongsEditUsage;
     return 0;
   }
   if (o.dataDir.empty()) o.dataDir = platform::defaultDataDir();

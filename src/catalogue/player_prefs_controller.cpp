@@ -32,6 +32,14 @@ void PlayerPrefsController::setFirtApp(int vl) {
   store().setInt(prefs_key::kFirtApp, vl);
 }
 
+int PlayerPrefsController::beatMapSong() {
+  return store().hasKey(prefs_key::kBeatMapSong) ? store().getInt(prefs_key::kBeatMapSong) : -1;
+}
+
+void PlayerPrefsController::setBeatMapSong(int index) {
+  store().setInt(prefs_key::kBeatMapSong, index);
+}
+
 int PlayerPrefsController::MusicPlay() {
   return store().getInt(prefs_key::kMusicPlay);
 }

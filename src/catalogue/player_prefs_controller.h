@@ -37,6 +37,8 @@ inline constexpr const char* kShowFps = "showFps";
 // How the run keeps the runner in step with the song: "classic" (absent, and anything else) or
 // "precise".
 inline constexpr const char* kSyncMode = "syncMode";
+// The catalogue index of the song the beat-map screen opens on.
+inline constexpr const char* kBeatMapSong = "beatMapSong";
 
 inline constexpr const char* kHigScorePrefix = "HigScore";
 inline constexpr const char* kRankPrefix = "rank";
@@ -98,6 +100,10 @@ class PlayerPrefsController {
   static void setMusicVolume(int percent);
   static int effectsVolume();
   static void setEffectsVolume(int percent);
+
+  // The song the beat-map screen shows (absent: -1, none).
+  static int beatMapSong();
+  static void setBeatMapSong(int index);
 
   static int MapGame();
   static void setMapGame(int value);

@@ -41,6 +41,9 @@ struct Song {
 
   // Filled by the catalogue loader: false when the song failed a check and must not start a run.
   bool playable = true;
+  // Removed by the player while the game runs: it keeps its place until the next start, hidden
+  // from the song list.
+  bool removed = false;
   std::vector<std::string> errors;
 
   // A run can be played with it: it has its clip and passed the catalogue check.

@@ -1,5 +1,6 @@
 #include "scenes/game_scenes.h"
 
+#include "beat_map/beat_map_scene.h"
 #include "boot/boot_scene.h"
 #include "calibration/calibration_scene.h"
 #include "engine/world.h"
@@ -15,6 +16,7 @@ void registerGameScenes(engine::World& world) {
   world.scenes().registerScene({kRunScene, "Run", buildRunScene});
   world.scenes().registerScene({kExitScene, "Exit", buildExitScene});
   world.scenes().registerScene({kCalibrationScene, kCalibrationSceneName, buildCalibrationScene});
+  world.scenes().registerScene({kBeatMapScene, "BeatMap", buildBeatMapScene});
 }
 
 }  // namespace scenes

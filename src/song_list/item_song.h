@@ -21,6 +21,7 @@ class ItemSong : public engine::Component {
   engine::Button* playButton = nullptr;      // plays a free song, asks a video for a locked one
   engine::SceneObject* highlight = nullptr;  // the play button's ring on the selected row
   engine::Button* heart = nullptr;           // the liked flag
+  engine::Button* editButton = nullptr;      // an imported song's: opens its beat map
   engine::Text* name = nullptr;              // the song's name
   engine::Text* bestScore = nullptr;
   engine::Text* lockedLabel = nullptr;        // shown instead of the name: no audio

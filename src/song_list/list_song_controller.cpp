@@ -14,6 +14,7 @@
 #include "engine/ui_button.h"
 #include "engine/ui_rect.h"
 #include "engine/world.h"
+#include "game/scene_indices.h"
 #include "services/admod_controller.h"
 #include "services/send_event_firebase.h"
 #include "services/web_address.h"
@@ -110,12 +111,21 @@ void ListSongController::buildRow(int songIndex) {
   }
   item->song = songIndex;
   setUpRow(*item, true);
+  // A song removed while the game runs keeps its index, without a row to show.
+  if (const Song* record = song(songIndex); record && record->removed) made.setActive(false);
+}
+
+int ListSongController::shownRowCount() const {
+  int shown = 0;
+  for (int i = 0; i < songCount(); ++i)
+    if (const Song* record = song(i); !record || !record->removed) ++shown;
+  return shown;
 }
 
 void ListSongController::sizeContent() {
   if (auto* rect = listContent->getComponent<engine::UiRect>()) {
     rect->setSize({static_cast<float>(kContentWidth),
-                   static_cast<float>(songCount() * kRowHeight + kContentExtra)});
+                   static_cast<float>(shownRowCount() * kRowHeight + kContentExtra)});
     rect->setPivot({0.5f, 1.0f});
   }
 }
@@ -167,6 +177,7 @@ void ListSongController::setUpRow(ItemSong& item, bool bind) {
 
   const Song* record = song(songIndex);
   if (!locked && record) showCover(item, *record);
+  setShown(objectOf(item.editButton), record && record->progressKey >= 0);
   if (item.name) item.name->text = record ? record->s_Name : "";
   if (item.bestScore)
     item.bestScore->text = std::to_string(PlayerPrefsController::getHigScoreMusic(songIndex));
@@ -215,11 +226,20 @@ void ListSongController::bindRow(ItemSong& item) {
   };
   if (item.disc) item.disc->onClick.add("btnPlayMusicClick", songIndex, preview);
   if (item.card) item.card->onClick.add("btnPlayMusicClick", songIndex, preview);
+  if (item.editButton)
+    item.editButton->onClick.add("btnEditBeatsClick", songIndex,
+                                 [this, bound] { btnEditBeatsClick(*bound); });
   if (item.heart)
     item.heart->onClick.add("btnLikeClick", songIndex, [this, bound] { btnLikeClick(*bound); });
   if (item.playButton)
     item.playButton->onClick.add("btnPlayClick", songIndex,
                                  [this, bound] { btnPlayClick(*bound); });
+}
+
+void ListSongController::btnEditBeatsClick(ItemSong& item) {
+  PlayerPrefsController::setBeatMapSong(item.song);
+  if (musicPlayer) musicPlayer->StopMusic();
+  world().scenes().loadScene(scenes::kBeatMapScene);
 }
 
 void ListSongController::btnPlayMusicClick(ItemSong& item) {

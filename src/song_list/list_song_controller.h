@@ -85,6 +85,8 @@ class ListSongController : public engine::Component {
   void btnPlayMusicClick(ItemSong& item);
   void btnLikeClick(ItemSong& item);
   void btnPlayClick(ItemSong& item);
+  // Opens the beat-map screen on the row's song (one the player imported).
+  void btnEditBeatsClick(ItemSong& item);
   // The centre play button: a run of the song stored as the one to play.
   void btnCenterClick();
   void playGame();
@@ -119,6 +121,8 @@ class ListSongController : public engine::Component {
   void showTopStars(int songIndex);
   const Song* song(int index) const;
   int songCount() const;
+  // The rows the list shows: a song removed while the game runs has none.
+  int shownRowCount() const;
 
   std::vector<ItemSong*> rows_;  // by catalogue index; none for a template without an ItemSong
   std::vector<engine::SceneObject*> builtRows_;  // every row this list made, the privacy row too

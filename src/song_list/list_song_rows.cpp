@@ -79,6 +79,10 @@ engine::Prefab songRow(SoundManager* clickPlayer) {
 
             item.heart = &feedbackImageButton(w, clickPlayer, "btnLike", row, {250, 0}, {100, 100},
                                               look.heartUnliked);
+            // Shown on the player's own songs only (the list controller decides).
+            item.editButton = &captionedButton(w, clickPlayer, "btnEditBeats", row, {0.5f, 0.5f},
+                                               {250, -76}, {124, 50}, look.policyButton, "EDIT");
+            item.editButton->object().setActive(false);
             item.playButton = &feedbackImageButton(w, clickPlayer, "btnPlayGame", row, {405, 0},
                                                    {150, 150}, look.playButton);
             item.highlight = &imageElement(w, "highlight", item.playButton->object(), {0, 0},

@@ -16,13 +16,14 @@ namespace {
 
 // Each folder and the folders it may include from.
 const std::map<std::string, std::set<std::string>>& allowedIncludes() {
-  static const std::set<std::string> kSceneFloor = {"engine", "catalogue", "services",
-                                                    "game",   "art",       "widgets"};
+  static const std::set<std::string> kSceneFloor = {"engine", "catalogue", "services", "game",
+                                                    "art",    "widgets",   "beat_edit"};
   static const std::map<std::string, std::set<std::string>> kAllowed = {
       {"engine", {}},
       {"game", {}},
       {"beatmap", {}},
       {"catalogue", {"engine"}},
+      {"beat_edit", {"engine", "catalogue"}},
       {"audio", {"engine"}},
       {"render", {"engine"}},
       {"platform", {"engine", "render"}},
@@ -34,7 +35,8 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
       {"run", kSceneFloor},
       {"exit", kSceneFloor},
       {"calibration", kSceneFloor},
-      {"scenes", {"engine", "game", "boot", "song_list", "run", "exit", "calibration"}},
+      {"beat_map", kSceneFloor},
+      {"scenes", {"engine", "game", "boot", "song_list", "run", "exit", "calibration", "beat_map"}},
       {"beat_detector", {"beatmap"}},
       {"song_import", {"engine", "catalogue", "audio", "beatmap", "beat_detector", "app"}},
   };

@@ -207,7 +207,7 @@ TEST_F(SimCommandTest, RefusesBadRequestsBeforeAnythingRuns) {
       {{"--scene", "2", "--hitch", "12"}, "--hitch takes T:D, a time and a frame length"},
       {{"--scene", "2", "--autoplay", "brilliant"},
        "--autoplay takes none, perfect, good or die (got \"brilliant\")"},
-      {{"--scene", "7"}, "--scene takes a build index, 0 to 4 (got \"7\")"},
+      {{"--scene", "7"}, "--scene takes a build index, 0 to 5 (got \"7\")"},
       {{"--scene", "2", "--limit", "-5"}, "--limit takes seconds, more than 0 (got \"-5\")"},
       {{"--scene", "2", "--summary", "words"}, "--summary takes json or text (got \"words\")"},
       {{"--scene", "2", "--step"},

@@ -210,8 +210,8 @@ namespace {
 // Each refusal is one line naming what is wrong, with exit status 2; nothing is read.
 TEST(SongsArguments, AreRefusedInOneLineThatSaysWhatIsWrong) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{}, "no command given; the commands are list and remove"},
-      {{"show"}, "unknown command \"show\"; the commands are list and remove"},
+      {{}, "no command given; the commands are list, remove, edit and reanalyse"},
+      {{"show"}, "unknown command \"show\"; the commands are list, remove, edit and reanalyse"},
       {{"remove"}, "remove needs the NAME of the song"},
       {{"remove", "Mine", "--json"}, "--json is for list"},
       {{"remove", "Mine", "Other"}, "unexpected argument \"Other\""},

@@ -41,8 +41,8 @@ TEST_F(BadCommandLine, IsRefusedInOneLineThatEchoesTheWord) {
       {{"sim", "--song", "99999999999999"},
        "pulserun sim: --song takes a catalogue index, 0 or more (got \"99999999999999\"); see "
        "'pulserun sim --help'"},
-      {{"sim", "--scene", "5"},
-       "pulserun sim: --scene takes a build index, 0 to 4 (got \"5\"); see 'pulserun sim --help'"},
+      {{"sim", "--scene", "6"},
+       "pulserun sim: --scene takes a build index, 0 to 5 (got \"6\"); see 'pulserun sim --help'"},
       {{"play", "--size", "20x20"},
        "pulserun play: --size takes WxH, two whole numbers from 64 to 8192 (e.g. 540x960) (got "
        "\"20x20\"); see 'pulserun play --help'"},
