@@ -3,6 +3,10 @@
 // first and then hides the song, and a shipped song cannot be edited.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include <string>
 #include <vector>
 
@@ -85,6 +89,19 @@ class BeatMapScreen : public MenuTest {
     return *screen;
   }
   std::string note() const { return screen && screen->note ? screen->note->text : ""; }
+  // Steps frames until `done`, what a worker thread brings: frames take next to no time here, so
+  // the wait is counted in real time (a loaded machine is slow to run the worker).
+  bool stepUntil(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+      frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+  void waitForAnalysis(BeatMapController& c) {
+    ASSERT_TRUE(stepUntil([&c] { return !c.reanalysing(); }));
+  }
 
   BeatMapController* screen = nullptr;
 
@@ -110,8 +127,7 @@ TEST_F(BeatMapScreen, EditsAreTriedAtOnceAndSavedToTheLiveSongAndTheFiles) {
   EXPECT_EQ(data->songs[1].bpm, 240.0f);
   EXPECT_EQ(data->songs[1].s_TimeBeat.substr(0, 8), "0.990000") << "the edited map is live";
 
-  frames(2);
-  EXPECT_TRUE(c.peaksShown()) << "the peaks come from their worker";
+  EXPECT_TRUE(stepUntil([&c] { return c.peaksShown(); })) << "the peaks come from their worker";
   tap("btnBackClick");
   frames(1);
   EXPECT_TRUE(sceneLoaded(scenes::kListSongScene));
@@ -168,8 +184,7 @@ TEST_F(BeatMapScreen, AReanalysisKeepsTheEditAndReachesTheLiveSong) {
   files.kept = {.shiftBeats = 0.5};
   BeatMapController& c = open(1);
   tap("btnReanalyseClick");
-  for (int i = 0; i < 600 && c.reanalysing(); ++i) frames(1);
-  ASSERT_FALSE(c.reanalysing());
+  ASSERT_NO_FATAL_FAILURE(waitForAnalysis(c));
   EXPECT_EQ(files.analysesSaved, 1);
   EXPECT_EQ(c.edit(), (beat_edit::BeatEdit{.shiftBeats = 0.5}));
   EXPECT_EQ(data->songs[1].s_TimeBeat, "2#3#4#5#6#7");
@@ -178,7 +193,7 @@ TEST_F(BeatMapScreen, AReanalysisKeepsTheEditAndReachesTheLiveSong) {
   // An edit tried but not saved stays tried over the new analysis; the run gets the saved one.
   tap("btnDoubleClick");
   tap("btnReanalyseClick");
-  for (int i = 0; i < 600 && c.reanalysing(); ++i) frames(1);
+  ASSERT_NO_FATAL_FAILURE(waitForAnalysis(c));
   EXPECT_EQ(files.analysesSaved, 2);
   EXPECT_EQ(c.edit(), (beat_edit::BeatEdit{.tempoScale = 2, .shiftBeats = 0.5}));
   EXPECT_TRUE(files.saved.empty());
