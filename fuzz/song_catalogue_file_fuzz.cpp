@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/song_catalogue_file.h"
+#include "song_import/song_catalogue_file.h"
 #include "catalogue/catalogue_loader.h"
 #include "fuzz_check.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 // The map a run plays of an edited song: the analysis's beats moved by the edit, then kept and
-// spaced the way the import does it (app/imported_beat_map.h).
+// spaced the way the import does it (song_import/imported_beat_map.h).
 
 #include <string>
 #include <variant>
 
-#include "app/imported_beat_map.h"
+#include "song_import/imported_beat_map.h"
 #include "beat_edit/beat_edit.h"
 
 namespace pulserun {

@@ -13,8 +13,8 @@
 #include "app/argument_error.h"
 #include "app/beat_detector.h"
 #include "app/command_options.h"
+#include "app/import_settings.h"
 #include "app/progress_bar.h"
-#include "app/song_catalogue_file.h"
 #include "beatmap/waveform_plot.h"
 #include "catalogue/beat_time_string.h"
 #include "catalogue/player_catalogue.h"
@@ -23,6 +23,7 @@
 #include "platform/data_dir.h"
 #include "song_import/catalogue_addition.h"
 #include "song_import/import_queue.h"
+#include "song_import/song_catalogue_file.h"
 #include "song_import/song_file_import.h"
 
 namespace pulserun {
@@ -227,7 +228,7 @@ int exitStatus(const std::vector<ImportOutcome>& outcomes) {
 }
 
 song_import::ImportSettings settingsOf(const ImportOptions& o) {
-  song_import::ImportSettings settings;
+  song_import::ImportSettings settings = gameImportSettings();
   settings.catalogue = o.catalogue;
   settings.dataDir = o.dataDir;
   settings.type = o.type;

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/game_setup.h"
+#include "app/import_settings.h"
 #include "app/live_catalogue.h"
 #include "catalogue/player_catalogue.h"
 #include "platform/music_folder.h"
@@ -42,7 +43,7 @@ LiveSongImport::~LiveSongImport() = default;
 
 void LiveSongImport::add(const std::vector<std::filesystem::path>& paths) {
   if (!queue_) {
-    song_import::ImportSettings settings;
+    song_import::ImportSettings settings = gameImportSettings();
     settings.catalogue = playerCataloguePath(dataDir_);
     settings.dataDir = dataDir_;
     // One core stays the game's, so the list scrolls and previews play while songs are analysed.

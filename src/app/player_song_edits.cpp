@@ -2,15 +2,17 @@
 
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 
 #include "app/argument_error.h"
 #include "app/beat_detector.h"
-#include "app/song_catalogue_file.h"
 #include "audio/sndfile_clip_reader.h"
 #include "beat_edit/edit_record.h"
-#include "beatmap/decoded_audio.h"
 #include "catalogue/beat_time_analysis.h"
 #include "catalogue/beat_time_string.h"
+#include "song_import/catalogue_addition.h"
+#include "song_import/song_analysis.h"
+#include "song_import/song_catalogue_file.h"
 
 namespace pulserun {
 
@@ -120,6 +122,8 @@ std::variant<PlayerSongEdit, std::string> readPlayerSong(const fs::path& catalog
 std::variant<SongChange, std::string> saveSongEdit(const fs::path& catalogue,
                                                    const std::string& name,
                                                    const beat_edit::BeatEdit& edit) {
+  // The import may be adding a song to the same file meanwhile.
+  const std::lock_guard<std::mutex> hold(song_import::catalogueLock());
   auto open = openSong(catalogue, name, std::nullopt);
   if (auto* why = std::get_if<std::string>(&open)) return *why;
   OpenSong& song = std::get<OpenSong>(open);
@@ -138,26 +142,23 @@ std::variant<ordered_json, std::string> analyseAgain(const fs::path& catalogue,
   std::string detectorError;
   const beat_detector::Entry* detector = loadBeatDetector(detectorError);
   if (!detector) return detectorError;
-  auto decoded =
-      beatmap::decodeAudioFile(song.audio, [&](double s) { tell("decoding", 0.15 * s); });
-  if (auto* why = std::get_if<std::string>(&decoded)) return *why;
-  const beatmap::DecodedAudio& audio = std::get<beatmap::DecodedAudio>(decoded);
-  auto analysed = detector->analyseBeats(
-      audio, {}, [&](const char* stage, double s) { tell(stage, 0.15 + 0.85 * s); });
-  if (auto* why = std::get_if<std::string>(&analysed)) return song.audio.string() + ": " + *why;
-  const beatmap::BeatAnalysis& beats = std::get<beatmap::BeatAnalysis>(analysed);
-  const ImportedBeatMap map = makeImportedBeatMap(beats.beats, audio.seconds());
-  if (map.kept < kMinimumKeptBeats)
-    return song.audio.string() + ": only " + std::to_string(map.kept) +
-           " beats are found for the track, which needs " + std::to_string(kMinimumKeptBeats);
-  return ordered_json{{"s_TimeBeat", map.s_TimeBeat},
-                      {"bpm", std::round(beats.bpm * 10) / 10},
-                      {"distanceBeat", std::stod(formatBeatTime(map.distanceBeat))}};
+  // The same analysis as the import's (the file decoded, its beats found and kept as a track
+  // keeps them), without the tempo hint, which the import does not keep.
+  auto analysed =
+      song_import::analyseSong(song.audio, *detector, std::nullopt,
+                               [&](double share, const char* stage) { tell(stage, share); });
+  if (auto* why = std::get_if<std::string>(&analysed)) return *why;
+  const song_import::SongAnalysis& found = std::get<song_import::SongAnalysis>(analysed);
+  return ordered_json{{"s_TimeBeat", found.map.s_TimeBeat},
+                      {"bpm", std::round(found.beats.bpm * 10) / 10},
+                      {"distanceBeat", std::stod(formatBeatTime(found.map.distanceBeat))}};
 }
 
 std::variant<SongChange, std::string> saveAnalysis(const fs::path& catalogue,
                                                    const std::string& name,
                                                    const ordered_json& analysis) {
+  // The import may be adding a song to the same file meanwhile.
+  const std::lock_guard<std::mutex> hold(song_import::catalogueLock());
   auto open = openSong(catalogue, name, std::nullopt);
   if (auto* why = std::get_if<std::string>(&open)) return *why;
   OpenSong& song = std::get<OpenSong>(open);
@@ -166,6 +167,8 @@ std::variant<SongChange, std::string> saveAnalysis(const fs::path& catalogue,
 
 std::string removePlayerSong(const fs::path& catalogue, const std::string& name,
                              std::ostream& report) {
+  // The import may be adding a song to the same file meanwhile.
+  const std::lock_guard<std::mutex> hold(song_import::catalogueLock());
   std::string error;
   std::optional<SongCatalogueFile> file = SongCatalogueFile::open(catalogue, error);
   if (!file) return error;

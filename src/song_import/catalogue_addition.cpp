@@ -3,10 +3,9 @@
 #include <cctype>
 #include <cmath>
 
-#include "app/atomic_file.h"
-#include "app/game_setup.h"
 #include "catalogue/beat_time_string.h"
 #include "catalogue/player_catalogue.h"
+#include "song_import/atomic_file.h"
 
 namespace song_import {
 
@@ -106,9 +105,10 @@ std::string nameClash(const ImportSettings& settings, const SongCatalogueFile& t
            (players ? "" : " --catalogue " + settings.catalogue.string()) + "'";
   }
   if (!players) return {};
+  if (settings.shippedCatalogue.empty()) return {};
   std::string ignored;
   const std::optional<SongCatalogueFile> shipped =
-      SongCatalogueFile::open(pulserun::defaultCataloguePath(), ignored);
+      SongCatalogueFile::open(settings.shippedCatalogue, ignored);
   if (const ordered_json* song = shipped ? shipped->findLookingLike(name) : nullptr)
     return "the song list already has a song named " + quotedName(*song) +
            " (it comes with the game); choose another --name";

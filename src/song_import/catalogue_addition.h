@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "app/song_catalogue_file.h"
 #include "song_import/import_outcome.h"
 #include "song_import/song_analysis.h"
+#include "song_import/song_catalogue_file.h"
 #include "song_import/song_cover.h"
 #include "song_import/source_fingerprint.h"
 

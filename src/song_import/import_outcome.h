@@ -3,9 +3,11 @@
 // command and the window, which both run an ImportQueue.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "beat_detector/beat_detector_entry.h"
 #include "catalogue/song.h"
 
 namespace song_import {
@@ -17,6 +19,10 @@ struct ImportSettings {
   std::optional<double> bpm;  // the tempo the player hears (a single file only)
   std::string name;           // the song's name (a single file only); empty: from tags / file name
   int workers = 0;            // 0: the machine's cores
+  // The shipped catalogue, whose names the player's songs may not take (empty: none to check).
+  std::filesystem::path shippedCatalogue;
+  // Loads the beat detector (once; the application finds its module), or says why it cannot.
+  std::function<const beat_detector::Entry*(std::string& error)> loadDetector;
 };
 
 struct ImportOutcome {

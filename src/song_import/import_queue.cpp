@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/beat_detector.h"
 #include "song_import/song_file_import.h"
 
 namespace song_import {
@@ -94,8 +93,9 @@ std::vector<fs::path> ImportQueue::filesUnder(const fs::path& folder) {
 }
 
 void ImportQueue::work() {
-  std::string detectorError;
-  const beat_detector::Entry* detector = pulserun::loadBeatDetector(detectorError);
+  std::string detectorError = "no beat detector was given to the import";
+  const beat_detector::Entry* detector =
+      settings_.loadDetector ? settings_.loadDetector(detectorError) : nullptr;
   for (;;) {
     std::unique_lock<std::mutex> hold(mutex_);
     wake_.wait(hold, [this] { return stopping_ || !pending_.empty(); });

@@ -8,10 +8,10 @@
 #include <string>
 #include <variant>
 
-#include "app/imported_beat_map.h"
 #include "beat_detector/beat_detector_entry.h"
 #include "beatmap/beat_analysis.h"
 #include "beatmap/decoded_audio.h"
+#include "song_import/imported_beat_map.h"
 
 namespace song_import {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/song_catalogue_file.h"
 #include "audio/sndfile_clip_reader.h"
 #include "catalogue/song_name.h"
 #include "song_import/catalogue_addition.h"
+#include "song_import/song_catalogue_file.h"
 #include "song_import/song_cover.h"
 #include "song_import/song_tags.h"
 

@@ -38,7 +38,7 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
       {"beat_map", kSceneFloor},
       {"scenes", {"engine", "game", "boot", "song_list", "run", "exit", "calibration", "beat_map"}},
       {"beat_detector", {"beatmap"}},
-      {"song_import", {"engine", "catalogue", "audio", "beatmap", "beat_detector", "app"}},
+      {"song_import", {"engine", "catalogue", "audio", "beatmap", "beat_detector"}},
   };
   return kAllowed;
 }

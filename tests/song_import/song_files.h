@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/import_settings.h"
 #include "beatmap/synthetic_song.h"
 #include "song_import/import_outcome.h"
 
@@ -39,7 +40,7 @@ inline void writeLoop(const fs::path& file, double bpm, int format = kWav) {
 
 // An import into `catalogue`, with `workers` threads (0: one per core).
 inline song_import::ImportSettings importInto(const fs::path& catalogue, int workers = 0) {
-  song_import::ImportSettings settings;
+  song_import::ImportSettings settings = pulserun::gameImportSettings();
   settings.catalogue = catalogue;
   settings.workers = workers;
   return settings;

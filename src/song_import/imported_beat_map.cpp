@@ -1,4 +1,4 @@
-#include "app/imported_beat_map.h"
+#include "song_import/imported_beat_map.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/song_catalogue_file.h"
+#include "song_import/song_catalogue_file.h"
 
 #include <algorithm>
 #include <fstream>
@@ -6,9 +6,9 @@
 #include <limits>
 #include <utility>
 
-#include "app/atomic_file.h"
 #include "catalogue/catalogue_loader.h"
 #include "catalogue/song_name.h"
+#include "song_import/atomic_file.h"
 
 namespace pulserun {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "app/song_catalogue_file.h"
+#include "song_import/song_catalogue_file.h"
 #include "support/temp_folder.h"
 
 namespace {

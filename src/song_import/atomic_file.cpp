@@ -1,4 +1,4 @@
-#include "app/atomic_file.h"
+#include "song_import/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

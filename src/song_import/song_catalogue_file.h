@@ -1,7 +1,7 @@
 #pragma once
 // A catalogue file as text to edit: `pulserun import` adds a song to it and `pulserun songs
 // remove` takes one out. Everything else in the file (other songs, their field order, fields the
-// game does not know) is kept as it was. Saving is atomic (app/atomic_file.h).
+// game does not know) is kept as it was. Saving is atomic (song_import/atomic_file.h).
 
 #include <cstdint>
 #include <filesystem>
