@@ -10,6 +10,7 @@
 #include "engine/ui_events.h"
 #include "run/controller/control_main.h"
 #include "run/current_run.h"
+#include "run/flow/pause_menu.h"
 #include "run/hud/ui_gameplay_controller.h"
 #include "services/analytics_json.h"
 #include "services/send_event_firebase.h"
@@ -91,7 +92,8 @@ void GameSession::listen(std::ostream* analytics) {
   world_.scenes().onSceneLoaded = [this](int index) {
     sceneLoadedAt_ = world_.time().time();
     pointer_ = findPointer(world_);
-    bot_.follow(currentRun(world_));
+    run_ = currentRun(world_);
+    bot_.follow(run_);
     botTapped_ = false;
     stream_.write("scene", nlohmann::ordered_json{{"index", index}});
   };
@@ -151,6 +153,7 @@ void GameSession::feedInput(const PlayerInput& player) {
   if (!adTiming_.steadyClock) ads_->settle(world_.time().unscaledTime());
   const double now = world_.time().time();
   world_.input().setKey(engine::Key::Back, false);
+  world_.input().setKey(engine::Key::Pause, false);
   world_.input().setWheel({});
   // A full-screen ad covers every control.
   const bool adOnScreen = ads_->shownAd().has_value();
@@ -255,6 +258,20 @@ std::vector<engine::Touch> GameSession::playerTouches(const PlayerInput& player,
     stream_.write("key", nlohmann::ordered_json{{"key", "back"}, {"player", true}});
     world_.input().setKey(engine::Key::Back, true);
   }
+  // A run pauses when the game loses the focus, and at the pause key; a gamepad's Start is the
+  // pause key where there is a run to pause, and confirms elsewhere.
+  PauseMenu* pause = run_ ? &run_->pauseMenu : nullptr;
+  if (step.focusLost && pause) {
+    stream_.write("focus_lost", nlohmann::ordered_json{{"player", true}});
+    pause->open();
+  }
+  const bool pauseKeyWorks = pause && pause->answersPauseKey();
+  const int pauseKeyPresses = step.pausePresses + (pauseKeyWorks ? step.startPresses : 0);
+  if (pauseKeyPresses > 0 && pause) {
+    stream_.write("key", nlohmann::ordered_json{{"key", "pause"}, {"player", true}});
+    world_.input().setKey(engine::Key::Pause, true);
+  }
+  if (!pauseKeyWorks) step.confirmPresses += step.startPresses;
   const std::pair<int, KeyControl> keys[] = {{step.confirmPresses, KeyControl::Confirm},
                                              {step.retryPresses, KeyControl::Retry},
                                              {step.resetPresses, KeyControl::Reset}};

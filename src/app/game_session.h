@@ -36,6 +36,7 @@ namespace engine {
 class PointerDispatcher;
 }
 class ScreenNotice;
+struct RunParts;
 
 namespace pulserun {
 
@@ -133,6 +134,7 @@ class GameSession {
   AdCloseButton adCloseButton_;
   bool playerTookOver_ = false;                   // the player touched: the bot steers no more
   engine::PointerDispatcher* pointer_ = nullptr;  // the active scene's, found at its load
+  const RunParts* run_ = nullptr;                 // the run scene's parts, when it is loaded
   ScreenNotice* notice_ = nullptr;                // on the overlay the session keeps
   bool botTapped_ = false;                        // the bot has tapped to play in this scene
   bool scriptFingerDown_ = false;                 // a scripted touch began and has not ended

@@ -12,8 +12,9 @@ constexpr int kFarthestTouch = 100000;
 
 bool parseKey(const std::string& text, engine::Key& out) {
   static const std::pair<const char*, engine::Key> keys[] = {
-      {"back", engine::Key::Back}, {"space", engine::Key::Space}, {"enter", engine::Key::Enter},
-      {"left", engine::Key::Left}, {"right", engine::Key::Right}, {"f12", engine::Key::F12}};
+      {"back", engine::Key::Back},   {"pause", engine::Key::Pause}, {"space", engine::Key::Space},
+      {"enter", engine::Key::Enter}, {"left", engine::Key::Left},   {"right", engine::Key::Right},
+      {"f12", engine::Key::F12}};
   for (const auto& [name, key] : keys)
     if (text == name) {
       out = key;
@@ -87,7 +88,7 @@ std::string readAction(const nlohmann::json& fields, ScriptedAction& action, dou
   } else {
     action.kind = ScriptedAction::Kind::Key;
     if (!fields["key"].is_string() || !parseKey(fields["key"].get<std::string>(), action.key))
-      return "\"key\" must be one of back, space, enter, left, right, f12";
+      return "\"key\" must be one of back, pause, space, enter, left, right, f12";
   }
   return {};
 }

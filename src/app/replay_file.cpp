@@ -26,6 +26,9 @@ json stepJson(const engine::PlayerStep& playerStep) {
   json step = {{"t", touches}, {"b", playerStep.backPresses}, {"c", playerStep.confirmPresses}};
   if (playerStep.retryPresses) step["r"] = playerStep.retryPresses;
   if (playerStep.resetPresses) step["z"] = playerStep.resetPresses;
+  if (playerStep.pausePresses) step["p"] = playerStep.pausePresses;
+  if (playerStep.startPresses) step["st"] = playerStep.startPresses;
+  if (playerStep.focusLost) step["f"] = 1;
   if (playerStep.wheel.turned())
     step["wheel"] = {playerStep.wheel.notches.x, playerStep.wheel.notches.y,
                      playerStep.wheel.position.x, playerStep.wheel.position.y};
@@ -66,6 +69,9 @@ engine::PlayerStep stepFrom(const json& fields) {
   // Recordings made before these keys existed have neither.
   step.retryPresses = fields.contains("r") ? wholeAt(fields.at("r")) : 0;
   step.resetPresses = fields.contains("z") ? wholeAt(fields.at("z")) : 0;
+  step.pausePresses = fields.contains("p") ? wholeAt(fields.at("p")) : 0;
+  step.startPresses = fields.contains("st") ? wholeAt(fields.at("st")) : 0;
+  step.focusLost = fields.contains("f") && wholeAt(fields.at("f")) != 0;
   if (fields.contains("wheel")) {
     const json& wheel = fields.at("wheel");
     step.wheel.notches = {floatAt(wheel.at(0)), floatAt(wheel.at(1))};

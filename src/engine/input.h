@@ -24,7 +24,8 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Back, Space, Enter, Left, Right, F12 };
+// Pause: P and a gamepad's Start, or the window losing the focus, in a run.
+enum class Key { Back, Space, Enter, Left, Right, F12, Pause };
 
 // How far a mouse wheel (or a trackpad's two-finger scroll) turned during a frame, and over where.
 // A notch of a wheel is 1; trackpads give fractions of one.

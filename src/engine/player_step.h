@@ -1,8 +1,8 @@
 #pragma once
 // What a player did during one frame step, as a driver hands it to the game (a window's input
 // mapper makes it, a replay reads it back): the touches and the mouse wheel to feed the World, and
-// the key presses that are no touch (the back key, and the keys that press a screen's default,
-// retry and reset controls).
+// the key presses that are no touch (the back key, the pause key, and the keys that press a
+// screen's default, retry and reset controls), and whether the game lost the focus.
 
 #include <vector>
 
@@ -16,6 +16,9 @@ struct PlayerStep {
   int confirmPresses = 0;      // space, enter, the gamepad's A
   int retryPresses = 0;        // R, the gamepad's X: redo or play again
   int resetPresses = 0;        // Backspace, Delete, the gamepad's Y: back to the default
+  int pausePresses = 0;        // P: pause a run, or resume it
+  int startPresses = 0;        // the gamepad's Start: the pause key in a run, confirm elsewhere
+  bool focusLost = false;      // the game went to the background before this step
   Wheel wheel;                 // turned during the step, over where the mouse was
 };
 

@@ -111,6 +111,9 @@ void InputMapper::key(const SDL_KeyboardEvent& e, bool down) {
     case SDL_SCANCODE_R:
       ++retryPresses_;
       break;
+    case SDL_SCANCODE_P:
+      ++pausePresses_;
+      break;
     case SDL_SCANCODE_BACKSPACE:
     case SDL_SCANCODE_DELETE:
       ++resetPresses_;
@@ -143,7 +146,7 @@ void InputMapper::controllerButton(const SDL_ControllerButtonEvent& e, bool down
       break;
     case SDL_CONTROLLER_BUTTON_A:
     case SDL_CONTROLLER_BUTTON_START:
-      if (down) ++confirmPresses_;
+      if (down) ++startPresses_;
       break;
     case SDL_CONTROLLER_BUTTON_B:
       if (down) ++backPresses_;
@@ -176,13 +179,19 @@ engine::PlayerStep InputMapper::takeStep(double seconds) {
   step.confirmPresses = confirmPresses_;
   step.retryPresses = retryPresses_;
   step.resetPresses = resetPresses_;
+  step.pausePresses = pausePresses_;
+  step.startPresses = startPresses_;
+  step.focusLost = focusLost_;
   step.wheel = wheel_;
-  backPresses_ = confirmPresses_ = retryPresses_ = resetPresses_ = 0;
+  backPresses_ = confirmPresses_ = retryPresses_ = resetPresses_ = pausePresses_ = startPresses_ =
+      0;
+  focusLost_ = false;
   wheel_.notches = engine::vec2(0.0f);
   return step;
 }
 
 void InputMapper::releaseAll() {
+  focusLost_ = true;
   touches_.cancelAll();
   fingerIds_.clear();
   mouseDown_ = false;

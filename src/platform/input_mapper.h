@@ -4,7 +4,9 @@
 //   the mouse wheel, a trackpad's scroll             the wheel, over where the mouse last was
 //   left/right arrows, A/D, a gamepad's left stick or d-pad
 //                                                    a finger dragging sideways (VirtualFinger)
-//   space, enter, a gamepad's A or Start             the screen's default control (confirm)
+//   space, enter, a gamepad's A                      the screen's default control (confirm)
+//   P                                                pause a run, or resume it
+//   a gamepad's Start                                pause in a run, confirm elsewhere
 //   R, a gamepad's X                                 its retry control (redo, play again)
 //   Backspace, Delete, a gamepad's Y                 its reset control
 //   Escape, the system's back key, a gamepad's B     the back key
@@ -41,7 +43,8 @@ class InputMapper {
   // What the player did for a frame step of `seconds`; call once per step.
   engine::PlayerStep takeStep(double seconds);
 
-  // The game went to the background: every touch is cancelled and held keys are let go.
+  // The game went to the background: every touch is cancelled and held keys are let go, and the
+  // next step says the focus was lost (a run pauses).
   void releaseAll();
 
   // Whether F11 asked to switch fullscreen since the last call.
@@ -78,6 +81,9 @@ class InputMapper {
   int confirmPresses_ = 0;
   int retryPresses_ = 0;
   int resetPresses_ = 0;
+  int pausePresses_ = 0;
+  int startPresses_ = 0;
+  bool focusLost_ = false;
   bool fullscreenToggle_ = false;
   bool muteToggle_ = false;
 };

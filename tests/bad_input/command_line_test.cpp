@@ -123,7 +123,7 @@ TEST_F(BadInputScript, IsRefusedWithTheLineAndWhatIsWrong) {
       {"{\"t\": 1, \"touch\": \"began\", \"x\": 540}\n",
        "line 1: a touch needs a number \"y\" (pixels)"},
       {"{\"t\": 1, \"key\": \"escape\"}\n",
-       "line 1: \"key\" must be one of back, space, enter, left, right, f12"},
+       "line 1: \"key\" must be one of back, pause, space, enter, left, right, f12"},
       {"{\"t\": \"soon\", \"key\": \"back\"}\n",
        "line 1: \"t\" must be a number of seconds, 0 or more"},
       {ok + "# a comment\n{\"t\": 0.5, \"key\": \"back\"}\n",

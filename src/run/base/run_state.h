@@ -18,6 +18,11 @@ struct RunState {
   bool moving = false;
   bool feverOn = false;
   bool won = false;
+  // The player paused the run (the pause screen or its count-in shows): the game's time and the
+  // song stand still and nothing steers.
+  bool paused = false;
+  // Real seconds the run has stood paused so far; a wait in real time adds them on.
+  double pausedSeconds = 0.0;
   // The next beat to arrive at, and the beats of the run (a fever may drop one ahead).
   int beatCursor = 0;
   int beatCount = 0;

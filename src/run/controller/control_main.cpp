@@ -12,6 +12,7 @@
 #include "run/controller/fever.h"
 #include "run/controller/judging.h"
 #include "run/controller/run_effects.h"
+#include "run/controller/run_pause.h"
 #include "run/crowd/reset_enemy.h"
 #include "run/track/control_music.h"
 #include "run/track/spawn_object.h"
@@ -30,7 +31,8 @@ struct ControlMain::Parts {
                looks, effects,
                {host.startDecoration, host.endDecoration, host.fallenMarker, host.goalArch,
                 host.goalFlag, host.goalHolder},
-               {std::move(links.offerContinue), std::move(links.showResult)}) {}
+               {std::move(links.offerContinue), std::move(links.showResult)}),
+        pause(host, host.state_, links.beatTrack) {}
 
   CharacterLooks looks;
   RunEffects effects;
@@ -38,6 +40,7 @@ struct ControlMain::Parts {
   Judging judging;
   Fever fever;
   DeathRevivalWin ending;
+  RunPause pause;
 };
 
 ControlMain::ControlMain() = default;
@@ -122,6 +125,10 @@ void ControlMain::StartGame() {
 // The frame step, in its fixed order: steering, forward motion, the item's judging, the dancers'
 // judging and the arrival, and the ground ring.
 void ControlMain::onFrame() {
+  if (state_.paused) {
+    parts_->pause.count(time().unscaledDeltaTime());
+    return;
+  }
   if (state_.dead) return;
   TouchMovePlayer();
   if (!state_.moving) return;
@@ -265,4 +272,19 @@ void ControlMain::Revival() {
 
 void ControlMain::Win() {
   parts_->ending.Win();
+}
+
+void ControlMain::Pause() {
+  // A finger down when the pause began steers nothing afterwards: steering starts again with the
+  // next touch.
+  dragging_ = false;
+  parts_->pause.pause();
+}
+
+void ControlMain::Resume() {
+  parts_->pause.resume();
+}
+
+void ControlMain::LeavePause() {
+  parts_->pause.leave();
 }

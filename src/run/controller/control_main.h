@@ -29,6 +29,7 @@ class DeathRevivalWin;
 class Fever;
 class Judging;
 class RunEffects;
+class RunPause;
 class SpawnObject;
 class UIGamePlayController;
 
@@ -85,6 +86,11 @@ class ControlMain : public engine::Component {
   void ReadyRevival();
   void Revival();
   void Win();
+  // The player's pause: the game's time and the song stand still until Resume, and nothing
+  // steers; LeavePause lets time run again for the scene the pause screen opens.
+  void Pause();
+  void Resume();
+  void LeavePause();
 
   // The music time: the song's playback position.
   float musicTime() const;

@@ -147,7 +147,17 @@ engine::Routine Fever::showHint() {
   beatTrack_.PauseMusic();
   host_.world().time().setTimeScale(0.0f);
   run_.moving = false;
+  // The freeze lasts a second of real time the run was not paused: a pause meanwhile holds the
+  // freeze too, which runs out its rest once the pause is over.
+  double pausedBefore = run_.pausedSeconds;
   co_await engine::waitRealSeconds(1.0);
+  for (;;) {
+    if (run_.paused) co_await engine::waitUntil([this] { return !run_.paused; });
+    const double owed = run_.pausedSeconds - pausedBefore;
+    if (owed <= 0.0) break;
+    pausedBefore = run_.pausedSeconds;
+    co_await engine::waitRealSeconds(owed);
+  }
   run_.moving = true;
   beatTrack_.PlayMusic();
   host_.world().time().setTimeScale(1.0f);
