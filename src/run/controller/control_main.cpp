@@ -127,10 +127,12 @@ void ControlMain::StartGame() {
 void ControlMain::onFrame() {
   if (state_.paused) {
     parts_->pause.count(time().unscaledDeltaTime());
-    return;
+    // A pause that began earlier in this step (a tap on the pause button) stops the time from
+    // the next step on: this step's song and time have gone on, and the runner goes with them.
+    if (time().deltaTime() <= 0.0f) return;
   }
   if (state_.dead) return;
-  TouchMovePlayer();
+  if (!state_.paused) TouchMovePlayer();
   if (!state_.moving) return;
 
   float speed = state_.forwardSpeed;

@@ -149,15 +149,14 @@ engine::Routine Fever::showHint() {
   run_.moving = false;
   // The freeze lasts a second of real time the run was not paused: a pause meanwhile holds the
   // freeze too, which runs out its rest once the pause is over.
-  double pausedBefore = run_.pausedSeconds;
+  const double frozenAt = host_.time().unscaledTime();
+  const double pausedBefore = run_.pausedSeconds;
   co_await engine::waitRealSeconds(1.0);
-  for (;;) {
-    if (run_.paused) co_await engine::waitUntil([this] { return !run_.paused; });
-    const double owed = run_.pausedSeconds - pausedBefore;
-    if (owed <= 0.0) break;
-    pausedBefore = run_.pausedSeconds;
-    co_await engine::waitRealSeconds(owed);
-  }
+  auto freezeOver = [this, frozenAt, pausedBefore] {
+    const double due = frozenAt + 1.0 + (run_.pausedSeconds - pausedBefore);
+    return !run_.paused && host_.time().unscaledTime() + 1e-6 >= due;
+  };
+  if (!freezeOver()) co_await engine::waitUntil(freezeOver);
   run_.moving = true;
   beatTrack_.PlayMusic();
   host_.world().time().setTimeScale(1.0f);
