@@ -118,6 +118,9 @@ TEST(ReplayFile, EveryKindOfKeyPressReadsBack) {
   pressed.confirmPresses = 2;
   pressed.retryPresses = 3;  // R: the result panel's replay, the calibration's redo
   pressed.resetPresses = 4;
+  pressed.pausePresses = 5;  // P
+  pressed.startPresses = 6;  // a gamepad's Start
+  pressed.focusLost = true;
   const pulserun::Replay replay = writtenAndRead({{0.5, pressed}, {0.5, {}}});
   ASSERT_EQ(replay.frames.size(), 2u);
   const engine::PlayerStep& back = replay.frames[0].steps.at(0);
@@ -125,8 +128,26 @@ TEST(ReplayFile, EveryKindOfKeyPressReadsBack) {
   EXPECT_EQ(back.confirmPresses, 2);
   EXPECT_EQ(back.retryPresses, 3);
   EXPECT_EQ(back.resetPresses, 4);
+  EXPECT_EQ(back.pausePresses, 5);
+  EXPECT_EQ(back.startPresses, 6);
+  EXPECT_TRUE(back.focusLost);
   const engine::PlayerStep& none = replay.frames[1].steps.at(0);
-  EXPECT_EQ(none.retryPresses + none.resetPresses, 0);
+  EXPECT_EQ(none.retryPresses + none.resetPresses + none.pausePresses + none.startPresses, 0);
+  EXPECT_FALSE(none.focusLost);
+}
+
+TEST(ReplayFile, AStepRecordedBeforeThePauseKeysExistedReadsWithoutThem) {
+  std::istringstream in(
+      "{\"replay\":1,\"args\":[\"play\"],\"store\":[]}\n"
+      "{\"s\":0.5,\"w\":1080,\"h\":1920,\"steps\":[{\"t\":[],\"b\":1,\"c\":0}],"
+      "\"audio\":[]}\n");
+  std::string error;
+  const auto replay = readReplay(in, error);
+  ASSERT_TRUE(replay) << error;
+  const engine::PlayerStep& step = replay->frames.at(0).steps.at(0);
+  EXPECT_EQ(step.backPresses, 1);
+  EXPECT_EQ(step.pausePresses + step.startPresses, 0);
+  EXPECT_FALSE(step.focusLost);
 }
 
 TEST(ReplayFile, FrameLengthsReadBackBitForBit) {
