@@ -8,6 +8,7 @@
 #include "app/tappable_control.h"
 #include "catalogue/player_prefs_controller.h"
 #include "engine/ui_events.h"
+#include "run/base/sync_rule.h"
 #include "run/controller/control_main.h"
 #include "run/current_run.h"
 #include "run/flow/pause_menu.h"
@@ -106,6 +107,9 @@ void GameSession::start(std::shared_ptr<DataSong> songs, engine::SettingsStore* 
   world_.random().reseed(o_.seed);
   world_.setPlatform(platform_);
   if (store) world_.setSettings(*store);
+  // Stored as the player's choice would be, before anything listens, so the event stream holds
+  // the run alone.
+  if (o_.sync) world_.settings().setString(kSyncRuleKey, syncRuleName(*o_.sync));
   listen(analytics);
 
   LocalAdNetwork::Options adOptions;

@@ -42,6 +42,8 @@ const char* kUsage =
     "  --events FILE      the event stream, JSON lines ('-' for standard output)\n"
     "  --deployment FILE  the deployment settings (ad unit ids, privacy address)\n"
     "  --analytics-log FILE  also write each assembled analytics event there, as JSON lines\n"
+    "  --sync RULE        how the runner keeps in step with the song, stored as the player's\n"
+    "                     choice: classic (a store's default) or precise\n"
     "  --record FILE      write a replay of the session: 'pulserun sim --replay FILE' plays\n"
     "                     it again headless to the same events and result\n"
     "  --stall T:D        at game time T the window stops for D seconds, as a debugger or a\n"

@@ -39,6 +39,8 @@ const char* kUsage =
     "  --ads MODE         the local ad network: fill (default), nofill, noreward or slow\n"
     "  --deployment FILE  the deployment settings (ad unit ids, privacy address)\n"
     "  --analytics-log FILE  also write each assembled analytics event there, as JSON lines\n"
+    "  --sync RULE        how the runner keeps in step with the song, stored as the player's\n"
+    "                     choice: classic (a store's default) or precise\n"
     "  --summary FORM     the last line: json (default), or text, a sentence for a player\n"
     "  --limit SECONDS    for tests and tools: the limit below (default 3600)\n"
     "  --replay FILE      play a session recorded by 'pulserun play --record FILE' again, with\n"

@@ -28,6 +28,8 @@ struct RunState {
   int beatCount = 0;
   // How late the runner reached the last beat against the music, in seconds; early is below 0.
   float timingError = 0.0f;
+  // How the speed follows the song (run/base/sync_rule.h); read from the store at the start.
+  bool preciseSync = false;
   // Along the track, in world units a second; the beats' places are laid out for this speed.
   float forwardSpeed = 15.0f;
   // The group arrived at last and not yet back in the pool: a group goes back one arrival after

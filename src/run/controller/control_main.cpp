@@ -1,5 +1,6 @@
 #include "run/controller/control_main.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "engine/game_events.h"
 #include "engine/world.h"
 #include "run/base/event_dispatcher.h"
+#include "run/base/sync_rule.h"
 #include "run/controller/checkpoint.h"
 #include "run/controller/death_revival_win.h"
 #include "run/controller/fever.h"
@@ -85,6 +87,8 @@ void ControlMain::followScreenWidth() {
 void ControlMain::onStart() {
   parts_->effects.findColourFringe(effectsVolume);
   state_.beatCount = beatTrack_->beatCount();
+  // A stored text that names no rule plays classic, as a store that never chose.
+  state_.preciseSync = parseSyncRule(settings().getString(kSyncRuleKey)) == SyncRule::Precise;
   startRoutine(idleSoon());
 }
 
@@ -135,12 +139,7 @@ void ControlMain::onFrame() {
   if (!state_.paused) TouchMovePlayer();
   if (!state_.moving) return;
 
-  float speed = state_.forwardSpeed;
-  if (state_.timingError > 0.05f)
-    speed = state_.forwardSpeed + 1.0f;
-  else if (state_.timingError < -0.05f)
-    speed = state_.forwardSpeed - 1.0f;
-  object().translate({0.0f, 0.0f, speed * time().deltaTime()});
+  object().translate({0.0f, 0.0f, forwardSpeedNow() * time().deltaTime()});
 
   Judging& judging = parts_->judging;
   if (judging.judgedItem() && !state_.feverOn) judging.judgeItem();
@@ -152,6 +151,24 @@ void ControlMain::onFrame() {
     if (const engine::SceneObject* trigger = trackBuilder_->recycleTrigger())
       recyclePoint_ = trigger->position();
   }
+}
+
+float ControlMain::forwardSpeedNow() const {
+  const float base = state_.forwardSpeed;
+  if (!state_.preciseSync) {
+    if (state_.timingError > 0.05f) return base + 1.0f;
+    if (state_.timingError < -0.05f) return base - 1.0f;
+    return base;
+  }
+  // Where the runner should be by the end of this step: a beat's group is arrived at one unit
+  // before it, so the runner keeps that unit behind the song's place and arrives as the beat is
+  // heard. The speed that gets it there is held within a fifth of the base speed, so a large
+  // error (a seek, a stall) is made up over a few beats rather than in a jump.
+  const float step = time().deltaTime();
+  if (step <= 0.0f || base <= 0.0f) return base;
+  const float due = base * musicTime() - kArrivalDistance;
+  const float speed = (due - object().position().z) / step;
+  return std::clamp(speed, base * (1.0f - kPreciseSpeedShare), base * (1.0f + kPreciseSpeedShare));
 }
 
 void ControlMain::CheckPosition() {

@@ -49,6 +49,8 @@ class ControlMain : public engine::Component {
  public:
   // A beat is arrived at within 1 unit of its group.
   static constexpr float kArrivalDistance = 1.0f;
+  // The precise sync changes the speed by at most this share of the base speed.
+  static constexpr float kPreciseSpeedShare = 0.2f;
 
   ControlMain();
   ~ControlMain() override;
@@ -137,6 +139,8 @@ class ControlMain : public engine::Component {
   // now: it may have been resized since the run began.
   void followScreenWidth();
   void arrive();
+  // The speed of this step under the run's sync rule.
+  float forwardSpeedNow() const;
 
   RunState state_;
   std::unique_ptr<Parts> parts_;
