@@ -174,8 +174,10 @@ TEST_F(PlayCommandTest, WithoutADisplayTheWindowSaysSoAndNamesSim) {
 
 TEST_F(PlayCommandTest, ARecordedSessionWithAPauseReplaysHeadlessToTheSameEventsAndResult) {
   const std::string script = shot("pause.jsonl"), replay = shot("paused.replay");
+  // A script's times are game time, which stands still in a pause: Resume is pressed as soon as
+  // it shows.
   std::ofstream(script) << "{\"t\": 4.0, \"key\": \"pause\"}\n"
-                           "{\"t\": 6.0, \"click\": \"btnResumeClick\"}\n";
+                           "{\"click\": \"btnResumeClick\"}\n";
   const Outcome played =
       pulserun("play --scene 2 --song 1 --autoplay perfect --until 12 --size 270x480 --data-dir " +
                    shot("data") + " --input " + script + " --record " + replay + " --events " +
