@@ -3,6 +3,8 @@
 
 #include "platform/sqlite_settings_store.h"
 
+#include "version.h"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
@@ -179,6 +181,9 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const fs::path& d
 
   std::string prepareError;
   if (!store->prepareStatements(prepareError)) return cannotOpen(prepareError, kDefaultRemedy);
+  store->history_ =
+      SqliteRunHistory::open(store->db_, PULSERUN_VERSION,
+                             [raw = store.get()](const std::string& line) { raw->logLine(line); });
   return store;
 }
 
@@ -186,6 +191,7 @@ SqliteSettingsStore::SqliteSettingsStore(fs::path databasePath, Log log, int loc
     : databasePath_(std::move(databasePath)), log_(std::move(log)), lockFd_(lockFd) {}
 
 SqliteSettingsStore::~SqliteSettingsStore() {
+  history_.reset();  // its statement goes before the connection
   sqlite3_finalize(getStmt_);
   sqlite3_finalize(setStmt_);
   sqlite3_finalize(entriesStmt_);

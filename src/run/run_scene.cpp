@@ -101,7 +101,8 @@ void buildRunScene(World& w) {
   Runner runner = buildRunner(w, *look, camera);
   RunHud hud = buildHud(w, canvas);
   SceneObject& tapToPlay = buildTapToPlay(w, canvas, hud.controller);
-  ResultFlow& flow = buildResultPanels(w, canvas, {hud, runner.controller, musicPlayer, ads});
+  ResultFlow& flow =
+      buildResultPanels(w, canvas, {hud, runner.controller, beatTrack, musicPlayer, ads});
   buildIntroFlight(w, camera.object, runner, tapToPlay);
   SpawnObject& builder = buildTrackBuilder(w, camera.object, canvas, hud);
   runner.shirt.trackBuilder = &builder;

@@ -120,6 +120,7 @@ struct RunHud {
 struct ResultLinks {
   const RunHud& hud;
   ControlMain& controller;
+  const ControlMusic& beatTrack;
   SoundManager* musicPlayer;
   AdmodController* ads;
 };

@@ -10,6 +10,11 @@ namespace engine {
 class SceneObject;
 }
 
+// How a beat of the run went, for the result panel's chart and the run's history: its item
+// caught Perfect or Good, a soda can taken, the item passed by, or the beat run in a fever (where
+// no item is taken). A beat not reached yet, or the one the run ended on, is Open.
+enum class BeatMark { Open, Perfect, Good, Soda, Missed, Fever };
+
 struct RunState {
   // The character is down: before the tap, and from a death until its revival; nothing steers.
   bool dead = true;
@@ -37,6 +42,10 @@ struct RunState {
   std::vector<engine::SceneObject*> passedGroups;
   // The group arrived at last, from the second arrival on: a revival restarts its approach.
   engine::SceneObject* groupArrivedAt = nullptr;
+  // A mark per beat of the run, in the beat cursor's order, and the beat cursor at each death.
+  std::vector<BeatMark> beatMarks;
+  std::vector<int> deathBeats;
+  int continuesUsed = 0;  // revivals after a continue
   // The share of the run reached when it ended: the beats arrived at over the run's beats at a
   // death, 1 for a win.
   float completion = 0.0f;

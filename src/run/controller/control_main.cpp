@@ -87,6 +87,7 @@ void ControlMain::followScreenWidth() {
 void ControlMain::onStart() {
   parts_->effects.findColourFringe(effectsVolume);
   state_.beatCount = beatTrack_->beatCount();
+  state_.beatMarks.assign(static_cast<std::size_t>(std::max(state_.beatCount, 0)), BeatMark::Open);
   // A stored text that names no rule plays classic, as a store that never chose.
   state_.preciseSync = parseSyncRule(settings().getString(kSyncRuleKey)) == SyncRule::Precise;
   startRoutine(idleSoon());
@@ -195,6 +196,7 @@ void ControlMain::arrive() {
   Judging& judging = parts_->judging;
   judging.RemoveObjectInCheckCollision();
   judging.AddObjectInCheckCollision();
+  closeBeatMark(run.beatCursor - 1);
   ++run.beatCursor;
   events().report("arrival", {{"idbit", engine::event::integer(run.beatCursor)},
                               {"timeError", engine::event::real(run.timingError)},
@@ -215,6 +217,13 @@ void ControlMain::arrive() {
     parts_->fever.arrivedInFever();
   }
   EnemyRun();
+}
+
+void ControlMain::closeBeatMark(int beat) {
+  // The group of `beat` is judged no more: an item not caught by now was passed by.
+  if (beat < 0 || static_cast<std::size_t>(beat) >= state_.beatMarks.size()) return;
+  BeatMark& mark = state_.beatMarks[static_cast<std::size_t>(beat)];
+  if (mark == BeatMark::Open) mark = state_.feverOn ? BeatMark::Fever : BeatMark::Missed;
 }
 
 void ControlMain::EnemyRun() {

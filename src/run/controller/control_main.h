@@ -139,6 +139,7 @@ class ControlMain : public engine::Component {
   // now: it may have been resized since the run began.
   void followScreenWidth();
   void arrive();
+  void closeBeatMark(int beat);
   // The speed of this step under the run's sync rule.
   float forwardSpeedNow() const;
 
