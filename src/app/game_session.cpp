@@ -12,6 +12,7 @@
 #include "run/controller/control_main.h"
 #include "run/current_run.h"
 #include "run/flow/pause_menu.h"
+#include "run/flow/run_record.h"
 #include "run/hud/ui_gameplay_controller.h"
 #include "services/analytics_json.h"
 #include "services/send_event_firebase.h"
@@ -331,6 +332,9 @@ nlohmann::ordered_json GameSession::summary() {
   s["fillPersent"] = engine::event::asWritten(state ? state->completion : 0.0f);
   s["arrivals"] = arrivals_;
   s["deaths"] = deaths_;
+  // The run's items: caught Perfect (soda cans among them) or Good, and passed outside a fever.
+  const JudgedCounts judged = state ? countJudged(*state) : JudgedCounts{};
+  s["judged"] = {{"perfect", judged.perfect}, {"good", judged.good}, {"missed", judged.missed}};
   return s;
 }
 

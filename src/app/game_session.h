@@ -106,7 +106,8 @@ class GameSession {
   void showNotice(const std::string& text);
   const ScreenNotice& notice() const { return *notice_; }
 
-  // song, seed, frames, seconds, score, result, fillPersent, arrivals, deaths
+  // song, seed, frames, seconds, score, result, fillPersent, arrivals, deaths, judged (perfect,
+  // good, missed)
   nlohmann::ordered_json summary();
 
  private:
