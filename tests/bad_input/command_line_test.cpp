@@ -19,7 +19,7 @@ TEST_F(BadCommandLine, IsRefusedInOneLineThatEchoesTheWord) {
   } cases[] = {
       {{"jump"},
        "pulserun: unknown command \"jump\"; the commands are play, sim, catalogue check, prefs "
-       "list, import, songs and icon; see 'pulserun --help'"},
+       "list, scores, import, songs and icon; see 'pulserun --help'"},
       {{"--fast"}, "pulserun: unknown option \"--fast\"; see 'pulserun --help'"},
       {{"catalogue", "chek"},
        "pulserun catalogue: unknown command \"chek\"; the command is check; see 'pulserun "
