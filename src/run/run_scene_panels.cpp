@@ -67,8 +67,7 @@ struct PanelArt {
   SpritePtr previewDisc = art::vinylDisc("previewDisc", palette::kLavender, 150);
   SpritePtr tapPlate =
       art::shadowedPanel("continuePlate", palette::kGo, 250, 46, 18.0f, Color::clear(), 0.0f, 4.0f);
-  SpritePtr chartBack = art::shadowedPanel("chartBack", palette::kPanelDeep.withAlpha(0.98f), 235,
-                                           175, 6.0f, palette::kPanelEdge, 1.0f, 3.0f);
+  SpritePtr chartBack = art::roundedRect("chartBack", palette::kPanelDeep, 235, 175, 6.0f);
   SpritePtr chartMark = art::sprite("chartMark", Color::white(), 4, 4);
 };
 
@@ -208,7 +207,7 @@ void buildOptionToggle(World& w, SceneObject& card, SoundManager* clickPlayer) {
 // caption; the panel's own buttons stay where they are.
 void buildChart(World& w, SceneObject& card, ResultFlow& flow) {
   const PanelArt& look = panelArt();
-  SceneObject& panel = uiElement(w, "chartPanel", card, {0.5f, 0.5f}, {0, 140}, {940, 700});
+  SceneObject& panel = uiElement(w, "chartPanel", card, {0.5f, 0.5f}, {0, 140}, {900, 700});
   panel.addComponent<engine::Image>(look.chartBack);
   auto& chart = panel.addComponent<RunChart>();
   chart.panel = &panel;
