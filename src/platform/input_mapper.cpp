@@ -145,6 +145,8 @@ void InputMapper::controllerButton(const SDL_ControllerButtonEvent& e, bool down
       pad.right = down;
       break;
     case SDL_CONTROLLER_BUTTON_A:
+      if (down) ++confirmPresses_;
+      break;
     case SDL_CONTROLLER_BUTTON_START:
       if (down) ++startPresses_;
       break;

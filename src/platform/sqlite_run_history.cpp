@@ -72,9 +72,11 @@ SqliteRunHistory::~SqliteRunHistory() {
 }
 
 std::unique_ptr<SqliteRunHistory> SqliteRunHistory::open(sqlite3* db, std::string gameVersion,
-                                                         Log log, bool writing) {
+                                                         Log log, bool writing,
+                                                         WriteFailed failed) {
   std::unique_ptr<SqliteRunHistory> history(
       new SqliteRunHistory(db, std::move(gameVersion), std::move(log)));
+  history->writeFailed_ = std::move(failed);
   auto say = [&](const std::string& line) {
     if (history->log_) history->log_(line);
   };
@@ -124,9 +126,13 @@ void SqliteRunHistory::add(const engine::RunRecord& run) {
   sqlite3_bind_int(s, 11, run.offsetMs);
   sqlite3_bind_text(s, 12, version.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_int(s, 13, run.won ? 1 : 0);
-  if (sqlite3_step(s) != SQLITE_DONE && log_)
-    log_(std::string("a run could not be added to the history (") + sqlite3_errmsg(db_) +
-         "); the progress is kept as it was");
+  if (sqlite3_step(s) != SQLITE_DONE) {
+    const std::string why = sqlite3_errmsg(db_);
+    if (writeFailed_)
+      writeFailed_(why);
+    else if (log_)
+      log_("a run could not be added to the history (" + why + "); the progress is kept as it was");
+  }
   sqlite3_reset(s);
 }
 

@@ -21,12 +21,15 @@ namespace platform {
 class SqliteRunHistory : public engine::RunHistory {
  public:
   using Log = std::function<void(const std::string& line)>;
+  // Told of a run that could not be written (a full disk), with why; the store says it once
+  // with its own failing writes.
+  using WriteFailed = std::function<void(const std::string& why)>;
 
   // On the store's open connection `db` (which outlives the history); null when no history can
   // be kept there, said on `log`. Writing: makes or repairs the table; reading only: reads what
   // is there, and an absent or unusable table reads as no runs.
   static std::unique_ptr<SqliteRunHistory> open(sqlite3* db, std::string gameVersion, Log log,
-                                                bool writing = true);
+                                                bool writing = true, WriteFailed failed = {});
   ~SqliteRunHistory() override;
   SqliteRunHistory(const SqliteRunHistory&) = delete;
   SqliteRunHistory& operator=(const SqliteRunHistory&) = delete;
@@ -42,6 +45,7 @@ class SqliteRunHistory : public engine::RunHistory {
   sqlite3* db_;
   std::string gameVersion_;
   Log log_;
+  WriteFailed writeFailed_;
   sqlite3_stmt* addStmt_ = nullptr;
   bool usable_ = true;  // a reading history over a missing table reads nothing
   mutable bool readFailureSaid_ = false;

@@ -181,9 +181,18 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const fs::path& d
 
   std::string prepareError;
   if (!store->prepareStatements(prepareError)) return cannotOpen(prepareError, kDefaultRemedy);
-  store->history_ =
-      SqliteRunHistory::open(store->db_, PULSERUN_VERSION,
-                             [raw = store.get()](const std::string& line) { raw->logLine(line); });
+  SqliteSettingsStore* raw = store.get();
+  store->history_ = SqliteRunHistory::open(
+      store->db_, PULSERUN_VERSION, [raw](const std::string& line) { raw->logLine(line); }, true,
+      [raw](const std::string& why) {
+        // Said once with the store's own failing writes: the same full disk fails them all.
+        if (!raw->failing_)
+          raw->logLine("progress store " + quoted(raw->databasePath_) +
+                       ": cannot save a run in the history (" + why +
+                       "); what was saved before is kept, and new progress is not saved until "
+                       "this is fixed");
+        raw->failing_ = true;
+      });
   return store;
 }
 

@@ -94,6 +94,9 @@ void ResultFlow::GameOver() {
 }
 
 void ResultFlow::recordRun(int song, int score, float completion) {
+  // One row a run, should the result panel be asked for twice (a fall during the win's run-out).
+  if (runRecorded_) return;
+  runRecorded_ = true;
   const Song* played = musicPlayer ? musicPlayer->song(song) : nullptr;
   const int songKey = played && played->progressKey >= 0 ? played->progressKey : song;
   engine::RunHistory* history = settings().history();

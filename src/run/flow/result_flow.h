@@ -87,4 +87,5 @@ class ResultFlow : public engine::Component {
   int nextSong_ = 0;
   bool videoForUnlock_ = false;
   bool videoForContinue_ = false;
+  bool runRecorded_ = false;
 };
