@@ -51,7 +51,7 @@ void RunChart::draw(const RunState& run, const std::vector<float>& beatTimes, fl
   const float length = std::max(songSeconds, beatTimes.empty() ? 1.0f : beatTimes.back());
   auto xAt = [&](float seconds) { return kStripWidth * std::clamp(seconds / length, 0.0f, 1.0f); };
   // The song's whole length, under everything.
-  place(kStripWidth * 0.5f, 0.0f, kStripWidth, 14.0f, palette::kPanelDeep);
+  place(kStripWidth * 0.5f, 0.0f, kStripWidth, 14.0f, palette::kPanelEdge.withAlpha(0.45f));
 
   const std::size_t beats = std::min(run.beatMarks.size(), beatTimes.size());
   const float markWidth = std::clamp(
