@@ -10,6 +10,7 @@
 #include "app/import_command.h"
 #include "app/play_command.h"
 #include "app/prefs_list.h"
+#include "app/scores_command.h"
 #include "app/sim_command.h"
 #include "app/songs_command.h"
 #include "version.h"
@@ -32,6 +33,8 @@ const char* kUsage =
     "  sim [options]                     run the game headless, deterministic for a seed\n"
     "  prefs list [--data-dir DIR] [--json]\n"
     "                                    list the stored progress keys\n"
+    "  scores [SONG] [--data-dir DIR] [--json]\n"
+    "                                    list the finished runs, of one song or all\n"
     "  import PATH... [options]          find the beats of your own music (files and\n"
     "                                    folders) and add it to your songs\n"
     "  songs list | remove NAME | edit NAME | reanalyse NAME\n"
@@ -55,7 +58,7 @@ bool isHelp(const std::string& argument) {
 }
 
 constexpr const char* kCommands =
-    "the commands are play, sim, catalogue check, prefs list, import, songs and icon";
+    "the commands are play, sim, catalogue check, prefs list, scores, import, songs and icon";
 
 }  // namespace
 
@@ -82,6 +85,7 @@ int runCommandLine(int argc, char** argv) {
   if (command == "play") return playCommand(rest, std::cout, std::cerr);
   if (command == "import") return importCommand(rest, std::cout, std::cerr);
   if (command == "songs") return songsCommand(rest, std::cout, std::cerr);
+  if (command == "scores") return scoresCommand(rest, std::cout, std::cerr);
   if (command == "icon") return iconCommand(rest, std::cout, std::cerr);
 
   // Commands of two words: the group, then the command within it.

@@ -119,6 +119,11 @@ const std::vector<ValueOption<GameOptions>>& gameValueOptions() {
        }},
       {"--deployment", "a file", assign<&GameOptions::deployment>},
       {"--analytics-log", "a file", assign<&GameOptions::analyticsLog>},
+      {"--sync", "precise or classic",
+       [](const std::string& value, GameOptions& into) {
+         into.sync = parseSyncRule(value);
+         return into.sync.has_value();
+       }},
   };
   return options;
 }

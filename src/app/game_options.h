@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/autoplay_bot.h"
+#include "run/base/sync_rule.h"
 #include "services/local_ad_mode.h"
 
 namespace pulserun {
@@ -26,6 +27,8 @@ struct GameOptions {
   LocalAdMode ads = LocalAdMode::Fill;
   std::filesystem::path deployment;
   std::filesystem::path analyticsLog;
+  // The sync rule to store before the game starts (run/base/sync_rule.h); none: as stored.
+  std::optional<SyncRule> sync;
 };
 
 }  // namespace pulserun

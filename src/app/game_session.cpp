@@ -10,8 +10,11 @@
 #include "catalogue/player_catalogue.h"
 #include "catalogue/player_prefs_controller.h"
 #include "engine/ui_events.h"
+#include "run/base/sync_rule.h"
 #include "run/controller/control_main.h"
 #include "run/current_run.h"
+#include "run/flow/pause_menu.h"
+#include "run/flow/run_record.h"
 #include "run/hud/ui_gameplay_controller.h"
 #include "services/analytics_json.h"
 #include "services/send_event_firebase.h"
@@ -109,7 +112,8 @@ void GameSession::listen(std::ostream* analytics) {
   world_.scenes().onSceneLoaded = [this](int index) {
     sceneLoadedAt_ = world_.time().time();
     pointer_ = findPointer(world_);
-    bot_.follow(currentRun(world_));
+    run_ = currentRun(world_);
+    bot_.follow(run_);
     botTapped_ = false;
     stream_.write("scene", nlohmann::ordered_json{{"index", index}});
   };
@@ -122,6 +126,9 @@ void GameSession::start(std::shared_ptr<DataSong> songs, engine::SettingsStore* 
   world_.random().reseed(o_.seed);
   world_.setPlatform(platform_);
   if (store) world_.setSettings(*store);
+  // Stored as the player's choice would be, before anything listens, so the event stream holds
+  // the run alone.
+  if (o_.sync) world_.settings().setString(kSyncRuleKey, syncRuleName(*o_.sync));
   listen(analytics);
 
   LocalAdNetwork::Options adOptions;
@@ -182,8 +189,9 @@ void GameSession::feedInput(const PlayerInput& player) {
   // The ad events due by this step land in it, whatever thread they are raised on.
   if (!adTiming_.steadyClock) ads_->settle(world_.time().unscaledTime());
   const double now = world_.time().time();
-  for (engine::Key key : {engine::Key::Back, engine::Key::Enter, engine::Key::Up, engine::Key::Down,
-                          engine::Key::Left, engine::Key::Right, engine::Key::Backspace})
+  for (engine::Key key :
+       {engine::Key::Back, engine::Key::Enter, engine::Key::Up, engine::Key::Down,
+        engine::Key::Left, engine::Key::Right, engine::Key::Backspace, engine::Key::Pause})
     world_.input().setKey(key, false);
   world_.input().setWheel({});
   world_.input().setDroppedPaths({});
@@ -319,6 +327,20 @@ std::vector<engine::Touch> GameSession::playerTouches(const PlayerInput& player,
     stream_.write("key", nlohmann::ordered_json{{"key", menuKeyName(key)}, {"player", true}});
     world_.input().setKey(key, true);
   }
+  // A run pauses when the game loses the focus, and at the pause key; a gamepad's Start is the
+  // pause key where there is a run to pause, and confirms elsewhere.
+  PauseMenu* pause = run_ ? &run_->pauseMenu : nullptr;
+  if (step.focusLost && pause) {
+    stream_.write("focus_lost", nlohmann::ordered_json{{"player", true}});
+    pause->open();
+  }
+  const bool pauseKeyWorks = pause && pause->answersPauseKey();
+  const int pauseKeyPresses = step.pausePresses + (pauseKeyWorks ? step.startPresses : 0);
+  if (pauseKeyPresses > 0 && pause) {
+    stream_.write("key", nlohmann::ordered_json{{"key", "pause"}, {"player", true}});
+    world_.input().setKey(engine::Key::Pause, true);
+  }
+  if (!pauseKeyWorks) step.confirmPresses += step.startPresses;
   // Confirm and reset press the screen's default and reset controls; a menu's focused row reads
   // them as Enter, a folder list's reset as Backspace (up to the parent folder).
   if (step.confirmPresses > 0) world_.input().setKey(engine::Key::Enter, true);
@@ -378,6 +400,9 @@ nlohmann::ordered_json GameSession::summary() {
   s["fillPersent"] = engine::event::asWritten(state ? state->completion : 0.0f);
   s["arrivals"] = arrivals_;
   s["deaths"] = deaths_;
+  // The run's items: caught Perfect (soda cans among them) or Good, and passed outside a fever.
+  const JudgedCounts judged = state ? countJudged(*state) : JudgedCounts{};
+  s["judged"] = {{"perfect", judged.perfect}, {"good", judged.good}, {"missed", judged.missed}};
   return s;
 }
 

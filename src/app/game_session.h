@@ -38,6 +38,7 @@ namespace engine {
 class PointerDispatcher;
 }
 class ScreenNotice;
+struct RunParts;
 
 namespace pulserun {
 
@@ -114,7 +115,8 @@ class GameSession {
   // The import of the player's music into the running game; none without a data folder.
   LiveSongImport* importer() { return importer_.get(); }
 
-  // song, seed, frames, seconds, score, result, fillPersent, arrivals, deaths
+  // song, seed, frames, seconds, score, result, fillPersent, arrivals, deaths, judged (perfect,
+  // good, missed)
   nlohmann::ordered_json summary();
 
  private:
@@ -149,6 +151,7 @@ class GameSession {
   AdCloseButton adCloseButton_;
   bool playerTookOver_ = false;                   // the player touched: the bot steers no more
   engine::PointerDispatcher* pointer_ = nullptr;  // the active scene's, found at its load
+  const RunParts* run_ = nullptr;                 // the run scene's parts, when it is loaded
   ScreenNotice* notice_ = nullptr;                // on the overlay the session keeps
   bool botTapped_ = false;                        // the bot has tapped to play in this scene
   bool scriptFingerDown_ = false;                 // a scripted touch began and has not ended

@@ -11,12 +11,16 @@ namespace {
 constexpr int kFarthestTouch = 100000;
 
 bool parseKey(const std::string& text, engine::Key& out) {
-  static const std::pair<const char*, engine::Key> keys[] = {
-      {"back", engine::Key::Back},   {"space", engine::Key::Space},
-      {"enter", engine::Key::Enter}, {"left", engine::Key::Left},
-      {"right", engine::Key::Right}, {"up", engine::Key::Up},
-      {"down", engine::Key::Down},   {"backspace", engine::Key::Backspace},
-      {"f12", engine::Key::F12}};
+  static const std::pair<const char*, engine::Key> keys[] = {{"back", engine::Key::Back},
+                                                             {"pause", engine::Key::Pause},
+                                                             {"space", engine::Key::Space},
+                                                             {"enter", engine::Key::Enter},
+                                                             {"left", engine::Key::Left},
+                                                             {"right", engine::Key::Right},
+                                                             {"up", engine::Key::Up},
+                                                             {"down", engine::Key::Down},
+                                                             {"backspace", engine::Key::Backspace},
+                                                             {"f12", engine::Key::F12}};
   for (const auto& [name, key] : keys)
     if (text == name) {
       out = key;
@@ -102,7 +106,8 @@ std::string readAction(const nlohmann::json& fields, ScriptedAction& action, dou
   } else {
     action.kind = ScriptedAction::Kind::Key;
     if (!fields["key"].is_string() || !parseKey(fields["key"].get<std::string>(), action.key))
-      return "\"key\" must be one of back, space, enter, left, right, up, down, backspace, f12";
+      return "\"key\" must be one of back, pause, space, enter, left, right, up, down, backspace, "
+             "f12";
   }
   return {};
 }

@@ -30,6 +30,9 @@ json stepJson(const engine::PlayerStep& playerStep) {
   if (playerStep.downPresses) step["d"] = playerStep.downPresses;
   if (playerStep.leftPresses) step["l"] = playerStep.leftPresses;
   if (playerStep.rightPresses) step["rt"] = playerStep.rightPresses;
+  if (playerStep.pausePresses) step["p"] = playerStep.pausePresses;
+  if (playerStep.startPresses) step["st"] = playerStep.startPresses;
+  if (playerStep.focusLost) step["f"] = 1;
   if (playerStep.wheel.turned())
     step["wheel"] = {playerStep.wheel.notches.x, playerStep.wheel.notches.y,
                      playerStep.wheel.position.x, playerStep.wheel.position.y};
@@ -74,6 +77,9 @@ engine::PlayerStep stepFrom(const json& fields) {
   step.downPresses = fields.contains("d") ? wholeAt(fields.at("d")) : 0;
   step.leftPresses = fields.contains("l") ? wholeAt(fields.at("l")) : 0;
   step.rightPresses = fields.contains("rt") ? wholeAt(fields.at("rt")) : 0;
+  step.pausePresses = fields.contains("p") ? wholeAt(fields.at("p")) : 0;
+  step.startPresses = fields.contains("st") ? wholeAt(fields.at("st")) : 0;
+  step.focusLost = fields.contains("f") && wholeAt(fields.at("f")) != 0;
   if (fields.contains("wheel")) {
     const json& wheel = fields.at("wheel");
     step.wheel.notches = {floatAt(wheel.at(0)), floatAt(wheel.at(1))};

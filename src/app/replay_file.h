@@ -7,7 +7,10 @@
 //   {"s":seconds,"w":W,"h":H,"steps":[...],"audio":[...]}  one real frame, its player input per
 //                                                          world step, and the sound it read
 //
-// A step is {"t":[[finger,phase,x,y,dx,dy],...],"b":back presses,"c":confirm presses}.
+// A step is {"t":[[finger,phase,x,y,dx,dy],...],"b":back presses,"c":confirm presses}, with, only
+// when there were any, "r" retry, "z" reset, "p" pause and "st" gamepad Start presses, "wheel",
+// and "f":1 when the game lost the focus before the step (a run pauses). Recordings from before a
+// field existed read without it.
 
 #include <deque>
 #include <istream>

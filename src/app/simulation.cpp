@@ -27,7 +27,11 @@ SimResult Simulation::run(std::shared_ptr<DataSong> songs, engine::SettingsStore
     // A second more after the result lets the result panel award and store its stars.
     const std::optional<double> settledAt = session_.resultSettledAt();
     if (!options_.until && settledAt && now + 1e-9 >= *settledAt) break;
-    if (!options_.until && now + 1e-9 >= options_.limit) {
+    // The limit also counts real game time, which goes on while the game stands still: a run
+    // paused and never resumed stops there, with or without --until.
+    const double real = world.time().unscaledTime();
+    const double cap = options_.until ? *options_.until + options_.limit : options_.limit;
+    if ((!options_.until && now + 1e-9 >= options_.limit) || real + 1e-9 >= cap) {
       reachedLimit = true;
       session_.stream().write("limit", nlohmann::ordered_json{{"seconds", options_.limit}});
       break;

@@ -373,6 +373,10 @@ std::shared_ptr<engine::Sprite> roundIcon(const std::string& name, Color back, C
                  (std::abs(turned.y) < 0.45f && std::abs(turned.x) < 0.09f);
         break;
       }
+      case IconMark::Pause:
+        onMark = roundedBoxDistance(point - vec2(-0.2f, 0.0f), {0.09f, 0.38f}, 0.05f) <= 0.0f ||
+                 roundedBoxDistance(point - vec2(0.2f, 0.0f), {0.09f, 0.38f}, 0.05f) <= 0.0f;
+        break;
     }
     if (onMark) return mark;
     return reach > 0.9f ? shaded(back, -0.12f) : back;

@@ -79,7 +79,7 @@ std::shared_ptr<engine::Sprite> heartIcon(const std::string& name, Color colour,
 // A vinyl record: dark grooves, a coloured label and a sheen, so that its turning shows.
 std::shared_ptr<engine::Sprite> vinylDisc(const std::string& name, Color label, int size);
 
-enum class IconMark { Play, Video, Close };
+enum class IconMark { Play, Video, Close, Pause };
 // A round button face of colour `back` with a mark drawn on it in `mark`.
 std::shared_ptr<engine::Sprite> roundIcon(const std::string& name, Color back, Color mark, int size,
                                           IconMark kind);

@@ -140,8 +140,8 @@ void PlayerPrefsController::setShowFps(bool shown) {
   store().setInt(prefs_key::kShowFps, shown ? 1 : 0);
 }
 bool PlayerPrefsController::preciseSync() {
-  return store().getString(prefs_key::kSyncMode) == "precise";
+  return store().getString(prefs_key::kSyncRule) == "precise";
 }
 void PlayerPrefsController::setPreciseSync(bool precise) {
-  store().setString(prefs_key::kSyncMode, precise ? "precise" : "classic");
+  store().setString(prefs_key::kSyncRule, precise ? "precise" : "classic");
 }

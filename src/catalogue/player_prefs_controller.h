@@ -35,8 +35,8 @@ inline constexpr const char* kFullscreen = "fullscreen";
 inline constexpr const char* kFramePacing = "framePacing";
 inline constexpr const char* kShowFps = "showFps";
 // How the run keeps the runner in step with the song: "classic" (absent, and anything else) or
-// "precise".
-inline constexpr const char* kSyncMode = "syncMode";
+// "precise" (run/base/sync_rule.h).
+inline constexpr const char* kSyncRule = "syncRule";
 // The catalogue index of the song the beat-map screen opens on.
 inline constexpr const char* kBeatMapSong = "beatMapSong";
 

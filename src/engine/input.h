@@ -27,7 +27,8 @@ struct Touch {
 
 // Back, and the menu keys (Enter, the arrows, Backspace), reach game code held for one step a
 // press. Up, Down and Backspace also move through lists (a folder's entries, and up to its parent).
-enum class Key { Back, Space, Enter, Left, Right, Up, Down, Backspace, F12 };
+// Pause: P and a gamepad's Start, or the window losing the focus, in a run.
+enum class Key { Back, Space, Enter, Left, Right, Up, Down, Backspace, F12, Pause };
 
 // How far a mouse wheel (or a trackpad's two-finger scroll) turned during a frame, and over where.
 // A notch of a wheel is 1; trackpads give fractions of one.

@@ -1,8 +1,9 @@
 #pragma once
 // What a player did during one frame step, as a driver hands it to the game (a window's input
 // mapper makes it, a replay reads it back): the touches and the mouse wheel to feed the World, and
-// the key presses that are no touch (the back key, the keys that press a screen's default, retry
-// and reset controls, and those that move through a list), and the files dropped on the window.
+// the key presses that are no touch (the back key, the pause key, the keys that press a screen's
+// default, retry and reset controls, and those that move through a list), whether the game lost
+// the focus, and the files dropped on the window.
 
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ struct PlayerStep {
   int downPresses = 0;
   int leftPresses = 0;
   int rightPresses = 0;
+  int pausePresses = 0;                   // P: pause a run, or resume it
+  int startPresses = 0;                   // the gamepad's Start: pause in a run, confirm elsewhere
+  bool focusLost = false;                 // the game went to the background before this step
   Wheel wheel;                            // turned during the step, over where the mouse was
   std::vector<std::string> droppedPaths;  // files and folders dropped on the window
 };

@@ -39,6 +39,8 @@ class SceneManager {
   // Handle of the active scene's objects; a new value for every load.
   int activeHandle() const { return handle_; }
   int loadCount() const { return loads_; }
+  // A load has been asked for and waits for the end of the frame.
+  bool loadPending() const { return pending_.has_value(); }
 
   // Heard after each load, with the new build index.
   std::function<void(int)> onSceneLoaded;

@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/run_history.h"
+
 namespace engine {
 
 using SettingValue = std::variant<std::int32_t, std::string>;
@@ -36,6 +38,10 @@ class SettingsStore {
   void setInt(const std::string& key, std::int32_t value);
   void setString(const std::string& key, const std::string& value);
 
+  // The history of finished runs kept with this store; null when it has none it can keep (a
+  // broken history table is left aside, and the progress goes on without one).
+  virtual RunHistory* history() { return nullptr; }
+
   // Heard after every write (the simulator's event stream lists them).
   using WriteObserver = std::function<void(const std::string& key, const SettingValue& value)>;
   void setWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
@@ -55,9 +61,11 @@ class MemorySettingsStore : public SettingsStore {
   std::optional<SettingValue> get(const std::string& key) const override;
   void set(const std::string& key, const SettingValue& value) override;
   std::vector<SettingEntry> entries() const override;
+  RunHistory* history() override { return &history_; }
 
  private:
   std::map<std::string, SettingValue> values_;
+  MemoryRunHistory history_;
 };
 
 }  // namespace engine

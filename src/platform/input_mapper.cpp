@@ -124,6 +124,9 @@ void InputMapper::key(const SDL_KeyboardEvent& e, bool down) {
     case SDL_SCANCODE_R:
       ++retryPresses_;
       break;
+    case SDL_SCANCODE_P:
+      ++pausePresses_;
+      break;
     case SDL_SCANCODE_BACKSPACE:
     case SDL_SCANCODE_DELETE:
       ++resetPresses_;
@@ -163,8 +166,10 @@ void InputMapper::controllerButton(const SDL_ControllerButtonEvent& e, bool down
       if (down) ++downPresses_;
       break;
     case SDL_CONTROLLER_BUTTON_A:
-    case SDL_CONTROLLER_BUTTON_START:
       if (down) ++confirmPresses_;
+      break;
+    case SDL_CONTROLLER_BUTTON_START:
+      if (down) ++startPresses_;
       break;
     case SDL_CONTROLLER_BUTTON_B:
       if (down) ++backPresses_;
@@ -216,16 +221,22 @@ engine::PlayerStep InputMapper::takeStep(double seconds) {
   step.downPresses = downPresses_;
   step.leftPresses = leftPresses_;
   step.rightPresses = rightPresses_;
+  step.pausePresses = pausePresses_;
+  step.startPresses = startPresses_;
+  step.focusLost = focusLost_;
   step.wheel = wheel_;
   step.droppedPaths.swap(dropped_);
   dropped_.clear();
   backPresses_ = confirmPresses_ = retryPresses_ = resetPresses_ = 0;
   upPresses_ = downPresses_ = leftPresses_ = rightPresses_ = 0;
+  pausePresses_ = startPresses_ = 0;
+  focusLost_ = false;
   wheel_.notches = engine::vec2(0.0f);
   return step;
 }
 
 void InputMapper::releaseAll() {
+  focusLost_ = true;
   touches_.cancelAll();
   fingerIds_.clear();
   mouseDown_ = false;

@@ -7,7 +7,9 @@
 //   the arrows, W/A/S/D, a gamepad's d-pad          menu presses: up and down a list or from row
 //                                                    to row, left and right a row's value (a
 //                                                    held key repeats)
-//   space, enter, a gamepad's A or Start             the screen's default control (confirm)
+//   space, enter, a gamepad's A                      the screen's default control (confirm)
+//   P                                                pause a run, or resume it
+//   a gamepad's Start                                pause in a run, confirm elsewhere
 //   R, a gamepad's X                                 its retry control (redo, play again)
 //   Backspace, Delete, a gamepad's Y                 its reset control
 //   Escape, the system's back key, a gamepad's B     the back key
@@ -48,7 +50,8 @@ class InputMapper {
   // What the player did for a frame step of `seconds`; call once per step.
   engine::PlayerStep takeStep(double seconds);
 
-  // The game went to the background: every touch is cancelled and held keys are let go.
+  // The game went to the background: every touch is cancelled and held keys are let go, and the
+  // next step says the focus was lost (a run pauses).
   void releaseAll();
 
   // Whether F11 asked to switch fullscreen since the last call.
@@ -90,6 +93,9 @@ class InputMapper {
   int downPresses_ = 0;
   int leftPresses_ = 0;
   int rightPresses_ = 0;
+  int pausePresses_ = 0;
+  int startPresses_ = 0;
+  bool focusLost_ = false;
   // A drop under way (between its begin and complete) and the paths of drops complete.
   bool dropping_ = false;
   std::vector<std::string> dropGathered_;

@@ -3,6 +3,8 @@
 
 #include "platform/sqlite_settings_store.h"
 
+#include "version.h"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
@@ -179,6 +181,18 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const fs::path& d
 
   std::string prepareError;
   if (!store->prepareStatements(prepareError)) return cannotOpen(prepareError, kDefaultRemedy);
+  SqliteSettingsStore* raw = store.get();
+  store->history_ = SqliteRunHistory::open(
+      store->db_, PULSERUN_VERSION, [raw](const std::string& line) { raw->logLine(line); }, true,
+      [raw](const std::string& why) {
+        // Said once with the store's own failing writes: the same full disk fails them all.
+        if (!raw->failing_)
+          raw->logLine("progress store " + quoted(raw->databasePath_) +
+                       ": cannot save a run in the history (" + why +
+                       "); what was saved before is kept, and new progress is not saved until "
+                       "this is fixed");
+        raw->failing_ = true;
+      });
   return store;
 }
 
@@ -186,6 +200,7 @@ SqliteSettingsStore::SqliteSettingsStore(fs::path databasePath, Log log, int loc
     : databasePath_(std::move(databasePath)), log_(std::move(log)), lockFd_(lockFd) {}
 
 SqliteSettingsStore::~SqliteSettingsStore() {
+  history_.reset();  // its statement goes before the connection
   sqlite3_finalize(getStmt_);
   sqlite3_finalize(setStmt_);
   sqlite3_finalize(entriesStmt_);

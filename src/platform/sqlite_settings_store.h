@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/settings_store.h"
+#include "platform/sqlite_run_history.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -39,6 +40,7 @@ class SqliteSettingsStore : public engine::SettingsStore {
   std::optional<engine::SettingValue> get(const std::string& key) const override;
   void set(const std::string& key, const engine::SettingValue& value) override;
   std::vector<engine::SettingEntry> entries() const override;
+  engine::RunHistory* history() override { return history_.get(); }
 
   const std::filesystem::path& databasePath() const { return databasePath_; }
 
@@ -58,7 +60,8 @@ class SqliteSettingsStore : public engine::SettingsStore {
   sqlite3_stmt* getStmt_ = nullptr;
   sqlite3_stmt* setStmt_ = nullptr;
   sqlite3_stmt* entriesStmt_ = nullptr;
-  bool failing_ = false;  // the last write failed, and said so
+  std::unique_ptr<SqliteRunHistory> history_;  // null: the progress goes on without a history
+  bool failing_ = false;                       // the last write failed, and said so
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/progress_database.h"
+#include "platform/sqlite_run_history.h"
 #include "platform/sqlite_settings_store.h"
 
 namespace platform {
@@ -72,6 +73,9 @@ StoredProgress readStoredProgress(const fs::path& dataDir) {
   if (rc != SQLITE_DONE)
     return unreadable(std::move(out), sqlite3_errmsg(opened.db),
                       isUnreadable(rc) ? kLeftInPlace : kDefaultRemedy);
+  // A store from before the history, or with a history table not the game's, has no runs.
+  if (auto history = SqliteRunHistory::open(opened.db, "", {}, false))
+    out.runs = history->runs(std::nullopt);
   return out;
 }
 

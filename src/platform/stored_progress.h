@@ -21,6 +21,7 @@ struct StoredProgress {
   Status status = Status::NothingStored;
   std::filesystem::path databasePath;
   std::vector<engine::SettingEntry> entries;  // sorted by key, as the store lists them
+  std::vector<engine::RunRecord> runs;        // the run history, oldest first
   std::string error;
 };
 

@@ -13,6 +13,7 @@ class EventDispatcher;
 }
 class ControlMain;
 class ControlMusic;
+class PauseMenu;
 class ResultFlow;
 class SpawnObject;
 class UIGamePlayController;
@@ -24,6 +25,7 @@ struct RunParts {
   UIGamePlayController& hud;
   ResultFlow& resultFlow;
   Observer::EventDispatcher& bus;
+  PauseMenu& pauseMenu;
 };
 
 class CurrentRun : public engine::Component {

@@ -18,6 +18,7 @@
 #include "run/controller/control_main.h"
 #include "run/controller/judging.h"
 #include "run/current_run.h"
+#include "run/flow/pause_menu.h"
 #include "run/flow/result_flow.h"
 #include "run/hud/change_mau_ao.h"
 #include "run/hud/ui_gameplay_controller.h"
@@ -100,7 +101,8 @@ void buildRunScene(World& w) {
   Runner runner = buildRunner(w, *look, camera);
   RunHud hud = buildHud(w, canvas);
   SceneObject& tapToPlay = buildTapToPlay(w, canvas, hud.controller);
-  ResultFlow& flow = buildResultPanels(w, canvas, {hud, runner.controller, musicPlayer, ads});
+  ResultFlow& flow =
+      buildResultPanels(w, canvas, {hud, runner.controller, beatTrack, musicPlayer, ads});
   buildIntroFlight(w, camera.object, runner, tapToPlay);
   SpawnObject& builder = buildTrackBuilder(w, camera.object, canvas, hud);
   runner.shirt.trackBuilder = &builder;
@@ -109,9 +111,11 @@ void buildRunScene(World& w) {
   SceneObject& run = w.createObject("Run");
   auto& bus = run.addComponent<Observer::EventDispatcher>();
   wire(runner.controller, beatTrack, builder, hud.controller, flow, bus);
-  run.addComponent<CurrentRun>(
-      RunParts{runner.controller, beatTrack, builder, hud.controller, flow, bus});
   buildBeatGroupPool(w, look, {bus, beatTrack, builder, hud.controller, runner.character});
+  PauseMenu& pause =
+      buildPauseMenu(w, canvas, {hud, runner.controller, beatTrack, flow, musicPlayer});
+  run.addComponent<CurrentRun>(
+      RunParts{runner.controller, beatTrack, builder, hud.controller, flow, bus, pause});
 }
 
 }  // namespace scenes

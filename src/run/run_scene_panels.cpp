@@ -18,6 +18,7 @@
 #include "run/flow/choose_option.h"
 #include "run/flow/load_persent.h"
 #include "run/flow/result_flow.h"
+#include "run/flow/run_chart.h"
 #include "run/flow/star_fx_controller.h"
 #include "run/hud/ui_gameplay_controller.h"
 #include "run/run_scene_parts.h"
@@ -66,6 +67,8 @@ struct PanelArt {
   SpritePtr previewDisc = art::vinylDisc("previewDisc", palette::kLavender, 150);
   SpritePtr tapPlate =
       art::shadowedPanel("continuePlate", palette::kGo, 250, 46, 18.0f, Color::clear(), 0.0f, 4.0f);
+  SpritePtr chartBack = art::roundedRect("chartBack", palette::kPanelDeep, 235, 175, 6.0f);
+  SpritePtr chartMark = art::sprite("chartMark", Color::white(), 4, 4);
 };
 
 const PanelArt& panelArt() {
@@ -200,6 +203,43 @@ void buildOptionToggle(World& w, SceneObject& card, SoundManager* clickPlayer) {
   toggle.onClick.add("setOption", [&option] { option.setOption(); });
 }
 
+// The run's chart folds out over the card's stars and completion, from a button beside the score's
+// caption; the panel's own buttons stay where they are.
+void buildChart(World& w, SceneObject& card, ResultFlow& flow) {
+  const PanelArt& look = panelArt();
+  SceneObject& panel = uiElement(w, "chartPanel", card, {0.5f, 0.5f}, {0, 140}, {900, 700});
+  panel.addComponent<engine::Image>(look.chartBack);
+  auto& chart = panel.addComponent<RunChart>();
+  chart.panel = &panel;
+  chart.mark = look.chartMark;
+  label(w, "title", panel, {0, 290}, {900, 80}, "RUN CHART", 56);
+  chart.strip = &uiElement(w, "strip", panel, {0.5f, 0.5f}, {0, 120},
+                           {RunChart::kStripWidth, RunChart::kStripHeight});
+  chart.counts = &label(w, "counts", panel, {0, -30}, {900, 70}, "", 46);
+  // The legend: a swatch of each mark's colour with its name, in two rows of three.
+  const std::pair<const char*, Color> legend[] = {
+      {"Perfect", palette::kPerfect},   {"Good", palette::kGo},     {"soda", palette::kSoda},
+      {"missed", palette::kTextLocked}, {"fever", palette::kFever}, {"fall", palette::kLike}};
+  for (int i = 0; i < 6; ++i) {
+    const vec2 at{-300.0f + 300.0f * static_cast<float>(i % 3), i < 3 ? -120.0f : -190.0f};
+    SceneObject& swatch = picture(w, std::string("swatch") + legend[i].first, panel, {0.5f, 0.5f},
+                                  at - vec2(80.0f, 0.0f), {36, 36}, look.chartMark);
+    swatch.getComponent<engine::Image>()->setColor(legend[i].second);
+    textElement(w, std::string("legend") + legend[i].first, panel, at + vec2(40.0f, 0.0f),
+                {200, 56}, legend[i].first, 36, palette::kTextSoft, engine::TextAlignment::Left,
+                false);
+  }
+  // The strip runs from the song's start on the left to its end on the right.
+  textElement(w, "start", panel, {-330, 40}, {180, 40}, "start", 28, palette::kTextDim,
+              engine::TextAlignment::Left, false);
+  textElement(w, "end", panel, {330, 40}, {180, 40}, "end", 28, palette::kTextDim,
+              engine::TextAlignment::Right, false);
+  panel.setActive(false);
+  flow.chart = &chart;
+  button(w, flow.musicPlayer, "btnChart", card, {0.5f, 0.5f}, {360, 470}, {200, 80},
+         look.optionButton, "CHART", "btnChartClick", [&chart] { chart.btnChartClick(); });
+}
+
 void buildResult(World& w, SceneObject& canvas, ResultFlow& flow) {
   const PanelArt& look = panelArt();
   SceneObject& panel = fullScreen(w, "panelReplay", canvas, look.shade);
@@ -210,6 +250,9 @@ void buildResult(World& w, SceneObject& canvas, ResultFlow& flow) {
       .setColor(palette::kLavender);
   flow.resultScore = &label(w, "txtScore", card, {0, 365}, {900, 160}, "0", 140);
   buildCompletion(w, card, flow.controller->state());
+  flow.againstBest = &label(w, "txtAgainstBest", card, {0, -140}, {900, 60}, "", 44, false);
+  flow.againstBest->setColor(palette::kGoldLight);
+  buildChart(w, card, flow);
   buildNextSong(w, card, flow);
   buildOptionToggle(w, card, flow.musicPlayer);
 
@@ -233,6 +276,7 @@ ResultFlow& buildResultPanels(World& w, SceneObject& canvas, const ResultLinks& 
   flow.musicPlayer = links.musicPlayer;
   flow.ads = links.ads;
   flow.hudRoot = &links.hud.root;
+  flow.beatTrack = &links.beatTrack;
   buildOffer(w, canvas, flow);
   buildResult(w, canvas, flow);
   SceneObject& notice = uiElement(w, "noVideoNotice", canvas, {0.5f, 0.5f}, {0, -700}, {900, 110});

@@ -52,6 +52,7 @@
 //  10. ground ring                                                      run_scene_track.cpp
 //  11. the root "Run": the event bus and the record of the parts        run_scene.cpp
 //  12. pool "array1" of beat groups                                     run_scene_beat_group.cpp
+//  13. pause button, pause screen and count-in                         run_scene_pause.cpp
 //
 // The order is part of the scene: components start, and step each frame, in the order they were
 // made, and the canvas comes before everything that reads touches so that a tap reaches its
@@ -79,6 +80,7 @@ class AdmodController;
 class ChangeMauAo;
 class ControlMain;
 class ControlMusic;
+class PauseMenu;
 class ResultFlow;
 class RunnerFraming;
 class SoundManager;
@@ -118,6 +120,7 @@ struct RunHud {
 struct ResultLinks {
   const RunHud& hud;
   ControlMain& controller;
+  const ControlMusic& beatTrack;
   SoundManager* musicPlayer;
   AdmodController* ads;
 };
@@ -159,5 +162,18 @@ void buildGround(engine::World& w, SpawnObject& builder);
 // 12. The pool of beat groups the track builder lays along the track.
 void buildBeatGroupPool(engine::World& w, std::shared_ptr<const RunArt> look,
                         const CrowdLinks& links);
+
+// What the pause screen talks to.
+struct PauseLinks {
+  const RunHud& hud;
+  ControlMain& controller;
+  const ControlMusic& beatTrack;
+  const ResultFlow& flow;
+  SoundManager* clickPlayer;
+};
+
+// 13. The pause button on the head-up display, the pause screen and the count-in; built last so
+// that they show over every other part of the canvas.
+PauseMenu& buildPauseMenu(engine::World& w, engine::SceneObject& canvas, const PauseLinks& links);
 
 }  // namespace scenes

@@ -29,7 +29,7 @@ Outcome pulserun(const std::string& args) {
 
 TEST(CommandLine, RefusalsAreOneLineThatPointsAtTheHelp) {
   const std::string commands =
-      "the commands are play, sim, catalogue check, prefs list, import, songs and icon";
+      "the commands are play, sim, catalogue check, prefs list, scores, import, songs and icon";
   const std::pair<std::string, std::string> cases[] = {
       {"plya", "pulserun: unknown command \"plya\"; " + commands + "; see 'pulserun --help'"},
       {"--colour", "pulserun: unknown option \"--colour\"; see 'pulserun --help'"},

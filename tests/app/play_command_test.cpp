@@ -172,6 +172,29 @@ TEST_F(PlayCommandTest, WithoutADisplayTheWindowSaysSoAndNamesSim) {
   EXPECT_EQ(o.status, 0) << o.err;
 }
 
+TEST_F(PlayCommandTest, ARecordedSessionWithAPauseReplaysHeadlessToTheSameEventsAndResult) {
+  const std::string script = shot("pause.jsonl"), replay = shot("paused.replay");
+  // A script's times are game time, which stands still in a pause: Resume is pressed as soon as
+  // it shows.
+  std::ofstream(script) << "{\"t\": 4.0, \"key\": \"pause\"}\n"
+                           "{\"click\": \"btnResumeClick\"}\n";
+  const Outcome played =
+      pulserun("play --scene 2 --song 1 --autoplay perfect --until 12 --size 270x480 --data-dir " +
+                   shot("data") + " --input " + script + " --record " + replay + " --events " +
+                   shot("played.jsonl"),
+               "env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null");
+  ASSERT_EQ(played.status, 0) << played.err;
+  const Outcome replayed =
+      pulserun("sim --replay " + replay + " --events " + shot("replayed.jsonl"));
+  ASSERT_EQ(replayed.status, 0) << replayed.err;
+  EXPECT_EQ(replayed.out, played.out) << "the same summary";
+  const std::string events = readFile(shot("played.jsonl"));
+  for (const char* event :
+       {"\"event\":\"pause\"", "\"event\":\"count_in\"", "\"event\":\"resume\""})
+    EXPECT_NE(events.find(event), std::string::npos) << event;
+  EXPECT_EQ(readFile(shot("replayed.jsonl")), events) << "the same event stream, line for line";
+}
+
 TEST_F(PlayCommandTest, ARecordedWindowSessionReplaysHeadlessToTheSameEventsAndResult) {
   const std::string script = shot("input.jsonl"), replay = shot("session.replay");
   std::ofstream(script) << "{\"t\": 3.0, \"touch\": \"began\", \"x\": 540, \"y\": 600}\n"

@@ -122,6 +122,9 @@ TEST(ReplayFile, EveryKindOfKeyPressReadsBackButNoDrop) {
   pressed.downPresses = 6;
   pressed.leftPresses = 7;
   pressed.rightPresses = 8;
+  pressed.pausePresses = 9;   // P
+  pressed.startPresses = 10;  // a gamepad's Start
+  pressed.focusLost = true;
   // A drop imports on threads of its own, at no step a replay could meet again; played back
   // it would import into the player's data folder once more.
   pressed.droppedPaths = {"/music/album"};
@@ -136,12 +139,30 @@ TEST(ReplayFile, EveryKindOfKeyPressReadsBackButNoDrop) {
   EXPECT_EQ(back.downPresses, 6);
   EXPECT_EQ(back.leftPresses, 7);
   EXPECT_EQ(back.rightPresses, 8);
+  EXPECT_EQ(back.pausePresses, 9);
+  EXPECT_EQ(back.startPresses, 10);
+  EXPECT_TRUE(back.focusLost);
   EXPECT_TRUE(back.droppedPaths.empty());
   const engine::PlayerStep& none = replay.frames[1].steps.at(0);
   EXPECT_EQ(none.retryPresses + none.resetPresses + none.upPresses + none.downPresses +
-                none.leftPresses + none.rightPresses,
+                none.leftPresses + none.rightPresses + none.pausePresses + none.startPresses,
             0);
+  EXPECT_FALSE(none.focusLost);
   EXPECT_TRUE(none.droppedPaths.empty());
+}
+
+TEST(ReplayFile, AStepRecordedBeforeThePauseKeysExistedReadsWithoutThem) {
+  std::istringstream in(
+      "{\"replay\":1,\"args\":[\"play\"],\"store\":[]}\n"
+      "{\"s\":0.5,\"w\":1080,\"h\":1920,\"steps\":[{\"t\":[],\"b\":1,\"c\":0}],"
+      "\"audio\":[]}\n");
+  std::string error;
+  const auto replay = readReplay(in, error);
+  ASSERT_TRUE(replay) << error;
+  const engine::PlayerStep& step = replay->frames.at(0).steps.at(0);
+  EXPECT_EQ(step.backPresses, 1);
+  EXPECT_EQ(step.pausePresses + step.startPresses, 0);
+  EXPECT_FALSE(step.focusLost);
 }
 
 TEST(ReplayFile, FrameLengthsReadBackBitForBit) {

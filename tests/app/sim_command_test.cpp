@@ -282,7 +282,7 @@ TEST_F(SimCommandTest, RefusesThePlaceholderWithoutAudio) {
 
 TEST_F(SimCommandTest, ARunWithoutAResultStopsAtTheLimitAndFails) {
   // No bot and no script: nobody taps to play, so the run never ends.
-  auto run = [](std::vector<std::string> args) {
+  auto run = [](const std::vector<std::string>& args) {
     std::ostringstream out, err;
     const int status = pulserun::simCommand(args, out, err);
     return std::tuple{status, out.str(), err.str()};
@@ -300,6 +300,17 @@ TEST_F(SimCommandTest, ARunWithoutAResultStopsAtTheLimitAndFails) {
       run({"--scene", "2", "--song", "0", "--limit", "1", "--until", "2"});
   EXPECT_EQ(untilStatus, 0) << "--until overrides the limit: " << untilErr;
   EXPECT_NEAR(json::parse(untilOut)["seconds"].get<double>(), 2.0, 1.0 / 60);
+
+  // A pause never resumed stands the game's time still; the limit counts real game time then.
+  const std::string paused = script("{\"t\": 3.0, \"key\": \"pause\"}\n").string();
+  for (const bool withUntil : {false, true}) {
+    std::vector<std::string> args = {"--scene", "2",       "--song", "0",       "--autoplay",
+                                     "perfect", "--input", paused,   "--limit", "5"};
+    if (withUntil) args.insert(args.end(), {"--until", "4"});
+    const auto [pausedStatus, pausedOut, pausedErr] = run(args);
+    EXPECT_EQ(pausedStatus, 3) << pausedErr;
+    EXPECT_NEAR(json::parse(pausedOut)["seconds"].get<double>(), 3.0, 1.0 / 30) << withUntil;
+  }
 
   std::ostringstream help, none;
   ASSERT_EQ(pulserun::simCommand({"--help"}, help, none), 0);

@@ -13,6 +13,9 @@
 #include "app/replay_file.h"
 #include "platform/hidden_window_fixture.h"
 #include "platform/pausable_audio_device.h"
+#include "run/controller/control_main.h"
+#include "run/current_run.h"
+#include "run/flow/pause_menu.h"
 #include "run/run_scene.h"
 
 namespace {
@@ -114,6 +117,37 @@ TEST_F(WindowLoopTest, LosingFocusPausesAndHoldsTheSoundAndComingBackResumesWith
   frames.playFrame();
   EXPECT_FALSE(sound->paused());
   EXPECT_NEAR(world().time().unscaledTime() - before, 0.01, 1e-9);
+}
+
+TEST_F(WindowLoopTest, LosingFocusInARunOpensThePauseScreenAndTheRecordingSaysWhen) {
+  std::ostringstream recording;
+  pulserun::ReplayWriter writer(recording);
+  writer.header({"play"}, {});
+  WindowLoop& frames = makeLoop(&writer);
+  now += 0.01;
+  frames.playFrame();
+  push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  now += 5.0;
+  frames.playFrame();
+  push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  for (int i = 0; i < 3; ++i) {
+    now += 0.01;
+    frames.playFrame();
+  }
+  const RunParts* run = currentRun(world());
+  ASSERT_NE(run, nullptr);
+  EXPECT_EQ(run->pauseMenu.showing(), PauseMenu::Showing::PauseScreen)
+      << "the run waits for the player, who was away";
+  EXPECT_TRUE(run->controller.state().paused);
+
+  std::istringstream in(recording.str());
+  std::string error;
+  const auto replay = pulserun::readReplay(in, error);
+  ASSERT_TRUE(replay) << error;
+  int focusLost = 0;
+  for (const auto& frame : replay->frames)
+    for (const auto& step : frame.steps) focusLost += step.focusLost;
+  EXPECT_EQ(focusLost, 1) << "on the first step back";
 }
 
 TEST_F(WindowLoopTest, ARecordingHoldsEachFrameWithThePlayersInputOfEachOfItsSteps) {

@@ -19,7 +19,7 @@ TEST_F(BadCommandLine, IsRefusedInOneLineThatEchoesTheWord) {
   } cases[] = {
       {{"jump"},
        "pulserun: unknown command \"jump\"; the commands are play, sim, catalogue check, prefs "
-       "list, import, songs and icon; see 'pulserun --help'"},
+       "list, scores, import, songs and icon; see 'pulserun --help'"},
       {{"--fast"}, "pulserun: unknown option \"--fast\"; see 'pulserun --help'"},
       {{"catalogue", "chek"},
        "pulserun catalogue: unknown command \"chek\"; the command is check; see 'pulserun "
@@ -124,7 +124,8 @@ TEST_F(BadInputScript, IsRefusedWithTheLineAndWhatIsWrong) {
       {"{\"t\": 1, \"touch\": \"began\", \"x\": 540}\n",
        "line 1: a touch needs a number \"y\" (pixels)"},
       {"{\"t\": 1, \"key\": \"escape\"}\n",
-       "line 1: \"key\" must be one of back, space, enter, left, right, up, down, backspace, f12"},
+       "line 1: \"key\" must be one of back, pause, space, enter, left, right, up, down, "
+       "backspace, f12"},
       {"{\"t\": \"soon\", \"key\": \"back\"}\n",
        "line 1: \"t\" must be a number of seconds, 0 or more"},
       {ok + "# a comment\n{\"t\": 0.5, \"key\": \"back\"}\n",

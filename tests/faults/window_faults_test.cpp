@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "run/current_run.h"
+#include "run/flow/pause_menu.h"
 #include "window_game.h"
 
 namespace faults {
@@ -67,7 +69,7 @@ TEST_F(WindowPlatformFaults, ASoundDeviceLostMidSongGoesOnSilentFromWhereTheSong
   }
 }
 
-TEST_F(WindowPlatformFaults, AMinimisedWindowPausesTheRunAndRestoringItResumesWhereItWas) {
+TEST_F(WindowPlatformFaults, AMinimisedWindowPausesTheRunAndResumeAfterRestoringGoesOnWhereItWas) {
   const Moment moments[] = {{"arrival", 10, 0.2}, {"hint_freeze", 1, 0.4}, {"fever_start", 2, 0.3}};
   for (const Moment& m : moments) {
     SCOPED_TRACE(std::string("minimised at ") + m.where + " " + std::to_string(m.nth));
@@ -94,6 +96,14 @@ TEST_F(WindowPlatformFaults, AMinimisedWindowPausesTheRunAndRestoringItResumesWh
     EXPECT_LE(game.world().time().unscaledTime() - worldTime, WindowGame::kFrame + 1e-9);
     game.frame(WindowGame::kFrame);
     EXPECT_NEAR(game.songTime(), heard, 2 * WindowGame::kFrame + 1e-6) << "no jump either way";
+    // The run waits on its pause screen for the player, who was away; Resume counts in and
+    // the run goes on.
+    PauseMenu& pause = currentRun(game.world())->pauseMenu;
+    ASSERT_EQ(pause.showing(), PauseMenu::Showing::PauseScreen);
+    for (int i = 0; i < 30; ++i) game.frame(WindowGame::kFrame);
+    EXPECT_NEAR(game.songTime(), heard, 2 * WindowGame::kFrame + 1e-6) << "held while paused";
+    pause.btnResumeClick();
+    ASSERT_TRUE(game.playUntil([&] { return pause.showing() == PauseMenu::Showing::Nothing; }));
     // And the sound itself goes on from there: its clock keeps pace with the game's.
     const double played = game.world().time().time();
     const double resumed = game.songTime();

@@ -120,6 +120,7 @@ WindowGame::WindowGame(platform::Window& window, WindowGameOptions options)
   options_.song = 0;
   options_.autoplay = pulserun::Autoplay::Perfect;
   options_.bot = true;
+  options_.sync = options.sync;
   session_ = std::make_unique<pulserun::GameSession>(
       options_, &events_, pulserun::AdTiming{.steadyClock = false, .closeAtEnd = false});
 

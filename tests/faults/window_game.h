@@ -42,9 +42,10 @@ std::vector<std::int64_t> burstStarts(const std::vector<std::int16_t>& heard);
 
 struct WindowGameOptions {
   SongSound sound = SongSound::Hum;
-  int audioOffsetMs = 0;          // the calibrated offset in the progress store when the run starts
-  bool keepSound = false;         // keep what the mixer renders (sound())
-  int scene = scenes::kRunScene;  // where the game starts (the bot taps to play in each scene)
+  int audioOffsetMs = 0;  // the calibrated offset in the progress store when the run starts
+  std::optional<SyncRule> sync = {};  // the sync rule stored first; none: the store's default
+  bool keepSound = false;             // keep what the mixer renders (sound())
+  int scene = scenes::kRunScene;      // where the game starts (the bot taps to play in each scene)
   std::deque<pulserun::ScriptedAction> script = {};  // input, as `pulserun sim --input` plays it
 };
 

@@ -84,7 +84,7 @@ TEST_F(SettingsPanelTest, ButtonsStoreEachValueAndApplyItAtOnce) {
 
   EXPECT_FALSE(PlayerPrefsController::preciseSync()) << "classic until one is chosen";
   tap("btnSyncModeClick");
-  EXPECT_EQ(world.settings().getString(prefs_key::kSyncMode), "precise");
+  EXPECT_EQ(world.settings().getString(prefs_key::kSyncRule), "precise");
 
   tap("btnFullscreenClick");
   EXPECT_TRUE(display.fullscreen_);
@@ -154,7 +154,7 @@ TEST_F(SettingsPanelTest, BackClosesThePanelAndOnlyTheNextOneLeavesTheGame) {
 
 TEST_F(SettingsPanelTest, AStoredChoiceTheGameDoesNotKnowReadsAsTheDefault) {
   world.settings().setString(prefs_key::kFramePacing, "fast");
-  world.settings().setString(prefs_key::kSyncMode, "PRECISE");
+  world.settings().setString(prefs_key::kSyncRule, "PRECISE");
   EXPECT_EQ(PlayerPrefsController::framePacing(), engine::FramePacing::Vsync);
   EXPECT_FALSE(PlayerPrefsController::preciseSync());
 }

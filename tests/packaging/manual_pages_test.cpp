@@ -30,6 +30,7 @@ const Page kCommandPages[] = {
     {"sim", "pulserun-sim.6"},
     {"catalogue check", "pulserun-catalogue.6"},
     {"prefs list", "pulserun-prefs.6"},
+    {"scores", "pulserun-scores.6"},
     {"import", "pulserun-import.6"},
     {"songs", "pulserun-songs.6"},
     {"icon", "pulserun-icon.6"},

@@ -260,8 +260,10 @@ TEST(GamepadMapping, AConfirmsBGoesBackXRetriesYResets) {
   m.handle(button(0, SDL_CONTROLLER_BUTTON_X, true));
   m.handle(button(0, SDL_CONTROLLER_BUTTON_X, false));
   m.handle(button(1, SDL_CONTROLLER_BUTTON_Y, true));
+  m.handle(button(1, SDL_CONTROLLER_BUTTON_START, true));
   PlayerStep s = m.takeStep(kStep);
   EXPECT_EQ(s.confirmPresses, 1);
+  EXPECT_EQ(s.startPresses, 1) << "the pause key in a run, confirm elsewhere (the session decides)";
   EXPECT_EQ(s.backPresses, 1);
   EXPECT_EQ(s.retryPresses, 1);
   EXPECT_EQ(s.resetPresses, 1);

@@ -1,5 +1,6 @@
 #include "run/controller/control_main.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -7,11 +8,13 @@
 #include "engine/game_events.h"
 #include "engine/world.h"
 #include "run/base/event_dispatcher.h"
+#include "run/base/sync_rule.h"
 #include "run/controller/checkpoint.h"
 #include "run/controller/death_revival_win.h"
 #include "run/controller/fever.h"
 #include "run/controller/judging.h"
 #include "run/controller/run_effects.h"
+#include "run/controller/run_pause.h"
 #include "run/crowd/reset_enemy.h"
 #include "run/track/control_music.h"
 #include "run/track/spawn_object.h"
@@ -30,7 +33,8 @@ struct ControlMain::Parts {
                looks, effects,
                {host.startDecoration, host.endDecoration, host.fallenMarker, host.goalArch,
                 host.goalFlag, host.goalHolder},
-               {std::move(links.offerContinue), std::move(links.showResult)}) {}
+               {std::move(links.offerContinue), std::move(links.showResult)}),
+        pause(host, host.state_, links.beatTrack) {}
 
   CharacterLooks looks;
   RunEffects effects;
@@ -38,6 +42,7 @@ struct ControlMain::Parts {
   Judging judging;
   Fever fever;
   DeathRevivalWin ending;
+  RunPause pause;
 };
 
 ControlMain::ControlMain() = default;
@@ -82,6 +87,9 @@ void ControlMain::followScreenWidth() {
 void ControlMain::onStart() {
   parts_->effects.findColourFringe(effectsVolume);
   state_.beatCount = beatTrack_->beatCount();
+  state_.beatMarks.assign(static_cast<std::size_t>(std::max(state_.beatCount, 0)), BeatMark::Open);
+  // A stored text that names no rule plays classic, as a store that never chose.
+  state_.preciseSync = parseSyncRule(settings().getString(kSyncRuleKey)) == SyncRule::Precise;
   startRoutine(idleSoon());
 }
 
@@ -122,16 +130,17 @@ void ControlMain::StartGame() {
 // The frame step, in its fixed order: steering, forward motion, the item's judging, the dancers'
 // judging and the arrival, and the ground ring.
 void ControlMain::onFrame() {
+  if (state_.paused) {
+    parts_->pause.count(time().unscaledDeltaTime());
+    // A pause that began earlier in this step (a tap on the pause button) stops the time from
+    // the next step on: this step's song and time have gone on, and the runner goes with them.
+    if (time().deltaTime() <= 0.0f) return;
+  }
   if (state_.dead) return;
-  TouchMovePlayer();
+  if (!state_.paused) TouchMovePlayer();
   if (!state_.moving) return;
 
-  float speed = state_.forwardSpeed;
-  if (state_.timingError > 0.05f)
-    speed = state_.forwardSpeed + 1.0f;
-  else if (state_.timingError < -0.05f)
-    speed = state_.forwardSpeed - 1.0f;
-  object().translate({0.0f, 0.0f, speed * time().deltaTime()});
+  object().translate({0.0f, 0.0f, forwardSpeedNow() * time().deltaTime()});
 
   Judging& judging = parts_->judging;
   if (judging.judgedItem() && !state_.feverOn) judging.judgeItem();
@@ -143,6 +152,24 @@ void ControlMain::onFrame() {
     if (const engine::SceneObject* trigger = trackBuilder_->recycleTrigger())
       recyclePoint_ = trigger->position();
   }
+}
+
+float ControlMain::forwardSpeedNow() const {
+  const float base = state_.forwardSpeed;
+  if (!state_.preciseSync) {
+    if (state_.timingError > 0.05f) return base + 1.0f;
+    if (state_.timingError < -0.05f) return base - 1.0f;
+    return base;
+  }
+  // Where the runner should be by the end of this step: a beat's group is arrived at one unit
+  // before it, so the runner keeps that unit behind the song's place and arrives as the beat is
+  // heard. The speed that gets it there is held within a fifth of the base speed, so a large
+  // error (a seek, a stall) is made up over a few beats rather than in a jump.
+  const float step = time().deltaTime();
+  if (step <= 0.0f || base <= 0.0f) return base;
+  const float due = base * musicTime() - kArrivalDistance;
+  const float speed = (due - object().position().z) / step;
+  return std::clamp(speed, base * (1.0f - kPreciseSpeedShare), base * (1.0f + kPreciseSpeedShare));
 }
 
 void ControlMain::CheckPosition() {
@@ -169,6 +196,7 @@ void ControlMain::arrive() {
   Judging& judging = parts_->judging;
   judging.RemoveObjectInCheckCollision();
   judging.AddObjectInCheckCollision();
+  closeBeatMark(run.beatCursor - 1);
   ++run.beatCursor;
   events().report("arrival", {{"idbit", engine::event::integer(run.beatCursor)},
                               {"timeError", engine::event::real(run.timingError)},
@@ -189,6 +217,13 @@ void ControlMain::arrive() {
     parts_->fever.arrivedInFever();
   }
   EnemyRun();
+}
+
+void ControlMain::closeBeatMark(int beat) {
+  // The group of `beat` is judged no more: an item not caught by now was passed by.
+  if (beat < 0 || static_cast<std::size_t>(beat) >= state_.beatMarks.size()) return;
+  BeatMark& mark = state_.beatMarks[static_cast<std::size_t>(beat)];
+  if (mark == BeatMark::Open) mark = state_.feverOn ? BeatMark::Fever : BeatMark::Missed;
 }
 
 void ControlMain::EnemyRun() {
@@ -265,4 +300,19 @@ void ControlMain::Revival() {
 
 void ControlMain::Win() {
   parts_->ending.Win();
+}
+
+void ControlMain::Pause() {
+  // A finger down when the pause began steers nothing afterwards: steering starts again with the
+  // next touch.
+  dragging_ = false;
+  parts_->pause.pause();
+}
+
+void ControlMain::Resume() {
+  parts_->pause.resume();
+}
+
+void ControlMain::LeavePause() {
+  parts_->pause.leave();
 }

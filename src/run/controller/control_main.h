@@ -29,6 +29,7 @@ class DeathRevivalWin;
 class Fever;
 class Judging;
 class RunEffects;
+class RunPause;
 class SpawnObject;
 class UIGamePlayController;
 
@@ -48,6 +49,8 @@ class ControlMain : public engine::Component {
  public:
   // A beat is arrived at within 1 unit of its group.
   static constexpr float kArrivalDistance = 1.0f;
+  // The precise sync changes the speed by at most this share of the base speed.
+  static constexpr float kPreciseSpeedShare = 0.2f;
 
   ControlMain();
   ~ControlMain() override;
@@ -85,6 +88,11 @@ class ControlMain : public engine::Component {
   void ReadyRevival();
   void Revival();
   void Win();
+  // The player's pause: the game's time and the song stand still until Resume, and nothing
+  // steers; LeavePause lets time run again for the scene the pause screen opens.
+  void Pause();
+  void Resume();
+  void LeavePause();
 
   // The music time: the song's playback position.
   float musicTime() const;
@@ -131,6 +139,9 @@ class ControlMain : public engine::Component {
   // now: it may have been resized since the run began.
   void followScreenWidth();
   void arrive();
+  void closeBeatMark(int beat);
+  // The speed of this step under the run's sync rule.
+  float forwardSpeedNow() const;
 
   RunState state_;
   std::unique_ptr<Parts> parts_;

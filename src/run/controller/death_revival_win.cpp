@@ -46,6 +46,7 @@ DeathRevivalWin::DeathRevivalWin(engine::Component& host, RunState& run, Control
 void DeathRevivalWin::MainDie() {
   effects_.shake();
   run_.dead = true;
+  run_.deathBeats.push_back(run_.beatCursor);
   show(marks_.endDecoration, false);
   show(marks_.startDecoration, false);
   show(marks_.fallenMarker, true);
@@ -90,6 +91,7 @@ void DeathRevivalWin::Revival() {
   show(trackBuilder_.runEffect, true);
   run_.moving = true;
   run_.dead = false;
+  ++run_.continuesUsed;
   const float gap = beatTrack_.gapBefore(run_.beatCursor);
   const auto& ahead = trackBuilder_.groupsAhead();
   approach(run_.beatCursor > 1 ? run_.groupArrivedAt : (ahead.empty() ? nullptr : ahead[0]), gap);

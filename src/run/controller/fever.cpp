@@ -147,7 +147,16 @@ engine::Routine Fever::showHint() {
   beatTrack_.PauseMusic();
   host_.world().time().setTimeScale(0.0f);
   run_.moving = false;
+  // The freeze lasts a second of real time the run was not paused: a pause meanwhile holds the
+  // freeze too, which runs out its rest once the pause is over.
+  const double frozenAt = host_.time().unscaledTime();
+  const double pausedBefore = run_.pausedSeconds;
   co_await engine::waitRealSeconds(1.0);
+  auto freezeOver = [this, frozenAt, pausedBefore] {
+    const double due = frozenAt + 1.0 + (run_.pausedSeconds - pausedBefore);
+    return !run_.paused && host_.time().unscaledTime() + 1e-6 >= due;
+  };
+  if (!freezeOver()) co_await engine::waitUntil(freezeOver);
   run_.moving = true;
   beatTrack_.PlayMusic();
   host_.world().time().setTimeScale(1.0f);

@@ -1,5 +1,7 @@
 #include "run/controller/judging.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/component.h"
@@ -67,6 +69,12 @@ void Judging::judgeItem() {
   const bool star = judgedItemIsStar_;
   engine::SceneObject* item = judgedItem_;
   auto collected = [&](const char* grade) {
+    // The item of the group arrived at last, the beat before the cursor (the first group's
+    // before the first arrival).
+    const auto beat = static_cast<std::size_t>(std::max(run_.beatCursor - 1, 0));
+    if (beat < run_.beatMarks.size())
+      run_.beatMarks[beat] =
+          !star ? BeatMark::Soda : (grade[0] == 'P' ? BeatMark::Perfect : BeatMark::Good);
     host_.events().report("item", {{"grade", engine::event::text(grade)},
                                    {"kind", engine::event::text(star ? "star" : "soda")},
                                    {"score", engine::event::integer(hud_.score())}});

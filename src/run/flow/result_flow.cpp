@@ -8,9 +8,13 @@
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
 #include "engine/world.h"
+#include "run/base/sync_rule.h"
 #include "run/controller/control_main.h"
 #include "run/flow/load_persent.h"
+#include "run/flow/run_chart.h"
+#include "run/flow/run_record.h"
 #include "run/hud/ui_gameplay_controller.h"
+#include "run/track/control_music.h"
 #include "services/admod_controller.h"
 #include "services/send_event_firebase.h"
 #include "widgets/auto_round.h"
@@ -64,6 +68,7 @@ void ResultFlow::GameOver() {
   const int song = PlayerPrefsController::MusicPlay();
   const int score = hud ? hud->score() : 0;
   const float completion = controller ? controller->state().completion : 0.0f;
+  recordRun(song, score, completion);
   const bool newBest = PlayerPrefsController::getHigScoreMusic(song) < score;
   if (newBest) PlayerPrefsController::setHigScoreMusic(song, score);
   show(continueOffer, false);
@@ -86,6 +91,32 @@ void ResultFlow::GameOver() {
                    {"rank", engine::event::integer(rankFor(completion))},
                    {"nextSong", engine::event::integer(nextSong_)},
                    {"nextLocked", nextLocked}});
+}
+
+void ResultFlow::recordRun(int song, int score, float completion) {
+  // One row a run, should the result panel be asked for twice (a fall during the win's run-out).
+  if (runRecorded_) return;
+  runRecorded_ = true;
+  const Song* played = musicPlayer ? musicPlayer->song(song) : nullptr;
+  const int songKey = played && played->progressKey >= 0 ? played->progressKey : song;
+  engine::RunHistory* history = settings().history();
+  // The best before this run: the history's, or for a song played before there was a history,
+  // the stored best score.
+  std::optional<int> best;
+  if (history) best = engine::bestScore(history->runs(songKey));
+  if (!best && PlayerPrefsController::getHigScoreMusic(song) > 0)
+    best = PlayerPrefsController::getHigScoreMusic(song);
+  if (againstBest) againstBest->text = ::againstBest(score, best);
+  if (controller) {
+    const RunState& run = controller->state();
+    const auto rule = parseSyncRule(settings().getString(kSyncRuleKey)).value_or(SyncRule::Classic);
+    if (history)
+      history->add(recordOf(run, songKey, score, rankFor(completion), syncRuleName(rule),
+                            PlayerPrefsController::audioOffsetMs()));
+    if (chart && beatTrack)
+      chart->draw(run, beatTrack->beatTimes(),
+                  beatTrack->songClip() ? static_cast<float>(beatTrack->songClip()->length) : 0.0f);
+  }
 }
 
 void ResultFlow::GameContinue() {

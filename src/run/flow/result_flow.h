@@ -16,6 +16,8 @@ class Text;
 class AdmodController;
 class AutoRound;
 class ControlMain;
+class ControlMusic;
+class RunChart;
 class SoundManager;
 class UIGamePlayController;
 
@@ -36,6 +38,9 @@ class ResultFlow : public engine::Component {
   engine::SceneObject* resultPanel = nullptr;
   engine::Text* songName = nullptr;
   engine::Text* resultScore = nullptr;
+  engine::Text* againstBest = nullptr;  // "new best", "12 below your best"
+  RunChart* chart = nullptr;            // folded out from the result panel
+  const ControlMusic* beatTrack = nullptr;
   engine::Text* nextSongName = nullptr;
   engine::SceneObject* nextSongButton = nullptr;  // carries an Image
   AutoRound* previewSpinner = nullptr;
@@ -75,9 +80,12 @@ class ResultFlow : public engine::Component {
   bool askForVideo();
   // Tells the player for a moment that no video can be shown.
   void showNoVideoNotice();
+  // The run's row in the history, the line against the best before it, and the chart.
+  void recordRun(int song, int score, float completion);
 
   engine::RoutineHandle offer_;
   int nextSong_ = 0;
   bool videoForUnlock_ = false;
   bool videoForContinue_ = false;
+  bool runRecorded_ = false;
 };

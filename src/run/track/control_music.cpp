@@ -1,5 +1,7 @@
 #include "run/track/control_music.h"
 
+#include <algorithm>
+
 #include "catalogue/beat_time_string.h"
 #include "catalogue/player_prefs_controller.h"
 #include "catalogue/sound_manager.h"
@@ -55,6 +57,24 @@ void ControlMusic::PlayMusic() {
 
 void ControlMusic::PauseMusic() {
   if (songSource) songSource->pause();
+}
+
+void ControlMusic::ResumeMusic() {
+  if (songSource) songSource->unPause();
+}
+
+bool ControlMusic::songPlaying() const {
+  return songSource && songSource->isPlaying();
+}
+
+float ControlMusic::tempo() const {
+  if (beatGaps_.size() < 2) return 0.0f;
+  // The gaps after the first: the first is the time to the first beat, no beat's length.
+  std::vector<float> gaps(beatGaps_.begin() + 1, beatGaps_.end());
+  std::nth_element(gaps.begin(), gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2),
+                   gaps.end());
+  const float middle = gaps[gaps.size() / 2];
+  return middle > 0.0f ? 60.0f / middle : 0.0f;
 }
 
 void ControlMusic::StopMusic() {

@@ -46,9 +46,14 @@ class ControlMusic : public engine::Component {
 
   void PlayMusic();
   void PauseMusic();
+  // Goes on after PauseMusic from where the song stood.
+  void ResumeMusic();
+  bool songPlaying() const;
   void StopMusic();
   // Resumes the song at `time` on the song clock (the audio offset is added back).
   void ContinueMusic(float time);
+  // The song's tempo in beats a minute, from its middle beat gap (0 with fewer than two beats).
+  float tempo() const;
   // The song's time as the run judges it: the source's position less the player's audio offset.
   double songTime() const;
   // The parse and filter step of the set-up.
