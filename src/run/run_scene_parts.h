@@ -167,7 +167,7 @@ void buildBeatGroupPool(engine::World& w, std::shared_ptr<const RunArt> look,
 struct PauseLinks {
   const RunHud& hud;
   ControlMain& controller;
-  const ControlMusic& beatTrack;
+  ControlMusic& beatTrack;
   const ResultFlow& flow;
   SoundManager* clickPlayer;
 };

@@ -14,7 +14,9 @@
 #include "run/flow/result_flow.h"
 #include "run/hud/ui_gameplay_controller.h"
 #include "run/run_scene_parts.h"
+#include "run/track/control_music.h"
 #include "widgets/buttons.h"
+#include "widgets/settings_panel.h"
 
 namespace scenes {
 
@@ -36,7 +38,6 @@ struct PauseArt {
   SpritePtr resume = art::buttonFace("btnResume", palette::kGo, 300, 70);
   SpritePtr retry = art::buttonFace("btnPauseRetry", palette::kAccent, 300, 70);
   SpritePtr plain = art::buttonFace("btnPausePlain", palette::kPanelEdge, 300, 70);
-  SpritePtr disabled = art::buttonFace("btnPauseDisabled", palette::kPanelDeep, 300, 70);
 };
 
 const PauseArt& pauseArt() {
@@ -58,12 +59,8 @@ SceneObject& buildPauseScreen(World& w, SceneObject& canvas, PauseMenu& menu,
          "btnResumeClick", [&menu] { menu.btnResumeClick(); });
   button(w, clickPlayer, "btnPauseRetry", card, {0.5f, 0.5f}, {0, 20}, size, look.retry, "RETRY",
          "btnPauseRetryClick", [&menu] { menu.btnPauseRetryClick(); });
-  // Shown so that the screen keeps its shape, but it opens nothing yet.
-  engine::Button& settings = captionedButton(w, clickPlayer, "btnPauseSettings", card, {0.5f, 0.5f},
-                                             {0, -170}, size, look.disabled, "SETTINGS");
-  settings.interactable = false;
-  if (SceneObject* caption = settings.object().findChild("caption"))
-    if (auto* text = caption->getComponent<engine::Text>()) text->setColor(palette::kTextLocked);
+  button(w, clickPlayer, "btnPauseSettings", card, {0.5f, 0.5f}, {0, -170}, size, look.plain,
+         "SETTINGS", "btnPauseSettingsClick", [&menu] { menu.btnPauseSettingsClick(); });
   button(w, clickPlayer, "btnPauseHome", card, {0.5f, 0.5f}, {0, -360}, size, look.plain, "HOME",
          "btnPauseHomeClick", [&menu] { menu.btnPauseHomeClick(); });
   panel.setActive(false);
@@ -92,6 +89,18 @@ PauseMenu& buildPauseMenu(World& w, SceneObject& canvas, const PauseLinks& links
   menu.countIn = &countText;
 
   menu.overlay = &buildPauseScreen(w, canvas, menu, links.clickPlayer);
+  // Over the pause screen, and stepping after it. An offset changed here moves the run at once.
+  ControlMusic* beatTrack = &links.beatTrack;
+  SettingsPanel& settings = buildSettingsPanel(
+      w, canvas,
+      {.clickPlayer = links.clickPlayer,
+       .onCalibrate = {},
+       .onFpsCounterChanged = {},
+       .onOffsetChanged =
+           [beatTrack](int milliseconds) { beatTrack->setAudioOffset(milliseconds / 1000.0); },
+       .onClosed = {}});
+  menu.openSettings = [&settings] { settings.open(); };
+  menu.settingsOpen = [&settings] { return settings.isOpen(); };
   return menu;
 }
 

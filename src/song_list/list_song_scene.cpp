@@ -168,6 +168,7 @@ void buildListSongScene(World& w) {
       {.clickPlayer = services.musicPlayer,
        .onCalibrate = [&w] { w.scenes().loadScene(kCalibrationScene); },
        .onFpsCounterChanged = [&frameRate](bool shown) { frameRate.setActive(shown); },
+       .onOffsetChanged = {},
        .onClosed = {}});
   list.settingsPanel = &settings;
   header.settings.onClick.add("btnSettingsClick", [&settings] { settings.open(); });

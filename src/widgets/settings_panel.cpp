@@ -77,7 +77,7 @@ void SettingsPanel::open() {
   if (!panelRoot) return;
   panelRoot->setActive(true);
   open_ = true;
-  openedThisFrame_ = true;  // the press that opened it does not also act on it
+  openedAtStep_ = world().time().frameCount();  // the press that opened it does not act on it
   focused_ = 0;
   showValues();
 }
@@ -107,12 +107,16 @@ void SettingsPanel::changeVolume(engine::AudioCategory category, int (*stored)()
 }
 
 void SettingsPanel::nudgeOffset(int milliseconds) {
-  PlayerPrefsController::setAudioOffsetMs(PlayerPrefsController::audioOffsetMs() + milliseconds);
-  showValues();
+  setOffset(PlayerPrefsController::audioOffsetMs() + milliseconds);
 }
 
 void SettingsPanel::resetOffset() {
-  PlayerPrefsController::setAudioOffsetMs(0);
+  setOffset(0);
+}
+
+void SettingsPanel::setOffset(int milliseconds) {
+  PlayerPrefsController::setAudioOffsetMs(milliseconds);
+  if (links.onOffsetChanged) links.onOffsetChanged(PlayerPrefsController::audioOffsetMs());
   showValues();
 }
 
@@ -148,10 +152,7 @@ void SettingsPanel::switchFpsCounter() {
 
 void SettingsPanel::onFrame() {
   if (!open_) return;
-  if (openedThisFrame_) {
-    openedThisFrame_ = false;
-    return;
-  }
+  if (world().time().frameCount() == openedAtStep_) return;
   const engine::Input& keys = input();
   if (keys.keyHeld(engine::Key::Back)) {
     close();

@@ -9,6 +9,7 @@
 // Pointer: each row's buttons. Keys and gamepad: up and down move the focus from row to row, left
 // and right change the focused row's value, confirm presses it, back closes the panel.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ struct SettingsPanelLinks {
   SoundManager* clickPlayer = nullptr;  // the buttons' click
   std::function<void()> onCalibrate;    // opens the calibration; empty: no such button
   std::function<void(bool shown)> onFpsCounterChanged;
+  std::function<void(int milliseconds)> onOffsetChanged;  // a run takes the new offset at once
   std::function<void()> onClosed;
 };
 
@@ -77,13 +79,14 @@ class SettingsPanel : public engine::Component {
  private:
   void changeVolume(engine::AudioCategory category, int (*stored)(), void (*store)(int),
                     int direction);
+  void setOffset(int milliseconds);
   void moveFocus(int direction);
   void showValues();
 
   std::vector<Row> rows_;
   int focused_ = 0;
   bool open_ = false;
-  bool openedThisFrame_ = false;
+  std::int64_t openedAtStep_ = -1;
 };
 
 namespace scenes {

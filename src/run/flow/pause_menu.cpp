@@ -108,5 +108,10 @@ void PauseMenu::btnPauseHomeClick() {
 }
 
 void PauseMenu::onFrame() {
+  if (settingsOpen && settingsOpen()) return;  // the back key closes the settings first
   if (input().keyHeld(engine::Key::Back) || input().keyHeld(engine::Key::Pause)) pauseKey();
+}
+
+void PauseMenu::btnPauseSettingsClick() {
+  if (showing_ == Showing::PauseScreen && openSettings) openSettings();
 }

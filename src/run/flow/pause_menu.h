@@ -6,8 +6,10 @@
 // that the count-in is neither a drag nor a blur) while the song is still, then the song and the
 // run go on together; a run that was not moving (before the tap, a fallen character, the first
 // fever's freeze) goes on at once. Retry plays the song again from the start, Home leaves for the
-// song list. Settings stands disabled until there is a settings screen. Once the result panel is
-// up there is nothing left to pause.
+// song list. Settings opens the settings panel over the pause screen (the back key is then the
+// panel's). Once the result panel is up there is nothing left to pause.
+
+#include <functional>
 
 #include "engine/component.h"
 #include "engine/routine.h"
@@ -31,6 +33,9 @@ class PauseMenu : public engine::Component {
   engine::SceneObject* overlay = nullptr;      // the pause screen
   engine::Text* countIn = nullptr;             // "3", "2", "1" over the still run
   engine::SceneObject* resultPanel = nullptr;  // once it shows, nothing pauses
+  // The settings panel over the pause screen: opens it, and whether it is open.
+  std::function<void()> openSettings;
+  std::function<bool()> settingsOpen;
 
   enum class Showing { Nothing, PauseScreen, CountIn };
   Showing showing() const { return showing_; }
@@ -49,6 +54,7 @@ class PauseMenu : public engine::Component {
   void btnResumeClick();
   void btnPauseRetryClick();
   void btnPauseHomeClick();
+  void btnPauseSettingsClick();
 
  protected:
   void onFrame() override;

@@ -56,6 +56,8 @@ class ControlMusic : public engine::Component {
   float tempo() const;
   // The song's time as the run judges it: the source's position less the player's audio offset.
   double songTime() const;
+  // The player's audio offset, changed on the settings while the run is paused.
+  void setAudioOffset(double seconds) { audioOffset_ = seconds; }
   // The parse and filter step of the set-up.
   void AddArray();
 

@@ -303,6 +303,30 @@ TEST_F(PauseMenuTest, ThePauseKeyOpensResumesAndInTheCountInOpensAgain) {
   EXPECT_FALSE(shows(&menu().countIn->object()));
 }
 
+TEST_F(PauseMenuTest, SettingsOpenOverThePauseScreenAndAnOffsetMovesTheRunAtOnce) {
+  tapToPlay();
+  play(2.0);
+  ASSERT_TRUE(tap("btnPauseClick"));
+  world.step(kStep);
+  const double heardBefore = music().songTime();
+  ASSERT_TRUE(tap("btnPauseSettingsClick"));
+  ASSERT_TRUE(tap("btnAudioOffsetPlus10Click"));
+  ASSERT_TRUE(tap("btnAudioOffsetPlus10Click"));
+  EXPECT_NEAR(music().songTime(), heardBefore - 0.020, 1e-9) << "the song is read 20 ms earlier";
+  EXPECT_EQ(world.settings().getInt("audioOffsetMs"), 20);
+
+  // The back key closes the settings, and only then the pause screen.
+  world.input().setKey(engine::Key::Back, true);
+  world.step(kStep);
+  world.input().setKey(engine::Key::Back, false);
+  EXPECT_EQ(menu().showing(), PauseMenu::Showing::PauseScreen);
+  EXPECT_FALSE(shows(world.findByName("SettingsPanel")));
+  world.input().setKey(engine::Key::Back, true);
+  world.step(kStep);
+  world.input().setKey(engine::Key::Back, false);
+  EXPECT_EQ(menu().showing(), PauseMenu::Showing::CountIn);
+}
+
 TEST_F(PauseMenuTest, RetryPlaysTheSongAgainWithTheTimeRunning) {
   tapToPlay();
   play(1.0);
