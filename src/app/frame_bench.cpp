@@ -1,9 +1,12 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,28 @@ std::string ms(double seconds) {
   return text;
 }
 
+// Each pass's mean time a frame and its share of the frame, and its median over the frames that
+// drew it (the colour fringe shows only in some).
+void printPasses(const std::array<std::vector<double>, render::kPassCount>& passes,
+                 std::ostream& out) {
+  double total = 0.0;
+  for (const std::vector<double>& times : passes) total += mean(times);
+  out << "passes (GL finished after each; mean a frame, share, p50 where drawn):";
+  const char* separator = " ";
+  for (int p = 0; p < render::kPassCount; ++p) {
+    const std::vector<double>& times = passes[static_cast<std::size_t>(p)];
+    std::vector<double> drawn;
+    std::copy_if(times.begin(), times.end(), std::back_inserter(drawn),
+                 [](double t) { return t > 0.0; });
+    char share[16];
+    std::snprintf(share, sizeof share, "%.0f %%", total > 0.0 ? 100.0 * mean(times) / total : 0.0);
+    out << separator << render::passName(static_cast<render::Pass>(p)) << " " << ms(mean(times))
+        << " (" << share << ", " << ms(percentile(drawn, 0.5)) << " in " << drawn.size() << ")";
+    separator = "; ";
+  }
+  out << "\n";
+}
+
 }  // namespace
 
 int benchFrames(const PlayOptions& options, GameRequest& request, double launchedAt,
@@ -71,7 +96,9 @@ int benchFrames(const PlayOptions& options, GameRequest& request, double launche
                    .recorder = nullptr},
                   std::move(clock), std::move(pacer));
   loop.useFixedFrames(engine::kStepSeconds);
+  view->renderer.measurePasses(options.benchPasses);
   std::vector<double> frames, steps, builds, drawCalls, triangles;
+  std::array<std::vector<double>, render::kPassCount> passes;
   double firstFrame = 0.0, fromProcessStart = 0.0;
   for (int i = 0; i < *options.benchFrames && !session.quitRequested(); ++i) {
     const double start = now();
@@ -88,6 +115,9 @@ int benchFrames(const PlayOptions& options, GameRequest& request, double launche
     builds.push_back(stats.buildMilliseconds / 1000.0);
     drawCalls.push_back(stats.drawCalls);
     triangles.push_back(stats.triangles);
+    for (int p = 0; p < render::kPassCount; ++p)
+      passes[static_cast<std::size_t>(p)].push_back(
+          stats.passMilliseconds[static_cast<std::size_t>(p)] / 1000.0);
   }
 
   // The same number of the cheapest frames there are, in the same window, for comparison.
@@ -119,6 +149,7 @@ int benchFrames(const PlayOptions& options, GameRequest& request, double launche
   out << "draw calls per frame: mean " << mean(drawCalls) << ", max "
       << (drawCalls.empty() ? 0.0 : *std::max_element(drawCalls.begin(), drawCalls.end()))
       << "; triangles mean " << static_cast<long>(mean(triangles)) << "\n";
+  if (options.benchPasses) printPasses(passes, out);
   const double bareP50 = percentile(bare, 0.5);
   out << "bare clear-and-swap frame: p50 " << ms(bareP50)
       << "; game frame p50 / bare = " << (bareP50 > 0.0 ? percentile(frames, 0.5) / bareP50 : 0.0)

@@ -134,7 +134,8 @@ std::vector<ValueOption<PlayOptions>> playValueOptions() {
   return options;
 }
 
-const std::vector<FlagOption<PlayOptions>> kFlags = {{"--fullscreen", &PlayOptions::fullscreen}};
+const std::vector<FlagOption<PlayOptions>> kFlags = {{"--fullscreen", &PlayOptions::fullscreen},
+                                                     {"--bench-passes", &PlayOptions::benchPasses}};
 
 // What the window options ask that cannot be done together; empty when nothing.
 std::string conflict(const PlayOptions& options) {
@@ -144,6 +145,7 @@ std::string conflict(const PlayOptions& options) {
   if (shot && options.until) return "--until does not go with --screenshot (--at is the moment)";
   if (shot && options.fullscreen) return "--fullscreen does not go with --screenshot";
   if (shot && options.benchFrames) return "--bench-frames does not go with --screenshot";
+  if (options.benchPasses && !options.benchFrames) return "--bench-passes goes with --bench-frames";
   if (!options.record.empty() && (shot || options.benchFrames))
     return "--record goes with a played window, not with --screenshot or --bench-frames";
   if (!options.stalls.empty() && (shot || options.benchFrames))

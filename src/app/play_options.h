@@ -21,6 +21,8 @@ struct PlayOptions : GameOptions {
   std::optional<double> at;
   // Hidden, for measuring: this many frames as fast as they draw, then the figures.
   std::optional<int> benchFrames;
+  // With benchFrames: each pass of the frame timed on its own (the GL finished after each).
+  bool benchPasses = false;
   // A replay of the session is written here; `replayArgs` are the options it is played with.
   std::filesystem::path record;
   std::vector<std::string> replayArgs;

@@ -85,8 +85,10 @@ void measure(TextureEntry& e) {
   const std::vector<std::uint8_t>& p = e.texture->pixels;
   e.invisible = !p.empty();
   e.uniform = p.size() >= 4;
-  for (std::size_t i = 0; i + 3 < p.size() && (e.invisible || e.uniform); i += 4) {
+  e.opaque = !p.empty();
+  for (std::size_t i = 0; i + 3 < p.size() && (e.invisible || e.uniform || e.opaque); i += 4) {
     e.invisible = e.invisible && p[i + 3] == 0;
+    e.opaque = e.opaque && p[i + 3] == 255;
     e.uniform =
         e.uniform && p[i] == p[0] && p[i + 1] == p[1] && p[i + 2] == p[2] && p[i + 3] == p[3];
   }
@@ -98,6 +100,11 @@ void measure(TextureEntry& e) {
 bool GpuResources::invisible(TextureEntry& e) {
   if (!e.measured) measure(e);
   return e.invisible;
+}
+
+bool GpuResources::opaque(TextureEntry& e) {
+  if (!e.measured) measure(e);
+  return e.opaque;
 }
 
 bool GpuResources::uniform(TextureEntry& e) {

@@ -16,6 +16,7 @@
 #include "render/ad_panel.h"
 #include "render/font_atlas.h"
 #include "render/frame_lists.h"
+#include "render/fringe_bands.h"
 #include "render/gl_program.h"
 #include "render/gpu_resources.h"
 #include "render/procedural_textures.h"
@@ -68,8 +69,8 @@ struct Renderer::State {
   FrameStats stats;
   ProgramStats programStats;
   GpuResources resources;
-  GlProgram meshUnlit, meshFlat, meshRich, flatSky, texturedSky, billboard, uiImage, uiText,
-      aberration, vignette;
+  GlProgram meshUnlit, meshFlat, meshRich, flatSky, oneLayerSky, twoLayerSky, billboard, uiImage,
+      uiText, aberration, vignette;
 
   GLuint instanceBuffer = 0;
   GLuint quadVao = 0, quadBuffer = 0, quadIndexBuffer = 0;
@@ -103,6 +104,10 @@ struct Renderer::State {
   UiLists uiLists;
   std::vector<BillboardVertex> quadVertices;
 
+  // Measuring: the GL finished after each pass, and when the last pass ended.
+  bool measuringPasses = false;
+  std::chrono::steady_clock::time_point passStart;
+
   // The ad on show: its length, known from the first frame it showed.
   bool adShowing = false;
   double adLength = 0.0;
@@ -119,13 +124,56 @@ struct Renderer::State {
   void draw3D(int width, int height);
   void drawMeshes(const std::vector<MeshBatch>& batches);
   void drawQuads(const std::vector<QuadBatch>& batches);
-  void drawSky();
+  void drawSky(int width);
+  float fringeStrength() const;
+  void copyForFringe(GLuint target, int width, int height);
   void drawAberration(GLuint target, int width, int height);
   void drawVignette(int width, int height);
   void drawScreenTriangle();
   void drawUi(vec2 screen, int width, int height);
   void setMeshFrameUniforms(const GlProgram& p);
+  void startPasses();
+  void endPass(Pass pass);
 };
+
+void Renderer::State::startPasses() {
+  if (!measuringPasses) return;
+  glFinish();
+  passStart = std::chrono::steady_clock::now();
+}
+
+void Renderer::State::endPass(Pass pass) {
+  if (!measuringPasses) return;
+  glFinish();
+  const auto now = std::chrono::steady_clock::now();
+  stats.passMilliseconds[static_cast<std::size_t>(pass)] +=
+      std::chrono::duration<double, std::milli>(now - passStart).count();
+  passStart = now;
+}
+
+const char* passName(Pass pass) {
+  switch (pass) {
+    case Pass::Scene:
+      return "scene";
+    case Pass::Shadows:
+      return "shadows";
+    case Pass::Sky:
+      return "sky";
+    case Pass::Blended:
+      return "blended";
+    case Pass::FringeCopy:
+      return "fringe copy";
+    case Pass::Fringe:
+      return "fringe";
+    case Pass::Vignette:
+      return "vignette";
+    case Pass::Interface:
+      return "interface";
+    case Pass::Count:
+      break;
+  }
+  return "";
+}
 
 void Renderer::State::release() {
   if (!ready) return;
@@ -177,8 +225,10 @@ bool Renderer::init(std::string& error) {
       {s.meshRich, "shaded mesh", "#define LIT\n#define RICH\n", shaders::kMeshVertex,
        shaders::kMeshFragment},
       {s.flatSky, "sky", "", shaders::kSkyVertex, shaders::kSkyFragment},
-      {s.texturedSky, "painted sky", "#define TEXTURED\n", shaders::kSkyVertex,
+      {s.oneLayerSky, "painted sky", "#define TEXTURED\n", shaders::kSkyVertex,
        shaders::kSkyFragment},
+      {s.twoLayerSky, "two painted skies", "#define TEXTURED\n#define TWO_LAYERS\n",
+       shaders::kSkyVertex, shaders::kSkyFragment},
       {s.billboard, "billboard", "", shaders::kBillboardVertex, shaders::kBillboardFragment},
       {s.uiImage, "interface image", "", shaders::kUiVertex, shaders::kUiImageFragment},
       {s.uiText, "interface text", "", shaders::kUiVertex, shaders::kUiTextFragment},
@@ -393,21 +443,24 @@ void Renderer::State::drawQuads(const std::vector<QuadBatch>& batches) {
   glBindVertexArray(0);
 }
 
-void Renderer::State::drawSky() {
+void Renderer::State::drawSky(int width) {
   const CameraView& c = scene.camera;
-  // The two nearest layers; a farther one is covered by them anyway in the usual day/night pair.
-  const std::size_t n = scene.backdrop.size();
-  const BackdropLayer* layers[2] = {n >= 2 ? &scene.backdrop[n - 2] : nullptr,
-                                    n >= 1 ? &scene.backdrop[n - 1] : nullptr};
+  // The layers that show: none behind one that covers, none faded out; of those the two nearest
+  // (a farther one is covered by them anyway in the usual day/night pair).
+  std::vector<const BackdropLayer*> shown;
+  for (const BackdropLayer& l : scene.backdrop) {
+    if (l.covers) shown.clear();
+    if (!l.invisible) shown.push_back(&l);
+  }
+  if (shown.size() > 2) shown.erase(shown.begin(), shown.end() - 2);
   // Flat layers (the usual case) fold into one colour, and the sky samples no texture.
   bool flat = true;
   engine::Color base = c.background;
-  for (const BackdropLayer* l : layers) {
-    if (!l) continue;
+  for (const BackdropLayer* l : shown) {
     flat = flat && l->flat;
     base = lerp(base, l->average.withAlpha(1.0f), l->average.a);
   }
-  const GlProgram& sky = flat ? flatSky : texturedSky;
+  const GlProgram& sky = flat ? flatSky : shown.size() == 1 ? oneLayerSky : twoLayerSky;
   glUseProgram(sky.id());
   uniform(sky, "uInverseViewProjection", glm::inverse(c.viewProjection));
   uniform(sky, "uCameraPosition", c.position);
@@ -418,13 +471,18 @@ void Renderer::State::drawSky() {
     const char* textures[2] = {"uLayer0", "uLayer1"};
     const char* tints[2] = {"uLayerTint0", "uLayerTint1"};
     const char* rects[2] = {"uLayerRect0", "uLayerRect1"};
-    for (int i = 0; i < 2; ++i) {
+    const char* lods[2] = {"uLayerLod0", "uLayerLod1"};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
-      const BackdropLayer* l = layers[i];
-      glBindTexture(GL_TEXTURE_2D, textureId(l ? l->texture : nullptr));
-      sampler(sky, textures[i], i);
-      uniform(sky, tints[i], l ? l->tint.toVec4() : engine::vec4(0.0f));
-      uniform(sky, rects[i], l ? l->uvRect : engine::vec4(0, 0, 1, 1));
+      const BackdropLayer& l = *shown[i];
+      glBindTexture(GL_TEXTURE_2D, textureId(l.texture));
+      sampler(sky, textures[i], static_cast<int>(i));
+      uniform(sky, tints[i], l.tint.toVec4());
+      uniform(sky, rects[i], l.uvRect);
+      // The backdrop spans the screen's width: its texels across it against the pixels.
+      const float texels =
+          l.texture ? static_cast<float>(l.texture->texture->width) * std::abs(l.uvRect.z) : 1.0f;
+      uniform(sky, lods[i], std::max(0.0f, std::log2(texels / static_cast<float>(width))));
     }
     glActiveTexture(GL_TEXTURE0);
   }
@@ -446,7 +504,10 @@ void Renderer::State::draw3D(int width, int height) {
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glClearDepthf(1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!scene.camera.valid || !scene.hasContent()) return;
+  if (!scene.camera.valid || !scene.hasContent()) {
+    endPass(Pass::Scene);
+    return;
+  }
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -483,15 +544,18 @@ void Renderer::State::draw3D(int width, int height) {
 
   drawMeshes(scene.opaqueBatches);
   drawMeshes(scene.skyboxBatches);
+  endPass(Pass::Scene);
   // Blob shadows and every blended quad are premultiplied: one blend state for all of them.
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   drawQuads(scene.shadowBatches);
+  endPass(Pass::Shadows);
   // The sky last of the opaque things: it fills only what nothing else covers (a skybox mesh,
   // when the World has one, is the sky instead).
-  if (scene.skyboxBatches.empty()) drawSky();
+  if (scene.skyboxBatches.empty()) drawSky(width);
+  endPass(Pass::Sky);
   drawMeshes(scene.transparentBatches);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
@@ -499,10 +563,38 @@ void Renderer::State::draw3D(int width, int height) {
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   drawQuads(scene.blendedBatches);
   drawQuads(scene.additiveBatches);
+  endPass(Pass::Blended);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
+}
+
+// At full strength the edges' fringes are about 2% of the screen wide.
+float Renderer::State::fringeStrength() const {
+  return scene.aberration * 0.08f;
+}
+
+// The scene is drawn where the frame goes, with that framebuffer's depth, and copied out for the
+// fringe (a framebuffer of its own would need a second depth buffer as big as the screen): only
+// the bands along the edges that the fringe reads.
+void Renderer::State::copyForFringe(GLuint target, int width, int height) {
+  preparePost(width, height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, postFramebuffer);
+  const float strength = fringeStrength();
+  const int reach =
+      static_cast<int>(std::ceil(0.25f * strength * static_cast<float>(std::max(width, height)))) +
+      2;
+  glEnable(GL_SCISSOR_TEST);
+  for (const PixelRect& band : fringeBands(width, height, strength, reach)) {
+    // In the copy's pixels, half the frame's, rounded outwards.
+    const int x0 = band.x / 2, y0 = band.y / 2;
+    glScissor(x0, y0, (band.x + band.width + 1) / 2 - x0, (band.y + band.height + 1) / 2 - y0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, postWidth, postHeight, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+  }
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void Renderer::State::drawAberration(GLuint target, int width, int height) {
@@ -516,9 +608,14 @@ void Renderer::State::drawAberration(GLuint target, int width, int height) {
   glBindTexture(GL_TEXTURE_2D, postColour);
   sampler(aberration, "uScene", 0);
   uniform(aberration, "uSize", vec2(static_cast<float>(width), static_cast<float>(height)));
-  // At full strength the edges' fringes are about 2% of the screen wide.
-  uniform(aberration, "uAberration", scene.aberration * 0.08f);
-  drawScreenTriangle();
+  const float strength = fringeStrength();
+  uniform(aberration, "uAberration", strength);
+  glEnable(GL_SCISSOR_TEST);
+  for (const PixelRect& band : fringeBands(width, height, strength, 0)) {
+    glScissor(band.x, band.y, band.width, band.height);
+    drawScreenTriangle();
+  }
+  glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
@@ -663,25 +760,30 @@ void Renderer::drawFrame(engine::World& world, int width, int height, const AdPa
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   const bool effects = s.scene.camera.valid && s.scene.hasContent();
+  s.startPasses();
   s.draw3D(width, height);
   if (effects && s.scene.aberration > 0.0f) {
-    // The scene is drawn where the frame goes, with that framebuffer's depth, and copied out for
-    // the fringe: a framebuffer of its own would need a second depth buffer as big as the screen.
-    s.preparePost(width, height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.postFramebuffer);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, s.postWidth, s.postHeight, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
+    s.copyForFringe(static_cast<GLuint>(target), width, height);
+    s.endPass(Pass::FringeCopy);
     s.drawAberration(static_cast<GLuint>(target), width, height);
+    s.endPass(Pass::Fringe);
   }
-  if (effects && s.scene.vignette > 0.0f) s.drawVignette(width, height);
+  if (effects && s.scene.vignette > 0.0f) {
+    s.drawVignette(width, height);
+    s.endPass(Pass::Vignette);
+  }
   s.drawUi(screenSize, width, height);
+  s.endPass(Pass::Interface);
   glUseProgram(0);
   s.resources.dropFreed();
 }
 
 const ProgramStats& Renderer::programStats() const {
   return state_->programStats;
+}
+
+void Renderer::measurePasses(bool on) {
+  state_->measuringPasses = on;
 }
 
 const FrameStats& Renderer::lastFrame() const {

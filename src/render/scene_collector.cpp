@@ -414,6 +414,8 @@ void Walk::placeSprites() {
       layer.horizon = bottom;
       layer.average = mean;
       layer.flat = !texture || GpuResources::uniform(*texture);
+      layer.covers = tint.a >= 1.0f && (!texture || GpuResources::opaque(*texture));
+      layer.invisible = tint.a <= 0.0f || (texture && GpuResources::invisible(*texture));
       out_.backdrop.push_back(layer);
       continue;
     }
