@@ -13,6 +13,7 @@
 #include "app/game_session.h"
 #include "app/game_window.h"
 #include "app/play_window.h"
+#include "app/render_scale_choice.h"
 #include "app/window_loop.h"
 #include "engine/step_plan.h"
 #include "platform/frame_clock.h"
@@ -69,6 +70,25 @@ void printPasses(const std::array<std::vector<double>, render::kPassCount>& pass
   out << "\n";
 }
 
+// The scale the frames were drawn at; adapting, where it settled and the frames from then on.
+void printRenderScale(const render::RenderScaleSetting& setting,
+                      const render::RenderScaleLadder* ladder, const std::vector<double>& frames,
+                      const std::vector<float>& scales, std::ostream& out) {
+  if (!ladder || scales.empty()) {
+    out << "render scale: " << setting.text() << " (fixed)\n";
+    return;
+  }
+  std::size_t settledFrom = scales.size() - 1;
+  while (settledFrom > 0 && scales[settledFrom - 1] == scales.back()) --settledFrom;
+  const std::vector<double> settled(frames.begin() + static_cast<std::ptrdiff_t>(settledFrom),
+                                    frames.end());
+  char scale[16];
+  std::snprintf(scale, sizeof scale, "%.2f", static_cast<double>(scales.back()));
+  out << "render scale: auto, settled at " << scale << " after " << ladder->changes()
+      << " changes, from frame " << settledFrom << "; frame time from then: p50 "
+      << ms(percentile(settled, 0.5)) << ", p99 " << ms(percentile(settled, 0.99)) << "\n";
+}
+
 }  // namespace
 
 int benchFrames(const PlayOptions& options, GameRequest& request, double launchedAt,
@@ -96,9 +116,13 @@ int benchFrames(const PlayOptions& options, GameRequest& request, double launche
                    .recorder = nullptr},
                   std::move(clock), std::move(pacer));
   loop.useFixedFrames(engine::kStepSeconds);
+  const render::RenderScaleSetting scaleSetting =
+      chooseRenderScale(options, request.store, false, command, err);
+  loop.useRenderScale(scaleSetting);
   view->renderer.measurePasses(options.benchPasses);
   std::vector<double> frames, steps, builds, drawCalls, triangles;
   std::array<std::vector<double>, render::kPassCount> passes;
+  std::vector<float> scales;  // each frame's render scale
   double firstFrame = 0.0, fromProcessStart = 0.0;
   for (int i = 0; i < *options.benchFrames && !session.quitRequested(); ++i) {
     const double start = now();
@@ -110,6 +134,7 @@ int benchFrames(const PlayOptions& options, GameRequest& request, double launche
       fromProcessStart = platform::secondsSinceProcessStart();
     }
     frames.push_back(end - start);
+    scales.push_back(view->renderer.renderScale());
     steps.push_back(loop.steppedSeconds());
     const render::FrameStats& stats = view->renderer.lastFrame();
     builds.push_back(stats.buildMilliseconds / 1000.0);
@@ -150,6 +175,7 @@ int benchFrames(const PlayOptions& options, GameRequest& request, double launche
       << (drawCalls.empty() ? 0.0 : *std::max_element(drawCalls.begin(), drawCalls.end()))
       << "; triangles mean " << static_cast<long>(mean(triangles)) << "\n";
   if (options.benchPasses) printPasses(passes, out);
+  printRenderScale(scaleSetting, loop.renderScaleLadder(), frames, scales, out);
   const double bareP50 = percentile(bare, 0.5);
   out << "bare clear-and-swap frame: p50 " << ms(bareP50)
       << "; game frame p50 / bare = " << (bareP50 > 0.0 ? percentile(frames, 0.5) / bareP50 : 0.0)

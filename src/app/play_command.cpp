@@ -36,6 +36,10 @@ const char* kUsage =
     "  --ads MODE         the local ad network: fill (default), nofill, noreward or slow\n"
     "  --size WxH         the window's size in points (default 540x960); any shape works\n"
     "  --fullscreen       start fullscreen\n"
+    "  --render-scale S   the 3D scene's share of the window's width and height: auto (the\n"
+    "                     default) draws it smaller while frames run late and scaled up, the\n"
+    "                     interface staying sharp; a share from 0.5 to 1 fixes it; stored\n"
+    "                     under \"renderScale\" (a screenshot draws at 1 unless told a share)\n"
     "  --until SECONDS    close the window at this game time\n"
     "  --input FILE       scripted input as 'pulserun sim' reads it; touches are given on the\n"
     "                     1080x1920 canvas and scaled to the window\n"
@@ -98,6 +102,12 @@ bool readSize(const std::string& value, PlayOptions& into) {
 std::vector<ValueOption<PlayOptions>> playValueOptions() {
   std::vector<ValueOption<PlayOptions>> options = gameValueOptionsFor<PlayOptions>();
   options.push_back({"--size", "WxH, two whole numbers from 64 to 8192 (e.g. 540x960)", readSize});
+  options.push_back({"--render-scale", "auto, or a share of the window from 0.5 to 1",
+                     [](const std::string& value, PlayOptions& into) {
+                       std::string ignored;
+                       into.renderScale = render::parseRenderScale(value, ignored);
+                       return into.renderScale.has_value();
+                     }});
   options.push_back({"--screenshot", "a PNG file", [](const std::string& value, PlayOptions& into) {
                        into.screenshot = value;
                        return true;

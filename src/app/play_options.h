@@ -9,6 +9,7 @@
 
 #include "app/game_options.h"
 #include "platform/window.h"
+#include "render/render_scale.h"
 
 namespace pulserun {
 
@@ -16,6 +17,8 @@ struct PlayOptions : GameOptions {
   int width = 540;  // the window, in points
   int height = 960;
   bool fullscreen = false;
+  // The 3D scene's share of the window: fixed, or adapting; none given: the stored setting.
+  std::optional<render::RenderScaleSetting> renderScale;
   // A screenshot: the picture at game time `at`, in fixed steps, to this PNG file.
   std::filesystem::path screenshot;
   std::optional<double> at;

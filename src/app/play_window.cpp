@@ -10,6 +10,7 @@
 #include "app/game_frame.h"
 #include "app/game_session.h"
 #include "app/game_window.h"
+#include "app/render_scale_choice.h"
 #include "app/replay_audio.h"
 #include "app/replay_file.h"
 #include "app/window_loop.h"
@@ -67,6 +68,7 @@ int playInWindow(const PlayOptions& options, GameRequest& request, std::string_v
                    .sound = sound,
                    .recorder = recorder.get()},
                   std::move(clock), std::move(pacer));
+  loop.useRenderScale(chooseRenderScale(options, request.store, true, command, err));
   auto stalls = options.stalls;
   std::sort(stalls.begin(), stalls.end());
   std::size_t nextStall = 0;

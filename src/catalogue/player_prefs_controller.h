@@ -27,6 +27,8 @@ inline constexpr const char* kAudioOffset = "audioOffsetMs";
 // The music's and the effects' volume in percent; absent: 100.
 inline constexpr const char* kMusicVolume = "musicVolume";
 inline constexpr const char* kEffectsVolume = "effectsVolume";
+// The window's render scale as text: "auto" (absent too) or a fixed share from 0.5 to 1.
+inline constexpr const char* kRenderScale = "renderScale";
 
 inline constexpr const char* kHigScorePrefix = "HigScore";
 inline constexpr const char* kRankPrefix = "rank";

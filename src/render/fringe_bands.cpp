@@ -45,4 +45,11 @@ std::vector<PixelRect> fringeBands(int width, int height, float strength, int in
   return bands;
 }
 
+PixelRect fringeMiddle(int width, int height, float strength) {
+  if (strength <= 0.0f) return {0, 0, width, height};
+  const AxisBands x = axisBands(width, strength, 0), y = axisBands(height, strength, 0);
+  if (x.lowEnd >= x.highStart || y.lowEnd >= y.highStart) return {};
+  return {x.lowEnd, y.lowEnd, x.highStart - x.lowEnd, y.highStart - y.lowEnd};
+}
+
 }  // namespace render

@@ -21,5 +21,7 @@ int fringeShift(int pixel, int size, float strength);
 // `inward` pixels further in (for what those pixels read); at most four, none overlapping.
 // The whole screen when the shifts leave no middle; nothing when `strength` is 0.
 std::vector<PixelRect> fringeBands(int width, int height, float strength, int inward);
+// What the bands (reaching nowhere further in) leave in the middle; empty when they cover it all.
+PixelRect fringeMiddle(int width, int height, float strength);
 
 }  // namespace render

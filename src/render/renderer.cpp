@@ -21,6 +21,7 @@
 #include "render/gpu_resources.h"
 #include "render/procedural_textures.h"
 #include "render/program_cache.h"
+#include "render/render_scale.h"
 #include "render/scene_collector.h"
 #include "render/shader_sources.h"
 #include "render/ui_atlas.h"
@@ -70,7 +71,7 @@ struct Renderer::State {
   ProgramStats programStats;
   GpuResources resources;
   GlProgram meshUnlit, meshFlat, meshRich, flatSky, oneLayerSky, twoLayerSky, billboard, uiImage,
-      uiText, aberration, vignette;
+      uiText, aberration, vignette, scaleUp, fringedScaleUp;
 
   GLuint instanceBuffer = 0;
   GLuint quadVao = 0, quadBuffer = 0, quadIndexBuffer = 0;
@@ -83,6 +84,10 @@ struct Renderer::State {
   std::uint64_t fontRevision = 0;
   GLuint postFramebuffer = 0, postColour = 0;
   int postWidth = 0, postHeight = 0;
+  // The smaller target the scene is drawn into below full scale.
+  float renderScale = 1.0f;
+  GLuint sceneFramebuffer = 0, sceneColour = 0, sceneDepth = 0;
+  int sceneWidth = 0, sceneHeight = 0;
 
   std::shared_ptr<engine::Texture> white = whiteTexture();
   std::shared_ptr<engine::Texture> glow = glowTexture();
@@ -121,6 +126,8 @@ struct Renderer::State {
   }
   void uploadFont();
   void preparePost(int width, int height);
+  void prepareScene(int width, int height);
+  void releaseScene();
   void draw3D(int width, int height);
   void drawMeshes(const std::vector<MeshBatch>& batches);
   void drawQuads(const std::vector<QuadBatch>& batches);
@@ -129,6 +136,7 @@ struct Renderer::State {
   void copyForFringe(GLuint target, int width, int height);
   void drawAberration(GLuint target, int width, int height);
   void drawVignette(int width, int height);
+  void drawScaleUp(int width, int height, bool fringe);
   void drawScreenTriangle();
   void drawUi(vec2 screen, int width, int height);
   void setMeshFrameUniforms(const GlProgram& p);
@@ -161,6 +169,8 @@ const char* passName(Pass pass) {
       return "sky";
     case Pass::Blended:
       return "blended";
+    case Pass::ScaleUp:
+      return "scale up";
     case Pass::FringeCopy:
       return "fringe copy";
     case Pass::Fringe:
@@ -186,6 +196,7 @@ void Renderer::State::release() {
   GLuint samplers[] = {uiSampler, uiNearestSampler};
   glDeleteSamplers(2, samplers);
   glDeleteTextures(1, &fontTexture);
+  releaseScene();
   if (postFramebuffer) glDeleteFramebuffers(1, &postFramebuffer);
   if (postColour) glDeleteTextures(1, &postColour);
   instanceBuffer = quadBuffer = quadIndexBuffer = uiBuffer = 0;
@@ -234,6 +245,9 @@ bool Renderer::init(std::string& error) {
       {s.uiText, "interface text", "", shaders::kUiVertex, shaders::kUiTextFragment},
       {s.aberration, "colour fringe", "", shaders::kPostVertex, shaders::kAberrationFragment},
       {s.vignette, "vignette", "", shaders::kPostVertex, shaders::kVignetteFragment},
+      {s.scaleUp, "scale up", "", shaders::kPostVertex, shaders::kScaleUpFragment},
+      {s.fringedScaleUp, "fringed scale up", "#define FRINGE\n", shaders::kPostVertex,
+       shaders::kScaleUpFragment},
   };
   ProgramCache* cache = s.programCache && ProgramCache::supported() ? &*s.programCache : nullptr;
   if (cache) cache->restartCounts();
@@ -330,6 +344,38 @@ void Renderer::State::uploadFont() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glActiveTexture(GL_TEXTURE0);
   fontRevision = font.revision();
+}
+
+// The scene's own target: colour to scale up from, and a depth buffer as small as it.
+void Renderer::State::prepareScene(int width, int height) {
+  if (sceneFramebuffer && sceneWidth == width && sceneHeight == height) return;
+  if (!sceneFramebuffer) {
+    glGenFramebuffers(1, &sceneFramebuffer);
+    glGenTextures(1, &sceneColour);
+    glGenRenderbuffers(1, &sceneDepth);
+  }
+  glBindTexture(GL_TEXTURE_2D, sceneColour);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColour, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+  sceneWidth = width;
+  sceneHeight = height;
+}
+
+void Renderer::State::releaseScene() {
+  if (!sceneFramebuffer) return;
+  glDeleteFramebuffers(1, &sceneFramebuffer);
+  glDeleteTextures(1, &sceneColour);
+  glDeleteRenderbuffers(1, &sceneDepth);
+  sceneFramebuffer = sceneColour = sceneDepth = 0;
+  sceneWidth = sceneHeight = 0;
 }
 
 // The fringe's copy of the frame is half its size each way: a quarter of the memory and of the
@@ -633,6 +679,37 @@ void Renderer::State::drawVignette(int width, int height) {
   glDisable(GL_BLEND);
 }
 
+// The scene's smaller picture over the whole frame; with the fringe showing, the bands along
+// the edges get it in the same pass and the middle is only scaled up.
+void Renderer::State::drawScaleUp(int width, int height, bool fringe) {
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneColour);
+  const vec2 size(static_cast<float>(width), static_cast<float>(height));
+  const float strength = fringe ? fringeStrength() : 0.0f;
+  for (const GlProgram* p : {&scaleUp, &fringedScaleUp}) {
+    glUseProgram(p->id());
+    sampler(*p, "uScene", 0);
+    uniform(*p, "uSize", size);
+  }
+  uniform(fringedScaleUp, "uAberration", strength);
+  glEnable(GL_SCISSOR_TEST);
+  const PixelRect middle = fringeMiddle(width, height, strength);
+  if (middle.width > 0 && middle.height > 0) {
+    glUseProgram(scaleUp.id());
+    glScissor(middle.x, middle.y, middle.width, middle.height);
+    drawScreenTriangle();
+  }
+  glUseProgram(fringedScaleUp.id());
+  for (const PixelRect& band : fringeBands(width, height, strength, 0)) {
+    glScissor(band.x, band.y, band.width, band.height);
+    drawScreenTriangle();
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
 // One triangle over the whole screen, its corners made by the vertex shader.
 void Renderer::State::drawScreenTriangle() {
   glBindVertexArray(emptyVao);
@@ -761,8 +838,20 @@ void Renderer::drawFrame(engine::World& world, int width, int height, const AdPa
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   const bool effects = s.scene.camera.valid && s.scene.hasContent();
   s.startPasses();
-  s.draw3D(width, height);
-  if (effects && s.scene.aberration > 0.0f) {
+  const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * s.renderScale)));
+  const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * s.renderScale)));
+  const bool scaled = effects && (sceneWidth < width || sceneHeight < height);
+  if (scaled) {
+    s.prepareScene(sceneWidth, sceneHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFramebuffer);
+    s.draw3D(sceneWidth, sceneHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    s.drawScaleUp(width, height, s.scene.aberration > 0.0f);
+    s.endPass(Pass::ScaleUp);
+  } else {
+    s.draw3D(width, height);
+  }
+  if (effects && s.scene.aberration > 0.0f && !scaled) {
     s.copyForFringe(static_cast<GLuint>(target), width, height);
     s.endPass(Pass::FringeCopy);
     s.drawAberration(static_cast<GLuint>(target), width, height);
@@ -780,6 +869,14 @@ void Renderer::drawFrame(engine::World& world, int width, int height, const AdPa
 
 const ProgramStats& Renderer::programStats() const {
   return state_->programStats;
+}
+
+void Renderer::setRenderScale(float scale) {
+  state_->renderScale = std::clamp(scale, kSmallestRenderScale, 1.0f);
+}
+
+float Renderer::renderScale() const {
+  return state_->renderScale;
 }
 
 void Renderer::measurePasses(bool on) {

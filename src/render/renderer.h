@@ -26,7 +26,18 @@ class World;
 namespace render {
 
 // The parts of a frame, in the order they are drawn.
-enum class Pass { Scene, Shadows, Sky, Blended, FringeCopy, Fringe, Vignette, Interface, Count };
+enum class Pass {
+  Scene,
+  Shadows,
+  Sky,
+  Blended,
+  ScaleUp,
+  FringeCopy,
+  Fringe,
+  Vignette,
+  Interface,
+  Count
+};
 constexpr int kPassCount = static_cast<int>(Pass::Count);
 // A short name for each pass, for printed figures.
 const char* passName(Pass pass);
@@ -78,6 +89,12 @@ class Renderer {
   void drawFrame(engine::World& world, int width, int height, const AdPanel* ad);
 
   const FrameStats& lastFrame() const;
+
+  // The share of the framebuffer's width and height the 3D scene is drawn at (from 0.5 to 1):
+  // under 1 it is drawn into a smaller target and scaled up, and the screen effects and the
+  // interface are drawn over it at full size. 1 by default.
+  void setRenderScale(float scale);
+  float renderScale() const;
 
   // For measuring only: the GL is made to finish after every pass, so that each pass's time can
   // be told apart (a software rasteriser runs a frame's draws together, tile by tile, so timer

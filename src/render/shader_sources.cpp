@@ -300,6 +300,30 @@ void main() {
 }
 )";
 
+// The scene drawn smaller, scaled up to the frame: one bilinear tap at the one level there is (a
+// blit costs the software rasteriser a third more, and derivatives would cost more still).
+// With FRINGE it moves red and blue apart as the colour fringe does, in the same pass: the scene
+// needs no copy and the frame no second pass.
+const char* const kScaleUpFragment = R"(
+uniform sampler2D uScene;
+uniform vec2 uSize;
+#ifdef FRINGE
+uniform float uAberration;
+#endif
+layout(location = 0) out vec4 oColor;
+void main() {
+  vec2 at = gl_FragCoord.xy / uSize;
+  vec3 c = textureLod(uScene, at, 0.0).rgb;
+#ifdef FRINGE
+  vec2 fromCentre = at - 0.5;
+  vec2 shift = vec2(ivec2(fromCentre * abs(fromCentre) * uAberration * uSize)) / uSize;
+  c.r = textureLod(uScene, at + shift, 0.0).r;
+  c.b = textureLod(uScene, at - shift, 0.0).b;
+#endif
+  oColor = vec4(c, 1.0);
+}
+)";
+
 // The vignette's colour over the frame's edges, blended: it needs no copy of the frame.
 const char* const kVignetteFragment = R"(
 uniform vec2 uSize;

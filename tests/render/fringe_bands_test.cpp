@@ -38,6 +38,7 @@ TEST(FringeBands, HoldEveryShiftedPixelOnceAndLeaveTheMiddle) {
     SCOPED_TRACE(testing::Message()
                  << c.width << "x" << c.height << " at " << c.strength << " reaching " << c.inward);
     const std::vector<PixelRect> bands = fringeBands(c.width, c.height, c.strength, c.inward);
+    const PixelRect middle = render::fringeMiddle(c.width, c.height, c.strength);
     // Whether a pixel within `inward` along the axis shifts (a pixel shifts when either of its
     // axes does).
     auto nearShifting = [&](int size) {
@@ -52,6 +53,10 @@ TEST(FringeBands, HoldEveryShiftedPixelOnceAndLeaveTheMiddle) {
     for (int y = 0; y < c.height; ++y)
       for (int x = 0; x < c.width; ++x) {
         const int count = bandsHolding(bands, x, y);
+        if (c.inward == 0) {
+          ASSERT_EQ(count + (inside(middle, x, y) ? 1 : 0), 1)
+              << "pixel " << x << "," << y << " is not in the bands or the middle alone";
+        }
         ASSERT_LE(count, 1) << "pixel " << x << "," << y << " is in two bands";
         if (nearX[static_cast<std::size_t>(x)] || nearY[static_cast<std::size_t>(y)]) {
           ASSERT_EQ(count, 1) << "pixel " << x << "," << y << " shifts but is in no band";
