@@ -168,6 +168,12 @@ int benchFrames(const PlayOptions& options, GameRequest& request, double launche
       << ms(launchedAt + firstFrame - sessionStarted) << "\n";
   out << "frame time (glFinish before each clock stop): p50 " << ms(percentile(frames, 0.5))
       << ", p99 " << ms(percentile(frames, 0.99)) << "\n";
+  if (frames.size() > 1) {
+    // After the first: where a compile at a first draw or a scene load shows.
+    const auto slowest = std::max_element(frames.begin() + 1, frames.end());
+    out << "slowest frame after the first: " << ms(*slowest) << ", frame "
+        << (slowest - frames.begin()) << "\n";
+  }
   out << "game CPU per frame: world step p50 " << ms(percentile(steps, 0.5)) << " (p99 "
       << ms(percentile(steps, 0.99)) << "), draw-list build p50 " << ms(percentile(builds, 0.5))
       << " (p99 " << ms(percentile(builds, 0.99)) << ")\n";

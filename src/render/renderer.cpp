@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <iostream>
@@ -109,6 +110,19 @@ struct Renderer::State {
   UiLists uiLists;
   std::vector<BillboardVertex> quadVertices;
 
+  // The 3D programs drawn once each, in the states the scene draws them in, while frames without
+  // a 3D scene show (the boot screen): a software driver compiles a program's code for each state
+  // at its first draw, which would otherwise stall the run's first frame. The next step to take.
+  int warmUpStep = 0;
+  std::shared_ptr<engine::Mesh> warmUpMesh;
+  std::shared_ptr<engine::Texture> warmUpSky = [] {
+    auto t = engine::Texture::make("warm-up sky", 6, 3);  // as the sky's: clamped, not a power of 2
+    t->wrap = engine::TextureWrap::Clamp;
+    return t;
+  }();
+  // As the ground's and the figures' textures: repeated, with smaller levels.
+  std::shared_ptr<engine::Texture> warmUpTiles = engine::Texture::make("warm-up tiles", 4, 4);
+
   // Measuring: the GL finished after each pass, and when the last pass ended.
   bool measuringPasses = false;
   std::chrono::steady_clock::time_point passStart;
@@ -140,9 +154,109 @@ struct Renderer::State {
   void drawScreenTriangle();
   void drawUi(vec2 screen, int width, int height);
   void setMeshFrameUniforms(const GlProgram& p);
+  bool warmUpNext(GLuint target, int width, int height);
   void startPasses();
   void endPass(Pass pass);
 };
+
+// One step of the warm-up; false once every step is taken. Each draws nothing that stays: the
+// frame is cleared after it, and the meshes' one instance has no size.
+bool Renderer::State::warmUpNext(GLuint target, int width, int height) {
+  auto meshes = [&](MeshShading shading, engine::BlendMode blend) {
+    if (!warmUpMesh) {
+      warmUpMesh = std::make_shared<engine::Mesh>();
+      warmUpMesh->positions = {vec3(0.0f), vec3(1.0f, 0.0f, 0.0f), vec3(0.0f, 1.0f, 0.0f)};
+      warmUpMesh->normals = {engine::kUp, engine::kUp, vec3(1.0f, 0.0f, 0.0f)};
+      warmUpMesh->indices = {0, 1, 2};
+    }
+    const InstanceData none{};
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof none, &none, GL_STREAM_DRAW);
+    // Untextured meshes draw with the plain white texture, the others with their own.
+    MeshBatch batch;
+    batch.mesh = resources.mesh(warmUpMesh);
+    batch.shading = shading;
+    batch.blend = blend;
+    batch.count = 1;
+    MeshBatch tiled = batch;
+    batch.texture = resources.texture(white);
+    tiled.texture = resources.texture(warmUpTiles);
+    drawMeshes({batch, tiled});
+  };
+  auto sky = [&](std::size_t layers, bool flat) {
+    BackdropLayer layer;
+    layer.texture = resources.texture(warmUpSky);
+    layer.flat = flat;
+    scene.backdrop.assign(layers, layer);
+    drawSky(width);
+    scene.backdrop.clear();
+  };
+  using engine::BlendMode;
+  const std::function<void()> steps[] = {
+      [&] { meshes(MeshShading::LitRich, BlendMode::Opaque); },
+      [&] { meshes(MeshShading::LitFlat, BlendMode::Opaque); },
+      [&] { meshes(MeshShading::Unlit, BlendMode::Opaque); },
+      [&] { meshes(MeshShading::LitRich, BlendMode::Transparent); },
+      [&] { meshes(MeshShading::Unlit, BlendMode::Transparent); },
+      [&] { meshes(MeshShading::Unlit, BlendMode::Additive); },
+      [&] { sky(1, false); },
+      [&] { sky(2, false); },
+      [&] { sky(1, true); },
+      [&] {
+        // The quads' one state: premultiplied blending over the depth, which they do not write.
+        if (quadIndexCapacity == 0) {
+          const std::uint32_t indices[] = {0, 1, 2, 0, 2, 3};
+          glBindVertexArray(quadVao);
+          glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
+          glBindVertexArray(0);
+          quadIndexCapacity = 1;
+        }
+        const BillboardVertex corners[4]{};
+        glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
+        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        drawQuads({QuadBatch{resources.texture(glow), 0, 1}});
+      },
+  };
+  // Each scene step into the frame, then into a small target of the formats the scene is drawn
+  // into below full scale; then the steps that follow the scene at either scale.
+  const int sceneSteps = static_cast<int>(std::size(steps));
+  const int count = 2 * sceneSteps + 2;
+  if (warmUpStep >= count) return false;
+  const int step = warmUpStep++;
+  scene.aberration = 0.4f;
+  if (step == 2 * sceneSteps) {
+    copyForFringe(target, width, height);
+    drawAberration(target, width, height);
+  } else if (step == 2 * sceneSteps + 1) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    drawScaleUp(width, height, false);
+    drawScaleUp(width, height, true);
+    // Made again at its real size when the scene is first drawn smaller.
+    releaseScene();
+  }
+  scene.aberration = 0.0f;
+  if (step >= 2 * sceneSteps) return warmUpStep < count;
+  const bool small = step >= sceneSteps;
+  if (small) prepareScene(4, 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, small ? sceneFramebuffer : target);
+  glViewport(0, 0, small ? 4 : width, small ? 4 : height);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  glActiveTexture(GL_TEXTURE0);
+  steps[step % sceneSteps]();
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  return warmUpStep < count;
+}
 
 void Renderer::State::startPasses() {
   if (!measuringPasses) return;
@@ -837,6 +951,13 @@ void Renderer::drawFrame(engine::World& world, int width, int height, const AdPa
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   const bool effects = s.scene.camera.valid && s.scene.hasContent();
+  // While no 3D scene shows, its programs are drawn once each, a step a frame, before the frame
+  // is cleared.
+  if (!effects) {
+    const FrameStats counted = s.stats;  // the warm-up's draws are not the frame's
+    s.warmUpNext(static_cast<GLuint>(target), width, height);
+    s.stats = counted;
+  }
   s.startPasses();
   const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * s.renderScale)));
   const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * s.renderScale)));
