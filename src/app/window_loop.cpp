@@ -58,7 +58,8 @@ bool WindowLoop::playFrame() {
 
   // Draw, swap, pace; adapting, the frame's drawing is finished first, to time it.
   draw(drawable);
-  if (ladder_ && parts_.renderer) {
+  // Only frames with a 3D scene count: scaling cannot help a screen of interface alone.
+  if (ladder_ && parts_.renderer && parts_.renderer->lastFrame().drewScene) {
     parts_.window.finish();
     ladder_->frameTook(platform::FrameClock::steadySeconds() - frameStart);
     parts_.renderer->setRenderScale(ladder_->scale());

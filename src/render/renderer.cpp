@@ -962,6 +962,7 @@ void Renderer::drawFrame(engine::World& world, int width, int height, const AdPa
   const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * s.renderScale)));
   const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * s.renderScale)));
   const bool scaled = effects && (sceneWidth < width || sceneHeight < height);
+  s.stats.drewScene = effects;
   if (scaled) {
     s.prepareScene(sceneWidth, sceneHeight);
     glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFramebuffer);

@@ -47,6 +47,8 @@ struct FrameStats {
   int triangles = 0;
   // CPU time of building this frame's draw lists from the World, without issuing GL calls.
   double buildMilliseconds = 0.0;
+  // Whether a 3D scene was drawn (at the render scale); a frame of interface alone was not.
+  bool drewScene = false;
   // With measurePasses on: the time each pass took, the GL finished after each one.
   std::array<double, kPassCount> passMilliseconds{};
 };
