@@ -82,6 +82,7 @@ TextureEntry* GpuResources::texture(const std::shared_ptr<engine::Texture>& text
 namespace {
 
 void measure(TextureEntry& e) {
+  e.texture->paint();
   const std::vector<std::uint8_t>& p = e.texture->pixels;
   e.invisible = !p.empty();
   e.uniform = p.size() >= 4;
@@ -171,6 +172,7 @@ void GpuResources::upload(MeshEntry& e) {
 GLuint GpuResources::upload(TextureEntry& e) {
   if (e.uploaded) return e.id;
   const engine::Texture& t = *e.texture;
+  t.paint();
   if (!e.id) glGenTextures(1, &e.id);
   glBindTexture(GL_TEXTURE_2D, e.id);
   const bool ok = t.width > 0 && t.height > 0 &&

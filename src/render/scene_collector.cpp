@@ -392,6 +392,7 @@ void Walk::placeSprites() {
       layer.distance = local.z;
       // The horizon is the bottom row of the sprite's rectangle; its mean the whole rectangle.
       Color bottom = tint, mean = tint;
+      if (t) t->paint();
       if (t && !t->pixels.empty()) {
         const int x0 = static_cast<int>(sprite.rectPosition.x);
         const int y0 = static_cast<int>(sprite.rectPosition.y);
