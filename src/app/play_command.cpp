@@ -36,6 +36,10 @@ const char* kUsage =
     "  --ads MODE         the local ad network: fill (default), nofill, noreward or slow\n"
     "  --size WxH         the window's size in points (default 540x960); any shape works\n"
     "  --fullscreen       start fullscreen\n"
+    "  --render-scale S   the 3D scene's share of the window's width and height: auto (the\n"
+    "                     default) draws it smaller while frames run late and scaled up, the\n"
+    "                     interface staying sharp; a share from 0.5 to 1 fixes it; stored\n"
+    "                     under \"renderScale\" (a screenshot draws at 1 unless told a share)\n"
     "  --until SECONDS    close the window at this game time\n"
     "  --input FILE       scripted input as 'pulserun sim' reads it; touches are given on the\n"
     "                     1080x1920 canvas and scaled to the window\n"
@@ -108,6 +112,12 @@ bool readSize(const std::string& value, PlayOptions& into) {
 std::vector<ValueOption<PlayOptions>> playValueOptions() {
   std::vector<ValueOption<PlayOptions>> options = gameValueOptionsFor<PlayOptions>();
   options.push_back({"--size", "WxH, two whole numbers from 64 to 8192 (e.g. 540x960)", readSize});
+  options.push_back({"--render-scale", "auto, or a share of the window from 0.5 to 1",
+                     [](const std::string& value, PlayOptions& into) {
+                       std::string ignored;
+                       into.renderScale = render::parseRenderScale(value, ignored);
+                       return into.renderScale.has_value();
+                     }});
   options.push_back({"--screenshot", "a PNG file", [](const std::string& value, PlayOptions& into) {
                        into.screenshot = value;
                        return true;
@@ -144,7 +154,8 @@ std::vector<ValueOption<PlayOptions>> playValueOptions() {
   return options;
 }
 
-const std::vector<FlagOption<PlayOptions>> kFlags = {{"--fullscreen", &PlayOptions::fullscreen}};
+const std::vector<FlagOption<PlayOptions>> kFlags = {{"--fullscreen", &PlayOptions::fullscreen},
+                                                     {"--bench-passes", &PlayOptions::benchPasses}};
 
 // What the window options ask that cannot be done together; empty when nothing.
 std::string conflict(const PlayOptions& options) {
@@ -154,6 +165,7 @@ std::string conflict(const PlayOptions& options) {
   if (shot && options.until) return "--until does not go with --screenshot (--at is the moment)";
   if (shot && options.fullscreen) return "--fullscreen does not go with --screenshot";
   if (shot && options.benchFrames) return "--bench-frames does not go with --screenshot";
+  if (options.benchPasses && !options.benchFrames) return "--bench-passes goes with --bench-frames";
   if (!options.record.empty() && (shot || options.benchFrames))
     return "--record goes with a played window, not with --screenshot or --bench-frames";
   if (!options.stalls.empty() && (shot || options.benchFrames))

@@ -9,6 +9,7 @@
 
 #include "app/game_options.h"
 #include "platform/window.h"
+#include "render/render_scale.h"
 
 namespace pulserun {
 
@@ -16,11 +17,15 @@ struct PlayOptions : GameOptions {
   int width = 540;  // the window, in points
   int height = 960;
   bool fullscreen = false;
+  // The 3D scene's share of the window: fixed, or adapting; none given: the stored setting.
+  std::optional<render::RenderScaleSetting> renderScale;
   // A screenshot: the picture at game time `at`, in fixed steps, to this PNG file.
   std::filesystem::path screenshot;
   std::optional<double> at;
   // Hidden, for measuring: this many frames as fast as they draw, then the figures.
   std::optional<int> benchFrames;
+  // With benchFrames: each pass of the frame timed on its own (the GL finished after each).
+  bool benchPasses = false;
   // A replay of the session is written here; `replayArgs` are the options it is played with.
   std::filesystem::path record;
   std::vector<std::string> replayArgs;

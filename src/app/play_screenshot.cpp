@@ -36,6 +36,9 @@ int takeScreenshot(const PlayOptions& options, GameRequest& request, std::string
   while (!session.quitRequested() && world.time().unscaledTime() + 1e-9 < *options.at)
     session.advance(engine::planSteps(engine::kStepSeconds));
 
+  // Pictures repeat exactly: full size unless a share is asked for.
+  if (options.renderScale && options.renderScale->fixed)
+    view->renderer.setRenderScale(*options.renderScale->fixed);
   drawGameFrame(view->renderer, world, drawable, session.ads());
   std::string error;
   const bool written =

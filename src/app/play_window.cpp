@@ -10,6 +10,7 @@
 #include "app/game_frame.h"
 #include "app/game_session.h"
 #include "app/game_window.h"
+#include "app/render_scale_choice.h"
 #include "app/replay_audio.h"
 #include "app/replay_file.h"
 #include "app/window_loop.h"
@@ -69,6 +70,7 @@ int playInWindow(const PlayOptions& options, GameRequest& request, std::string_v
                    .sound = sound,
                    .recorder = recorder.get()},
                   std::move(clock), std::move(pacer));
+  loop.useRenderScale(chooseRenderScale(options, request.store, true, command, err));
   // The settings screen's window rows act on this loop; the stored choices apply from the start
   // (fullscreen asked for on the command line stays on).
   world.appServices().provide<engine::DisplayControls>(loop);

@@ -7,13 +7,24 @@
 #include "engine/step_plan.h"
 #include "platform/pausable_audio_device.h"
 #include "platform/window.h"
+#include "render/renderer.h"
 
 namespace pulserun {
 
 WindowLoop::WindowLoop(Parts parts, platform::FrameClock clock, platform::FramePacer pacer)
     : parts_(parts), clock_(std::move(clock)), pacer_(std::move(pacer)) {}
 
+void WindowLoop::useRenderScale(const render::RenderScaleSetting& setting) {
+  if (setting.fixed) {
+    ladder_.reset();
+    if (parts_.renderer) parts_.renderer->setRenderScale(*setting.fixed);
+  } else {
+    ladder_.emplace();
+  }
+}
+
 bool WindowLoop::playFrame() {
+  const double frameStart = platform::FrameClock::steadySeconds();
   platform::WindowEvents& events = parts_.events;
   GameSession& session = parts_.session;
   engine::World& world = session.world();
@@ -45,8 +56,14 @@ bool WindowLoop::playFrame() {
   steppedSeconds_ = platform::FrameClock::steadySeconds() - steppingFrom;
   if (parts_.recorder) parts_.recorder->endFrame(seconds, drawable);
 
-  // Draw, swap, pace.
+  // Draw, swap, pace; adapting, the frame's drawing is finished first, to time it.
   draw(drawable);
+  // Only frames with a 3D scene count: scaling cannot help a screen of interface alone.
+  if (ladder_ && parts_.renderer && parts_.renderer->lastFrame().drewScene) {
+    parts_.window.finish();
+    ladder_->frameTook(platform::FrameClock::steadySeconds() - frameStart);
+    parts_.renderer->setRenderScale(ladder_->scale());
+  }
   parts_.window.swap();
   pacer_.endFrame(fixedFrameSeconds_ <= 0.0 && pacing_ != engine::FramePacing::Uncapped &&
                   !parts_.window.vsync());

@@ -5,12 +5,15 @@
 // about 60 a second where the swap does not wait for the display. In the background the game is
 // not advanced at all: the clock stops, the sound is held, the last state is drawn now and then.
 
+#include <optional>
+
 #include "app/game_session.h"
 #include "app/window_sound.h"
 #include "engine/display_controls.h"
 #include "platform/frame_clock.h"
 #include "platform/frame_pacer.h"
 #include "platform/window_events.h"
+#include "render/render_scale.h"
 
 namespace platform {
 class Window;
@@ -42,6 +45,14 @@ class WindowLoop : public engine::DisplayControls {
   // sleeps, so frames come as fast as they are drawn.
   void useFixedFrames(double seconds) { fixedFrameSeconds_ = seconds; }
 
+  // How large the 3D scene is drawn: a fixed share, or following the frame times (the default
+  // is full size, fixed). Adapting, each frame is finished before it is shown to time it.
+  void useRenderScale(const render::RenderScaleSetting& setting);
+  // The adapting scale's ladder; null when the scale is fixed.
+  const render::RenderScaleLadder* renderScaleLadder() const {
+    return ladder_ ? &*ladder_ : nullptr;
+  }
+
   // One frame; false once the window has been closed.
   bool playFrame();
 
@@ -65,6 +76,7 @@ class WindowLoop : public engine::DisplayControls {
   double fixedFrameSeconds_ = 0.0;
   engine::FramePacing pacing_ = engine::FramePacing::Vsync;
   double steppedSeconds_ = 0.0;
+  std::optional<render::RenderScaleLadder> ladder_;
 };
 
 }  // namespace pulserun

@@ -224,10 +224,13 @@ Color shaded(Color colour, float amount) {
 
 }  // namespace
 
-std::shared_ptr<engine::Texture> paintedTexture(const std::string& name, int width, int height,
-                                                const std::function<Color(float u, float v)>& shade,
-                                                int samples) {
-  auto texture = engine::Texture::make(name, width, height, Color::clear());
+namespace {
+
+// The painting's pixels, each the mean of its samples weighted by their alpha.
+void paintPixels(engine::Texture& texture, const std::function<Color(float u, float v)>& shade,
+                 int samples) {
+  const int width = texture.width, height = texture.height;
+  texture.pixels.assign(static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0) * 4, 0);
   samples = std::max(samples, 1);
   const float weight = 1.0f / static_cast<float>(samples * samples);
   for (int y = 0; y < height; ++y)
@@ -247,9 +250,22 @@ std::shared_ptr<engine::Texture> paintedTexture(const std::string& name, int wid
           alpha += colour.a;
         }
       if (alpha > 0.0f)
-        texture->setPixel(x, y, {red / alpha, green / alpha, blue / alpha, alpha * weight});
+        texture.setPixel(x, y, {red / alpha, green / alpha, blue / alpha, alpha * weight});
     }
-  texture->revision = 0;
+  texture.revision = 0;
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Texture> paintedTexture(const std::string& name, int width, int height,
+                                                const std::function<Color(float u, float v)>& shade,
+                                                int samples) {
+  auto texture = std::make_shared<engine::Texture>();
+  texture->name = name;
+  texture->width = width;
+  texture->height = height;
+  // Painted when a renderer first needs the pixels (a headless run never does).
+  texture->painter = [shade, samples](engine::Texture& t) { paintPixels(t, shade, samples); };
   return texture;
 }
 

@@ -34,6 +34,8 @@ inline constexpr const char* kEffectsVolume = "effectsVolume";
 inline constexpr const char* kFullscreen = "fullscreen";
 inline constexpr const char* kFramePacing = "framePacing";
 inline constexpr const char* kShowFps = "showFps";
+// The window's render scale as text: "auto" (absent too) or a fixed share from 0.5 to 1.
+inline constexpr const char* kRenderScale = "renderScale";
 // How the run keeps the runner in step with the song: "classic" (absent, and anything else) or
 // "precise" (run/base/sync_rule.h).
 inline constexpr const char* kSyncRule = "syncRule";

@@ -4,6 +4,7 @@
 // renderer uploads one once and again whenever its revision changes.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,20 @@ struct Texture {
   TextureWrap wrap = TextureWrap::Repeat;
   // Bumped by every change through setPixel() or touch(), so a renderer knows to upload again.
   std::uint64_t revision = 0;
+  // Pixels painted when first needed: a headless run, which draws nothing, never paints them.
+  // Until paint() runs it, `pixels` is empty; pixel() and setPixel() paint first, and whatever
+  // reads `pixels` directly (a renderer) calls paint() before.
+  std::function<void(Texture&)> painter;
+
+  // Runs the painter, once; nothing when there is none. A texture is never made const, only
+  // handed out as one, so painting a const one changes the object its owner made.
+  void paint() const {
+    if (!painter) return;
+    Texture& self = const_cast<Texture&>(*this);
+    const std::function<void(Texture&)> paintNow = std::move(self.painter);
+    self.painter = nullptr;
+    paintNow(self);
+  }
 
   // A texture of the given size, every pixel `fill`.
   static std::shared_ptr<Texture> make(std::string name, int width, int height,
@@ -44,6 +59,7 @@ struct Texture {
   // The pixel at (x, y) from the bottom-left; outside the texture, transparent black.
   Color pixel(int x, int y) const {
     if (!contains(x, y)) return Color::clear();
+    paint();
     const std::uint8_t* p = &pixels[index(x, y)];
     return Color::rgba8(p[0], p[1], p[2], p[3]);
   }
@@ -51,6 +67,7 @@ struct Texture {
   // Sets one pixel; outside the texture, nothing happens.
   void setPixel(int x, int y, Color c) {
     if (!contains(x, y)) return;
+    paint();
     std::uint8_t* p = &pixels[index(x, y)];
     p[0] = toByte(c.r);
     p[1] = toByte(c.g);

@@ -102,7 +102,9 @@ struct BackdropLayer {
   engine::Color tint = engine::Color::white();
   engine::Color horizon = engine::Color::white();  // its bottom row's average, tinted
   engine::Color average = engine::Color::white();  // its average, tinted
-  bool flat = false;  // one colour all over: the sky needs no texture for it
+  bool flat = false;       // one colour all over: the sky needs no texture for it
+  bool covers = false;     // opaque all over: nothing behind it shows
+  bool invisible = false;  // shows nothing (fully transparent, or faded out)
   float distance = 0.0f;
 };
 

@@ -82,11 +82,14 @@ TextureEntry* GpuResources::texture(const std::shared_ptr<engine::Texture>& text
 namespace {
 
 void measure(TextureEntry& e) {
+  e.texture->paint();
   const std::vector<std::uint8_t>& p = e.texture->pixels;
   e.invisible = !p.empty();
   e.uniform = p.size() >= 4;
-  for (std::size_t i = 0; i + 3 < p.size() && (e.invisible || e.uniform); i += 4) {
+  e.opaque = !p.empty();
+  for (std::size_t i = 0; i + 3 < p.size() && (e.invisible || e.uniform || e.opaque); i += 4) {
     e.invisible = e.invisible && p[i + 3] == 0;
+    e.opaque = e.opaque && p[i + 3] == 255;
     e.uniform =
         e.uniform && p[i] == p[0] && p[i + 1] == p[1] && p[i + 2] == p[2] && p[i + 3] == p[3];
   }
@@ -98,6 +101,11 @@ void measure(TextureEntry& e) {
 bool GpuResources::invisible(TextureEntry& e) {
   if (!e.measured) measure(e);
   return e.invisible;
+}
+
+bool GpuResources::opaque(TextureEntry& e) {
+  if (!e.measured) measure(e);
+  return e.opaque;
 }
 
 bool GpuResources::uniform(TextureEntry& e) {
@@ -164,6 +172,7 @@ void GpuResources::upload(MeshEntry& e) {
 GLuint GpuResources::upload(TextureEntry& e) {
   if (e.uploaded) return e.id;
   const engine::Texture& t = *e.texture;
+  t.paint();
   if (!e.id) glGenTextures(1, &e.id);
   glBindTexture(GL_TEXTURE_2D, e.id);
   const bool ok = t.width > 0 && t.height > 0 &&

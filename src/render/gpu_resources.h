@@ -45,6 +45,7 @@ struct TextureEntry {
   bool measured = false;
   bool invisible = false;  // every pixel fully transparent
   bool uniform = false;    // every pixel the same
+  bool opaque = false;     // every pixel fully opaque
 };
 
 class GpuResources {
@@ -64,6 +65,7 @@ class GpuResources {
   // whether every pixel is the same (so one colour stands for it).
   static bool invisible(TextureEntry& entry);
   static bool uniform(TextureEntry& entry);
+  static bool opaque(TextureEntry& entry);
 
   // Makes the GL copy current (uploads after a change); needs a current context.
   void upload(MeshEntry& entry);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <iostream>
@@ -16,10 +17,12 @@
 #include "render/ad_panel.h"
 #include "render/font_atlas.h"
 #include "render/frame_lists.h"
+#include "render/fringe_bands.h"
 #include "render/gl_program.h"
 #include "render/gpu_resources.h"
 #include "render/procedural_textures.h"
 #include "render/program_cache.h"
+#include "render/render_scale.h"
 #include "render/scene_collector.h"
 #include "render/shader_sources.h"
 #include "render/ui_atlas.h"
@@ -68,8 +71,8 @@ struct Renderer::State {
   FrameStats stats;
   ProgramStats programStats;
   GpuResources resources;
-  GlProgram meshUnlit, meshFlat, meshRich, flatSky, texturedSky, billboard, uiImage, uiText,
-      aberration, vignette;
+  GlProgram meshUnlit, meshFlat, meshRich, flatSky, oneLayerSky, twoLayerSky, billboard, uiImage,
+      uiText, aberration, vignette, scaleUp, fringedScaleUp;
 
   GLuint instanceBuffer = 0;
   GLuint quadVao = 0, quadBuffer = 0, quadIndexBuffer = 0;
@@ -82,6 +85,10 @@ struct Renderer::State {
   std::uint64_t fontRevision = 0;
   GLuint postFramebuffer = 0, postColour = 0;
   int postWidth = 0, postHeight = 0;
+  // The smaller target the scene is drawn into below full scale.
+  float renderScale = 1.0f;
+  GLuint sceneFramebuffer = 0, sceneColour = 0, sceneDepth = 0;
+  int sceneWidth = 0, sceneHeight = 0;
 
   std::shared_ptr<engine::Texture> white = whiteTexture();
   std::shared_ptr<engine::Texture> glow = glowTexture();
@@ -103,6 +110,23 @@ struct Renderer::State {
   UiLists uiLists;
   std::vector<BillboardVertex> quadVertices;
 
+  // The 3D programs drawn once each, in the states the scene draws them in, while frames without
+  // a 3D scene show (the boot screen): a software driver compiles a program's code for each state
+  // at its first draw, which would otherwise stall the run's first frame. The next step to take.
+  int warmUpStep = 0;
+  std::shared_ptr<engine::Mesh> warmUpMesh;
+  std::shared_ptr<engine::Texture> warmUpSky = [] {
+    auto t = engine::Texture::make("warm-up sky", 6, 3);  // as the sky's: clamped, not a power of 2
+    t->wrap = engine::TextureWrap::Clamp;
+    return t;
+  }();
+  // As the ground's and the figures' textures: repeated, with smaller levels.
+  std::shared_ptr<engine::Texture> warmUpTiles = engine::Texture::make("warm-up tiles", 4, 4);
+
+  // Measuring: the GL finished after each pass, and when the last pass ended.
+  bool measuringPasses = false;
+  std::chrono::steady_clock::time_point passStart;
+
   // The ad on show: its length, known from the first frame it showed.
   bool adShowing = false;
   double adLength = 0.0;
@@ -116,16 +140,164 @@ struct Renderer::State {
   }
   void uploadFont();
   void preparePost(int width, int height);
+  void prepareScene(int width, int height);
+  void releaseScene();
   void draw3D(int width, int height);
   void drawMeshes(const std::vector<MeshBatch>& batches);
   void drawQuads(const std::vector<QuadBatch>& batches);
-  void drawSky();
+  void drawSky(int width);
+  float fringeStrength() const;
+  void copyForFringe(GLuint target, int width, int height);
   void drawAberration(GLuint target, int width, int height);
   void drawVignette(int width, int height);
+  void drawScaleUp(int width, int height, bool fringe);
   void drawScreenTriangle();
   void drawUi(vec2 screen, int width, int height);
   void setMeshFrameUniforms(const GlProgram& p);
+  bool warmUpNext(GLuint target, int width, int height);
+  void startPasses();
+  void endPass(Pass pass);
 };
+
+// One step of the warm-up; false once every step is taken. Each draws nothing that stays: the
+// frame is cleared after it, and the meshes' one instance has no size.
+bool Renderer::State::warmUpNext(GLuint target, int width, int height) {
+  auto meshes = [&](MeshShading shading, engine::BlendMode blend) {
+    if (!warmUpMesh) {
+      warmUpMesh = std::make_shared<engine::Mesh>();
+      warmUpMesh->positions = {vec3(0.0f), vec3(1.0f, 0.0f, 0.0f), vec3(0.0f, 1.0f, 0.0f)};
+      warmUpMesh->normals = {engine::kUp, engine::kUp, vec3(1.0f, 0.0f, 0.0f)};
+      warmUpMesh->indices = {0, 1, 2};
+    }
+    const InstanceData none{};
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof none, &none, GL_STREAM_DRAW);
+    // Untextured meshes draw with the plain white texture, the others with their own.
+    MeshBatch batch;
+    batch.mesh = resources.mesh(warmUpMesh);
+    batch.shading = shading;
+    batch.blend = blend;
+    batch.count = 1;
+    MeshBatch tiled = batch;
+    batch.texture = resources.texture(white);
+    tiled.texture = resources.texture(warmUpTiles);
+    drawMeshes({batch, tiled});
+  };
+  auto sky = [&](std::size_t layers, bool flat) {
+    BackdropLayer layer;
+    layer.texture = resources.texture(warmUpSky);
+    layer.flat = flat;
+    scene.backdrop.assign(layers, layer);
+    drawSky(width);
+    scene.backdrop.clear();
+  };
+  using engine::BlendMode;
+  const std::function<void()> steps[] = {
+      [&] { meshes(MeshShading::LitRich, BlendMode::Opaque); },
+      [&] { meshes(MeshShading::LitFlat, BlendMode::Opaque); },
+      [&] { meshes(MeshShading::Unlit, BlendMode::Opaque); },
+      [&] { meshes(MeshShading::LitRich, BlendMode::Transparent); },
+      [&] { meshes(MeshShading::Unlit, BlendMode::Transparent); },
+      [&] { meshes(MeshShading::Unlit, BlendMode::Additive); },
+      [&] { sky(1, false); },
+      [&] { sky(2, false); },
+      [&] { sky(1, true); },
+      [&] {
+        // The quads' one state: premultiplied blending over the depth, which they do not write.
+        if (quadIndexCapacity == 0) {
+          const std::uint32_t indices[] = {0, 1, 2, 0, 2, 3};
+          glBindVertexArray(quadVao);
+          glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
+          glBindVertexArray(0);
+          quadIndexCapacity = 1;
+        }
+        const BillboardVertex corners[4]{};
+        glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
+        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        drawQuads({QuadBatch{resources.texture(glow), 0, 1}});
+      },
+  };
+  // Each scene step into the frame, then into a small target of the formats the scene is drawn
+  // into below full scale; then the steps that follow the scene at either scale.
+  const int sceneSteps = static_cast<int>(std::size(steps));
+  const int count = 2 * sceneSteps + 2;
+  if (warmUpStep >= count) return false;
+  const int step = warmUpStep++;
+  scene.aberration = 0.4f;
+  if (step == 2 * sceneSteps) {
+    copyForFringe(target, width, height);
+    drawAberration(target, width, height);
+  } else if (step == 2 * sceneSteps + 1) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    drawScaleUp(width, height, false);
+    drawScaleUp(width, height, true);
+    // Made again at its real size when the scene is first drawn smaller.
+    releaseScene();
+  }
+  scene.aberration = 0.0f;
+  if (step >= 2 * sceneSteps) return warmUpStep < count;
+  const bool small = step >= sceneSteps;
+  if (small) prepareScene(4, 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, small ? sceneFramebuffer : target);
+  glViewport(0, 0, small ? 4 : width, small ? 4 : height);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  glActiveTexture(GL_TEXTURE0);
+  steps[step % sceneSteps]();
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  return warmUpStep < count;
+}
+
+void Renderer::State::startPasses() {
+  if (!measuringPasses) return;
+  glFinish();
+  passStart = std::chrono::steady_clock::now();
+}
+
+void Renderer::State::endPass(Pass pass) {
+  if (!measuringPasses) return;
+  glFinish();
+  const auto now = std::chrono::steady_clock::now();
+  stats.passMilliseconds[static_cast<std::size_t>(pass)] +=
+      std::chrono::duration<double, std::milli>(now - passStart).count();
+  passStart = now;
+}
+
+const char* passName(Pass pass) {
+  switch (pass) {
+    case Pass::Scene:
+      return "scene";
+    case Pass::Shadows:
+      return "shadows";
+    case Pass::Sky:
+      return "sky";
+    case Pass::Blended:
+      return "blended";
+    case Pass::ScaleUp:
+      return "scale up";
+    case Pass::FringeCopy:
+      return "fringe copy";
+    case Pass::Fringe:
+      return "fringe";
+    case Pass::Vignette:
+      return "vignette";
+    case Pass::Interface:
+      return "interface";
+    case Pass::Count:
+      break;
+  }
+  return "";
+}
 
 void Renderer::State::release() {
   if (!ready) return;
@@ -138,6 +310,7 @@ void Renderer::State::release() {
   GLuint samplers[] = {uiSampler, uiNearestSampler};
   glDeleteSamplers(2, samplers);
   glDeleteTextures(1, &fontTexture);
+  releaseScene();
   if (postFramebuffer) glDeleteFramebuffers(1, &postFramebuffer);
   if (postColour) glDeleteTextures(1, &postColour);
   instanceBuffer = quadBuffer = quadIndexBuffer = uiBuffer = 0;
@@ -177,13 +350,18 @@ bool Renderer::init(std::string& error) {
       {s.meshRich, "shaded mesh", "#define LIT\n#define RICH\n", shaders::kMeshVertex,
        shaders::kMeshFragment},
       {s.flatSky, "sky", "", shaders::kSkyVertex, shaders::kSkyFragment},
-      {s.texturedSky, "painted sky", "#define TEXTURED\n", shaders::kSkyVertex,
+      {s.oneLayerSky, "painted sky", "#define TEXTURED\n", shaders::kSkyVertex,
        shaders::kSkyFragment},
+      {s.twoLayerSky, "two painted skies", "#define TEXTURED\n#define TWO_LAYERS\n",
+       shaders::kSkyVertex, shaders::kSkyFragment},
       {s.billboard, "billboard", "", shaders::kBillboardVertex, shaders::kBillboardFragment},
       {s.uiImage, "interface image", "", shaders::kUiVertex, shaders::kUiImageFragment},
       {s.uiText, "interface text", "", shaders::kUiVertex, shaders::kUiTextFragment},
       {s.aberration, "colour fringe", "", shaders::kPostVertex, shaders::kAberrationFragment},
       {s.vignette, "vignette", "", shaders::kPostVertex, shaders::kVignetteFragment},
+      {s.scaleUp, "scale up", "", shaders::kPostVertex, shaders::kScaleUpFragment},
+      {s.fringedScaleUp, "fringed scale up", "#define FRINGE\n", shaders::kPostVertex,
+       shaders::kScaleUpFragment},
   };
   ProgramCache* cache = s.programCache && ProgramCache::supported() ? &*s.programCache : nullptr;
   if (cache) cache->restartCounts();
@@ -280,6 +458,38 @@ void Renderer::State::uploadFont() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glActiveTexture(GL_TEXTURE0);
   fontRevision = font.revision();
+}
+
+// The scene's own target: colour to scale up from, and a depth buffer as small as it.
+void Renderer::State::prepareScene(int width, int height) {
+  if (sceneFramebuffer && sceneWidth == width && sceneHeight == height) return;
+  if (!sceneFramebuffer) {
+    glGenFramebuffers(1, &sceneFramebuffer);
+    glGenTextures(1, &sceneColour);
+    glGenRenderbuffers(1, &sceneDepth);
+  }
+  glBindTexture(GL_TEXTURE_2D, sceneColour);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColour, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+  sceneWidth = width;
+  sceneHeight = height;
+}
+
+void Renderer::State::releaseScene() {
+  if (!sceneFramebuffer) return;
+  glDeleteFramebuffers(1, &sceneFramebuffer);
+  glDeleteTextures(1, &sceneColour);
+  glDeleteRenderbuffers(1, &sceneDepth);
+  sceneFramebuffer = sceneColour = sceneDepth = 0;
+  sceneWidth = sceneHeight = 0;
 }
 
 // The fringe's copy of the frame is half its size each way: a quarter of the memory and of the
@@ -393,21 +603,24 @@ void Renderer::State::drawQuads(const std::vector<QuadBatch>& batches) {
   glBindVertexArray(0);
 }
 
-void Renderer::State::drawSky() {
+void Renderer::State::drawSky(int width) {
   const CameraView& c = scene.camera;
-  // The two nearest layers; a farther one is covered by them anyway in the usual day/night pair.
-  const std::size_t n = scene.backdrop.size();
-  const BackdropLayer* layers[2] = {n >= 2 ? &scene.backdrop[n - 2] : nullptr,
-                                    n >= 1 ? &scene.backdrop[n - 1] : nullptr};
+  // The layers that show: none behind one that covers, none faded out; of those the two nearest
+  // (a farther one is covered by them anyway in the usual day/night pair).
+  std::vector<const BackdropLayer*> shown;
+  for (const BackdropLayer& l : scene.backdrop) {
+    if (l.covers) shown.clear();
+    if (!l.invisible) shown.push_back(&l);
+  }
+  if (shown.size() > 2) shown.erase(shown.begin(), shown.end() - 2);
   // Flat layers (the usual case) fold into one colour, and the sky samples no texture.
   bool flat = true;
   engine::Color base = c.background;
-  for (const BackdropLayer* l : layers) {
-    if (!l) continue;
+  for (const BackdropLayer* l : shown) {
     flat = flat && l->flat;
     base = lerp(base, l->average.withAlpha(1.0f), l->average.a);
   }
-  const GlProgram& sky = flat ? flatSky : texturedSky;
+  const GlProgram& sky = flat ? flatSky : shown.size() == 1 ? oneLayerSky : twoLayerSky;
   glUseProgram(sky.id());
   uniform(sky, "uInverseViewProjection", glm::inverse(c.viewProjection));
   uniform(sky, "uCameraPosition", c.position);
@@ -418,13 +631,18 @@ void Renderer::State::drawSky() {
     const char* textures[2] = {"uLayer0", "uLayer1"};
     const char* tints[2] = {"uLayerTint0", "uLayerTint1"};
     const char* rects[2] = {"uLayerRect0", "uLayerRect1"};
-    for (int i = 0; i < 2; ++i) {
+    const char* lods[2] = {"uLayerLod0", "uLayerLod1"};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
-      const BackdropLayer* l = layers[i];
-      glBindTexture(GL_TEXTURE_2D, textureId(l ? l->texture : nullptr));
-      sampler(sky, textures[i], i);
-      uniform(sky, tints[i], l ? l->tint.toVec4() : engine::vec4(0.0f));
-      uniform(sky, rects[i], l ? l->uvRect : engine::vec4(0, 0, 1, 1));
+      const BackdropLayer& l = *shown[i];
+      glBindTexture(GL_TEXTURE_2D, textureId(l.texture));
+      sampler(sky, textures[i], static_cast<int>(i));
+      uniform(sky, tints[i], l.tint.toVec4());
+      uniform(sky, rects[i], l.uvRect);
+      // The backdrop spans the screen's width: its texels across it against the pixels.
+      const float texels =
+          l.texture ? static_cast<float>(l.texture->texture->width) * std::abs(l.uvRect.z) : 1.0f;
+      uniform(sky, lods[i], std::max(0.0f, std::log2(texels / static_cast<float>(width))));
     }
     glActiveTexture(GL_TEXTURE0);
   }
@@ -446,7 +664,10 @@ void Renderer::State::draw3D(int width, int height) {
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glClearDepthf(1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!scene.camera.valid || !scene.hasContent()) return;
+  if (!scene.camera.valid || !scene.hasContent()) {
+    endPass(Pass::Scene);
+    return;
+  }
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -483,15 +704,18 @@ void Renderer::State::draw3D(int width, int height) {
 
   drawMeshes(scene.opaqueBatches);
   drawMeshes(scene.skyboxBatches);
+  endPass(Pass::Scene);
   // Blob shadows and every blended quad are premultiplied: one blend state for all of them.
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   drawQuads(scene.shadowBatches);
+  endPass(Pass::Shadows);
   // The sky last of the opaque things: it fills only what nothing else covers (a skybox mesh,
   // when the World has one, is the sky instead).
-  if (scene.skyboxBatches.empty()) drawSky();
+  if (scene.skyboxBatches.empty()) drawSky(width);
+  endPass(Pass::Sky);
   drawMeshes(scene.transparentBatches);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
@@ -499,10 +723,38 @@ void Renderer::State::draw3D(int width, int height) {
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   drawQuads(scene.blendedBatches);
   drawQuads(scene.additiveBatches);
+  endPass(Pass::Blended);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
+}
+
+// At full strength the edges' fringes are about 2% of the screen wide.
+float Renderer::State::fringeStrength() const {
+  return scene.aberration * 0.08f;
+}
+
+// The scene is drawn where the frame goes, with that framebuffer's depth, and copied out for the
+// fringe (a framebuffer of its own would need a second depth buffer as big as the screen): only
+// the bands along the edges that the fringe reads.
+void Renderer::State::copyForFringe(GLuint target, int width, int height) {
+  preparePost(width, height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, postFramebuffer);
+  const float strength = fringeStrength();
+  const int reach =
+      static_cast<int>(std::ceil(0.25f * strength * static_cast<float>(std::max(width, height)))) +
+      2;
+  glEnable(GL_SCISSOR_TEST);
+  for (const PixelRect& band : fringeBands(width, height, strength, reach)) {
+    // In the copy's pixels, half the frame's, rounded outwards.
+    const int x0 = band.x / 2, y0 = band.y / 2;
+    glScissor(x0, y0, (band.x + band.width + 1) / 2 - x0, (band.y + band.height + 1) / 2 - y0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, postWidth, postHeight, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+  }
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void Renderer::State::drawAberration(GLuint target, int width, int height) {
@@ -516,9 +768,14 @@ void Renderer::State::drawAberration(GLuint target, int width, int height) {
   glBindTexture(GL_TEXTURE_2D, postColour);
   sampler(aberration, "uScene", 0);
   uniform(aberration, "uSize", vec2(static_cast<float>(width), static_cast<float>(height)));
-  // At full strength the edges' fringes are about 2% of the screen wide.
-  uniform(aberration, "uAberration", scene.aberration * 0.08f);
-  drawScreenTriangle();
+  const float strength = fringeStrength();
+  uniform(aberration, "uAberration", strength);
+  glEnable(GL_SCISSOR_TEST);
+  for (const PixelRect& band : fringeBands(width, height, strength, 0)) {
+    glScissor(band.x, band.y, band.width, band.height);
+    drawScreenTriangle();
+  }
+  glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
@@ -534,6 +791,37 @@ void Renderer::State::drawVignette(int width, int height) {
   uniform(vignette, "uVignetteColor", scene.vignetteColour.toVec4());
   drawScreenTriangle();
   glDisable(GL_BLEND);
+}
+
+// The scene's smaller picture over the whole frame; with the fringe showing, the bands along
+// the edges get it in the same pass and the middle is only scaled up.
+void Renderer::State::drawScaleUp(int width, int height, bool fringe) {
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneColour);
+  const vec2 size(static_cast<float>(width), static_cast<float>(height));
+  const float strength = fringe ? fringeStrength() : 0.0f;
+  for (const GlProgram* p : {&scaleUp, &fringedScaleUp}) {
+    glUseProgram(p->id());
+    sampler(*p, "uScene", 0);
+    uniform(*p, "uSize", size);
+  }
+  uniform(fringedScaleUp, "uAberration", strength);
+  glEnable(GL_SCISSOR_TEST);
+  const PixelRect middle = fringeMiddle(width, height, strength);
+  if (middle.width > 0 && middle.height > 0) {
+    glUseProgram(scaleUp.id());
+    glScissor(middle.x, middle.y, middle.width, middle.height);
+    drawScreenTriangle();
+  }
+  glUseProgram(fringedScaleUp.id());
+  for (const PixelRect& band : fringeBands(width, height, strength, 0)) {
+    glScissor(band.x, band.y, band.width, band.height);
+    drawScreenTriangle();
+  }
+  glDisable(GL_SCISSOR_TEST);
 }
 
 // One triangle over the whole screen, its corners made by the vertex shader.
@@ -663,25 +951,58 @@ void Renderer::drawFrame(engine::World& world, int width, int height, const AdPa
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   const bool effects = s.scene.camera.valid && s.scene.hasContent();
-  s.draw3D(width, height);
-  if (effects && s.scene.aberration > 0.0f) {
-    // The scene is drawn where the frame goes, with that framebuffer's depth, and copied out for
-    // the fringe: a framebuffer of its own would need a second depth buffer as big as the screen.
-    s.preparePost(width, height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.postFramebuffer);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, s.postWidth, s.postHeight, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
-    s.drawAberration(static_cast<GLuint>(target), width, height);
+  // While no 3D scene shows, its programs are drawn once each, a step a frame, before the frame
+  // is cleared.
+  if (!effects) {
+    const FrameStats counted = s.stats;  // the warm-up's draws are not the frame's
+    s.warmUpNext(static_cast<GLuint>(target), width, height);
+    s.stats = counted;
   }
-  if (effects && s.scene.vignette > 0.0f) s.drawVignette(width, height);
+  s.startPasses();
+  const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * s.renderScale)));
+  const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * s.renderScale)));
+  const bool scaled = effects && (sceneWidth < width || sceneHeight < height);
+  s.stats.drewScene = effects;
+  if (scaled) {
+    s.prepareScene(sceneWidth, sceneHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFramebuffer);
+    s.draw3D(sceneWidth, sceneHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    s.drawScaleUp(width, height, s.scene.aberration > 0.0f);
+    s.endPass(Pass::ScaleUp);
+  } else {
+    s.draw3D(width, height);
+  }
+  if (effects && s.scene.aberration > 0.0f && !scaled) {
+    s.copyForFringe(static_cast<GLuint>(target), width, height);
+    s.endPass(Pass::FringeCopy);
+    s.drawAberration(static_cast<GLuint>(target), width, height);
+    s.endPass(Pass::Fringe);
+  }
+  if (effects && s.scene.vignette > 0.0f) {
+    s.drawVignette(width, height);
+    s.endPass(Pass::Vignette);
+  }
   s.drawUi(screenSize, width, height);
+  s.endPass(Pass::Interface);
   glUseProgram(0);
   s.resources.dropFreed();
 }
 
 const ProgramStats& Renderer::programStats() const {
   return state_->programStats;
+}
+
+void Renderer::setRenderScale(float scale) {
+  state_->renderScale = std::clamp(scale, kSmallestRenderScale, 1.0f);
+}
+
+float Renderer::renderScale() const {
+  return state_->renderScale;
+}
+
+void Renderer::measurePasses(bool on) {
+  state_->measuringPasses = on;
 }
 
 const FrameStats& Renderer::lastFrame() const {

@@ -25,11 +25,32 @@ class World;
 
 namespace render {
 
+// The parts of a frame, in the order they are drawn.
+enum class Pass {
+  Scene,
+  Shadows,
+  Sky,
+  Blended,
+  ScaleUp,
+  FringeCopy,
+  Fringe,
+  Vignette,
+  Interface,
+  Count
+};
+constexpr int kPassCount = static_cast<int>(Pass::Count);
+// A short name for each pass, for printed figures.
+const char* passName(Pass pass);
+
 struct FrameStats {
   int drawCalls = 0;
   int triangles = 0;
   // CPU time of building this frame's draw lists from the World, without issuing GL calls.
   double buildMilliseconds = 0.0;
+  // Whether a 3D scene was drawn (at the render scale); a frame of interface alone was not.
+  bool drewScene = false;
+  // With measurePasses on: the time each pass took, the GL finished after each one.
+  std::array<double, kPassCount> passMilliseconds{};
 };
 
 // How the last init() came by its linked programs.
@@ -70,6 +91,17 @@ class Renderer {
   void drawFrame(engine::World& world, int width, int height, const AdPanel* ad);
 
   const FrameStats& lastFrame() const;
+
+  // The share of the framebuffer's width and height the 3D scene is drawn at (from 0.5 to 1):
+  // under 1 it is drawn into a smaller target and scaled up, and the screen effects and the
+  // interface are drawn over it at full size. 1 by default.
+  void setRenderScale(float scale);
+  float renderScale() const;
+
+  // For measuring only: the GL is made to finish after every pass, so that each pass's time can
+  // be told apart (a software rasteriser runs a frame's draws together, tile by tile, so timer
+  // queries cannot split it). Costs the frame some speed.
+  void measurePasses(bool on);
 
   // The current framebuffer's pixels as RGBA8, top row first (as a PNG stores them).
   std::vector<std::uint8_t> readPixels(int width, int height) const;

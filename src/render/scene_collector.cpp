@@ -392,6 +392,7 @@ void Walk::placeSprites() {
       layer.distance = local.z;
       // The horizon is the bottom row of the sprite's rectangle; its mean the whole rectangle.
       Color bottom = tint, mean = tint;
+      if (t) t->paint();
       if (t && !t->pixels.empty()) {
         const int x0 = static_cast<int>(sprite.rectPosition.x);
         const int y0 = static_cast<int>(sprite.rectPosition.y);
@@ -414,6 +415,8 @@ void Walk::placeSprites() {
       layer.horizon = bottom;
       layer.average = mean;
       layer.flat = !texture || GpuResources::uniform(*texture);
+      layer.covers = tint.a >= 1.0f && (!texture || GpuResources::opaque(*texture));
+      layer.invisible = tint.a <= 0.0f || (texture && GpuResources::invisible(*texture));
       out_.backdrop.push_back(layer);
       continue;
     }

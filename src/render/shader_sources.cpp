@@ -133,11 +133,15 @@ uniform vec3 uCameraPosition;
 uniform vec3 uBaseColor;
 #ifdef TEXTURED
 uniform sampler2D uLayer0;
-uniform sampler2D uLayer1;
 uniform vec4 uLayerTint0;
-uniform vec4 uLayerTint1;
 uniform vec4 uLayerRect0;
+uniform float uLayerLod0;
+#ifdef TWO_LAYERS
+uniform sampler2D uLayer1;
+uniform vec4 uLayerTint1;
 uniform vec4 uLayerRect1;
+uniform float uLayerLod1;
+#endif
 #endif
 uniform float uTopElevation;
 uniform float uHaze;
@@ -150,11 +154,15 @@ void main() {
   float v = clamp(up / uTopElevation, 0.0, 1.0);
   vec3 c = uBaseColor;
 #ifdef TEXTURED
+  // The level of detail is one for the whole sky, worked out once a frame: per-pixel
+  // derivatives would cost the software rasteriser as much as the taps themselves.
   vec2 uv = vec2(vNdc.x * 0.5 + 0.5, v);
-  vec4 l0 = texture(uLayer0, uLayerRect0.xy + uv * uLayerRect0.zw) * uLayerTint0;
+  vec4 l0 = textureLod(uLayer0, uLayerRect0.xy + uv * uLayerRect0.zw, uLayerLod0) * uLayerTint0;
   c = mix(c, l0.rgb, l0.a);
-  vec4 l1 = texture(uLayer1, uLayerRect1.xy + uv * uLayerRect1.zw) * uLayerTint1;
+#ifdef TWO_LAYERS
+  vec4 l1 = textureLod(uLayer1, uLayerRect1.xy + uv * uLayerRect1.zw, uLayerLod1) * uLayerTint1;
   c = mix(c, l1.rgb, l1.a);
+#endif
 #endif
   vec3 haze = mix(c, vec3(1.0), uHaze);
   vec3 sky = mix(haze, c * 0.8, v * v * (3.0 - 2.0 * v));
@@ -289,6 +297,30 @@ void main() {
   float r = texelFetch(uScene, clamp((p + shift) / 2, ivec2(0), last), 0).r;
   float b = texelFetch(uScene, clamp((p - shift) / 2, ivec2(0), last), 0).b;
   oColor = vec4(r, 0.0, b, 1.0);
+}
+)";
+
+// The scene drawn smaller, scaled up to the frame: one bilinear tap at the one level there is (a
+// blit costs the software rasteriser a third more, and derivatives would cost more still).
+// With FRINGE it moves red and blue apart as the colour fringe does, in the same pass: the scene
+// needs no copy and the frame no second pass.
+const char* const kScaleUpFragment = R"(
+uniform sampler2D uScene;
+uniform vec2 uSize;
+#ifdef FRINGE
+uniform float uAberration;
+#endif
+layout(location = 0) out vec4 oColor;
+void main() {
+  vec2 at = gl_FragCoord.xy / uSize;
+  vec3 c = textureLod(uScene, at, 0.0).rgb;
+#ifdef FRINGE
+  vec2 fromCentre = at - 0.5;
+  vec2 shift = vec2(ivec2(fromCentre * abs(fromCentre) * uAberration * uSize)) / uSize;
+  c.r = textureLod(uScene, at + shift, 0.0).r;
+  c.b = textureLod(uScene, at - shift, 0.0).b;
+#endif
+  oColor = vec4(c, 1.0);
 }
 )";
 

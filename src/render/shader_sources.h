@@ -29,5 +29,6 @@ extern const char* const kUiTextFragment;
 extern const char* const kPostVertex;
 extern const char* const kAberrationFragment;
 extern const char* const kVignetteFragment;
+extern const char* const kScaleUpFragment;
 
 }  // namespace render::shaders

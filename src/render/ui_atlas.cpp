@@ -75,6 +75,7 @@ bool UiAtlas::allocate(int w, int h, int& x, int& y) {
 }
 
 std::optional<engine::vec4> UiAtlas::place(const std::shared_ptr<engine::Texture>& texture) {
+  if (texture) texture->paint();
   if (!texture || texture->filter != engine::TextureFilter::Linear || texture->width <= 0 ||
       texture->height <= 0 || texture->width > kLargest || texture->height > kLargest ||
       texture->pixels.size() < static_cast<std::size_t>(texture->width) * texture->height * 4)

@@ -8,6 +8,7 @@
 #include "app/simulation.h"
 #include "catalogue/player_prefs_controller.h"
 #include "engine/settings_store.h"
+#include "run/art/run_textures.h"
 #include "run/run_scene.h"
 #include "song_list/list_song_scene.h"
 
@@ -136,3 +137,25 @@ TEST(Simulation, ABotTapsAPlayControlThatDoesNothingOnlyOnce) {
 }
 
 }  // namespace
+
+// The simulator draws nothing, so it paints no texture: the run's art is left to be painted when
+// a renderer first asks for it (the window paints the same pixels, on its first frame).
+TEST(Simulation, PaintsNoTextureItNeverDraws) {
+  SimOptions o;
+  o.scene = scenes::kRunScene;
+  o.song = 1;
+  o.autoplay = Autoplay::Perfect;
+  o.until = 8.0;
+  // The run's own textures (made once and shared by every run), taken before it starts.
+  const std::shared_ptr<engine::Texture> art[] = {art::shirtTexture(0), art::trackTexture(0),
+                                                  art::skySprite(0, false)->texture};
+  play(o, placeholderThenSong());
+  for (const std::shared_ptr<engine::Texture>& texture : art) {
+    SCOPED_TRACE(texture->name);
+    EXPECT_TRUE(texture->painter) << "still to be painted";
+    EXPECT_TRUE(texture->pixels.empty());
+  }
+  // Asked for its pixels, it paints them then.
+  EXPECT_NE(art::shirtTexture(0)->pixel(32, 32).a, 0.0f);
+  EXPECT_FALSE(art::shirtTexture(0)->painter);
+}

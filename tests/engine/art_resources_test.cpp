@@ -88,3 +88,21 @@ TEST(ScreenEffects, GameCodeFetchesAndSetsTheChromaticAberration) {
 }
 
 }  // namespace
+
+TEST(ArtResources, ATextureLeftToPaintPaintsOnceWhenItsPixelsAreFirstAsked) {
+  auto t = std::make_shared<engine::Texture>();
+  t->width = 2;
+  t->height = 1;
+  int paintings = 0;
+  t->painter = [&paintings](engine::Texture& self) {
+    ++paintings;
+    self.pixels.assign(8, 0);
+    self.setPixel(1, 0, Color::rgba8(1, 2, 3, 4));
+  };
+  EXPECT_TRUE(t->pixels.empty());
+  EXPECT_EQ(t->pixel(1, 0), Color::rgba8(1, 2, 3, 4));
+  EXPECT_EQ(t->pixel(0, 0), Color::clear());
+  std::shared_ptr<const engine::Texture> shared = t;
+  shared->paint();
+  EXPECT_EQ(paintings, 1);
+}

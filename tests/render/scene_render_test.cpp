@@ -208,7 +208,9 @@ TEST_F(SceneRender, TheColourFringePassRunsOnlyWhileItShows) {
   fringe.intensity = 1.0f;
   const Image fringed = draw(world);
   fringed.saveIfAsked("fringe");
-  EXPECT_EQ(renderer_.lastFrame().drawCalls, calls + 1);
+  // One draw for each band along the edges where it shows.
+  EXPECT_GE(renderer_.lastFrame().drawCalls, calls + 1);
+  EXPECT_LE(renderer_.lastFrame().drawCalls, calls + 4);
   int changed = 0, greenChanged = 0;
   for (std::size_t i = 0; i < plain.pixels.size(); ++i) {
     changed += plain.pixels[i] != fringed.pixels[i];

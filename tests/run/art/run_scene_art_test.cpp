@@ -106,6 +106,7 @@ TEST(RunTextures, ShirtsAreBrightPrintsEachOfItsOwn) {
   for (int i = 0; i < art::kShirtCount; ++i) {
     auto shirt = art::shirtTexture(i);
     std::set<std::uint32_t> colours;
+    shirt->paint();
     for (std::size_t p = 0; p + 3 < shirt->pixels.size(); p += 4)
       colours.insert(static_cast<std::uint32_t>(shirt->pixels[p]) << 16 |
                      static_cast<std::uint32_t>(shirt->pixels[p + 1]) << 8 | shirt->pixels[p + 2]);
