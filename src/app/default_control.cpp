@@ -12,7 +12,7 @@ namespace {
 // video comes before the offer's own button, the next song before a replay.
 constexpr std::initializer_list<const char*> kConfirmHandlers = {
     "CLickToPlay",         "btnCenterClick", "ClickContinue", "btnContinueClick",
-    "btnPlayNewSongClick", "btnRePlayClick", "btnTapClick",
+    "btnPlayNewSongClick", "btnRePlayClick", "btnTapClick",   "btnHowToPlayClick",
 };
 constexpr std::initializer_list<const char*> kRetryHandlers = {"btnRedoClick", "btnRePlayClick",
                                                                "btnSaveClick"};

@@ -2,7 +2,8 @@
 // The controls a screen's keys press:
 //   confirm (space, enter, the gamepad's A): tap to play, the song list's centre play button, tap
 //     to continue or the continue offer's button, the result panel's next song (else its
-//     replay), the audio calibration's tap pad and the beat map's TAP;
+//     replay), the audio calibration's tap pad, the beat map's TAP and the first run's how-to-play
+//     card's GOT IT;
 //   retry (R, the gamepad's X): the result panel's replay, the audio calibration's redo, the beat
 //     map's SAVE;
 //   reset (Backspace, Delete, the gamepad's Y): the audio calibration's reset, the beat map's

@@ -5,8 +5,8 @@
 #include <string>
 #include <variant>
 
-#include "song_import/imported_beat_map.h"
 #include "beat_edit/beat_edit.h"
+#include "song_import/imported_beat_map.h"
 
 namespace pulserun {
 

@@ -29,6 +29,9 @@ struct GameOptions {
   std::filesystem::path analyticsLog;
   // The sync rule to store before the game starts (run/base/sync_rule.h); none: as stored.
   std::optional<SyncRule> sync;
+  // The first run's how-to-play card (game/first_run_help.h): --how-to-play, or a person at a
+  // window.
+  bool howToPlay = false;
 };
 
 }  // namespace pulserun

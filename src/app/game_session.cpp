@@ -75,6 +75,7 @@ GameSession::GameSession(const GameOptions& o, std::ostream* events, AdTiming ad
 GameSession::~GameSession() {
   stopListening();
   if (importer_) world_.appServices().withdraw<SongImporter>(*importer_);
+  world_.appServices().withdraw<FirstRunHelp>(firstRunHelp_);
 }
 
 void GameSession::setAdCloseButton(AdCloseButton closeButton) {
@@ -129,6 +130,8 @@ void GameSession::start(std::shared_ptr<DataSong> songs, engine::SettingsStore* 
   // Stored as the player's choice would be, before anything listens, so the event stream holds
   // the run alone.
   if (o_.sync) world_.settings().setString(kSyncRuleKey, syncRuleName(*o_.sync));
+  firstRunHelp_.offered = o_.howToPlay;
+  world_.appServices().provide<FirstRunHelp>(firstRunHelp_);
   listen(analytics);
 
   LocalAdNetwork::Options adOptions;
@@ -290,6 +293,12 @@ void GameSession::botTapsToPlay(double now) {
   if (botTapped_) return;
   const bool onList = world_.scenes().activeBuildIndex() == scenes::kListSongScene;
   if (onList && now - sceneLoadedAt_ < 1.0) return;
+  // The first run's how-to-play card (shown to a bot only when asked) is closed first.
+  if (auto card = tappable(world_, *pointer_, "btnHowToPlayClick", std::nullopt)) {
+    stream_.write("click", nlohmann::ordered_json{{"handler", "btnHowToPlayClick"}, {"bot", true}});
+    pointer_->tap(*card);
+    return;
+  }
   const char* play = onList ? "btnCenterClick" : "CLickToPlay";
   if (auto at = tappable(world_, *pointer_, play, std::nullopt)) {
     stream_.write("click", nlohmann::ordered_json{{"handler", play}, {"bot", true}});

@@ -31,6 +31,7 @@
 #include "engine/player_step.h"
 #include "engine/step_plan.h"
 #include "engine/world.h"
+#include "game/first_run_help.h"
 #include "services/deployment_settings.h"
 #include "services/local_ad_network.h"
 
@@ -156,7 +157,9 @@ class GameSession {
   bool botTapped_ = false;                        // the bot has tapped to play in this scene
   bool scriptFingerDown_ = false;                 // a scripted touch began and has not ended
   engine::Touch lastScriptedTouch_;
-  std::map<engine::Key, int> pendingMenuPresses_;  // a menu key's presses still to be held
+  std::map<engine::Key, int> pendingMenuPresses_;
+  FirstRunHelp
+      firstRunHelp_;  // offered to the World's services  // a menu key's presses still to be held
   std::optional<double> resultSettledAt_;
   double sceneLoadedAt_ = 0.0;
   std::string result_;

@@ -48,6 +48,8 @@ const char* kUsage =
     "  --analytics-log FILE  also write each assembled analytics event there, as JSON lines\n"
     "  --sync RULE        how the runner keeps in step with the song, stored as the player's\n"
     "                     choice: classic (a store's default) or precise\n"
+    "  --how-to-play      show the first run's how-to-play card even to a bot or a script\n"
+    "                     (a person playing is shown it on the first run without asking)\n"
     "  --record FILE      write a replay of the session: 'pulserun sim --replay FILE' plays\n"
     "                     it again headless to the same events and result\n"
     "  --stall T:D        at game time T the window stops for D seconds, as a debugger or a\n"
@@ -155,7 +157,8 @@ std::vector<ValueOption<PlayOptions>> playValueOptions() {
 }
 
 const std::vector<FlagOption<PlayOptions>> kFlags = {{"--fullscreen", &PlayOptions::fullscreen},
-                                                     {"--bench-passes", &PlayOptions::benchPasses}};
+                                                     {"--bench-passes", &PlayOptions::benchPasses},
+                                                     {"--how-to-play", &PlayOptions::howToPlay}};
 
 // What the window options ask that cannot be done together; empty when nothing.
 std::string conflict(const PlayOptions& options) {
@@ -230,6 +233,13 @@ int playCommand(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   if (!options.dataDir.empty())
     options.replayArgs.insert(options.replayArgs.end(), {"--data-dir", options.dataDir.string()});
+  // A person at the window is shown the first run's how-to-play card; a bot, a script, a picture
+  // or a measurement only when asked. A replay shows it as the session did.
+  if (!options.howToPlay && !options.bot && options.input.empty() && !shot &&
+      !options.benchFrames) {
+    options.howToPlay = true;
+    options.replayArgs.push_back("--how-to-play");
+  }
 
   std::unique_ptr<GameRequest> request = prepareGame(options, kCommand, out, err);
   if (!request) return kBadArguments;

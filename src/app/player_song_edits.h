@@ -2,7 +2,8 @@
 // The changes a player makes to one of their own songs after importing it, on the catalogue file
 // that holds it: edit its beats, run its analysis again, remove it. `pulserun songs` and the
 // beat-map screen both go through these, so both write the same records. Every change is one
-// atomic save of the catalogue (song_import/song_catalogue_file.h); a change that fails writes nothing.
+// atomic save of the catalogue (song_import/song_catalogue_file.h); a change that fails writes
+// nothing.
 
 #include <filesystem>
 #include <functional>

@@ -41,6 +41,8 @@ const char* kUsage =
     "  --analytics-log FILE  also write each assembled analytics event there, as JSON lines\n"
     "  --sync RULE        how the runner keeps in step with the song, stored as the player's\n"
     "                     choice: classic (a store's default) or precise\n"
+    "  --how-to-play      show the first run's how-to-play card (a window shows it to a\n"
+    "                     person; here the script closes it, \"btnHowToPlayClick\")\n"
     "  --summary FORM     the last line: json (default), or text, a sentence for a player\n"
     "  --limit SECONDS    for tests and tools: the limit below (default 3600)\n"
     "  --replay FILE      play a session recorded by 'pulserun play --record FILE' again, with\n"
@@ -68,6 +70,8 @@ constexpr int kNotFinished = 3;
 constexpr double kNoMost = std::numeric_limits<double>::max();
 
 // The shared options, and the simulator's own: its frame steps, hitches and limit.
+const std::vector<FlagOption<SimOptions>> kSimFlags = {{"--how-to-play", &SimOptions::howToPlay}};
+
 std::vector<ValueOption<SimOptions>> simValueOptions() {
   std::vector<ValueOption<SimOptions>> options = gameValueOptionsFor<SimOptions>();
   options.push_back({"--step", "seconds, more than 0 and at most 1",
@@ -126,8 +130,8 @@ int replay(const std::vector<std::string>& args, const SimOptions& cli, std::ost
   }
   SimOptions recordedOptions;
   bool help = false;
-  if (std::string why = parseCommandOptions<SimOptions>(recorded->args, simValueOptions(), {},
-                                                        recordedOptions, help);
+  if (std::string why = parseCommandOptions<SimOptions>(recorded->args, simValueOptions(),
+                                                        kSimFlags, recordedOptions, help);
       !why.empty() || help) {
     err << kCommand << ": " << cli.replay.string() << ": its options are not the game's: " << why
         << "\n";
@@ -143,7 +147,8 @@ int replay(const std::vector<std::string>& args, const SimOptions& cli, std::ost
 int simCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   SimOptions options;
   bool help = false;
-  if (std::string why = parseCommandOptions<SimOptions>(args, simValueOptions(), {}, options, help);
+  if (std::string why =
+          parseCommandOptions<SimOptions>(args, simValueOptions(), kSimFlags, options, help);
       !why.empty())
     return refuseArguments(err, kCommand, why);
   if (help) {

@@ -145,3 +145,10 @@ bool PlayerPrefsController::preciseSync() {
 void PlayerPrefsController::setPreciseSync(bool precise) {
   store().setString(prefs_key::kSyncRule, precise ? "precise" : "classic");
 }
+
+bool PlayerPrefsController::howToPlayShown() {
+  return store().getInt(prefs_key::kHowToPlayShown) == 1;
+}
+void PlayerPrefsController::setHowToPlayShown() {
+  store().setInt(prefs_key::kHowToPlayShown, 1);
+}

@@ -41,6 +41,8 @@ inline constexpr const char* kRenderScale = "renderScale";
 inline constexpr const char* kSyncRule = "syncRule";
 // The catalogue index of the song the beat-map screen opens on.
 inline constexpr const char* kBeatMapSong = "beatMapSong";
+// 1 once the first run's how-to-play card has been closed: it is never shown again.
+inline constexpr const char* kHowToPlayShown = "howToPlayShown";
 
 inline constexpr const char* kHigScorePrefix = "HigScore";
 inline constexpr const char* kRankPrefix = "rank";
@@ -118,6 +120,8 @@ class PlayerPrefsController {
   static void setFramePacing(engine::FramePacing pacing);
   static bool showFps();
   static void setShowFps(bool shown);
+  static bool howToPlayShown();
+  static void setHowToPlayShown();
   static bool preciseSync();
   static void setPreciseSync(bool precise);
 };

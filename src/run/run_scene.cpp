@@ -103,7 +103,9 @@ void buildRunScene(World& w) {
   SceneObject& tapToPlay = buildTapToPlay(w, canvas, hud.controller);
   ResultFlow& flow =
       buildResultPanels(w, canvas, {hud, runner.controller, beatTrack, musicPlayer, ads});
-  buildIntroFlight(w, camera.object, runner, tapToPlay);
+  SceneObject* howToPlay = buildHowToPlay(w, canvas, tapToPlay, musicPlayer);
+  SceneObject& introTitle = buildIntroTitle(w, canvas, musicPlayer);
+  buildIntroFlight(w, camera.object, runner, tapToPlay, howToPlay, introTitle);
   SpawnObject& builder = buildTrackBuilder(w, camera.object, canvas, hud);
   runner.shirt.trackBuilder = &builder;
   buildGround(w, builder);

@@ -14,8 +14,8 @@ using engine::Color;
 using engine::SceneObject;
 using engine::World;
 
-void buildIntroFlight(World& w, SceneObject& camera, const Runner& runner,
-                      SceneObject& panelClick) {
+void buildIntroFlight(World& w, SceneObject& camera, const Runner& runner, SceneObject& panelClick,
+                      SceneObject* howToPlay, SceneObject& title) {
   SceneObject& character = runner.character;
   SceneObject& ball = w.createObject("Ball");
   ball.setPosition({0.0f, 5.0f, -24.0f});
@@ -31,6 +31,8 @@ void buildIntroFlight(World& w, SceneObject& camera, const Runner& runner,
   intro.camera = &camera;
   intro.character = &character;
   intro.tapToPlay = &panelClick;
+  intro.howToPlay = howToPlay;
+  intro.title = &title;
   intro.controller = &runner.controller;
   panelClick.setActive(false);
 }

@@ -150,9 +150,17 @@ ResultFlow& buildResultPanels(engine::World& w, engine::SceneObject& canvas,
                               const ResultLinks& links);
 
 // 8. The ball that flies in at the start while the camera moves in and the character glides to
-// the start line; it shows the tap-to-play panel when the character lands.
+// the start line, with the song's title over it; it shows the tap-to-play panel when the
+// character lands, or first the how-to-play card of the tutorial run when there is one.
 void buildIntroFlight(engine::World& w, engine::SceneObject& camera, const Runner& runner,
-                      engine::SceneObject& panelClick);
+                      engine::SceneObject& panelClick, engine::SceneObject* howToPlay,
+                      engine::SceneObject& title);
+// The first run's card (nullptr when it is not to be shown: run_scene_how_to_play.cpp), and the
+// song's title for the intro flight.
+engine::SceneObject* buildHowToPlay(engine::World& w, engine::SceneObject& canvas,
+                                    engine::SceneObject& tapToPlay, SoundManager* clickPlayer);
+engine::SceneObject& buildIntroTitle(engine::World& w, engine::SceneObject& canvas,
+                                     const SoundManager* musicPlayer);
 
 // 9, 10. The track builder with its effects and art, and the ring of ground tiles it recycles.
 SpawnObject& buildTrackBuilder(engine::World& w, engine::SceneObject& camera,

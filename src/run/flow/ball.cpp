@@ -25,6 +25,10 @@ void Ball::land() {
     controller->OnAnimationFinished("idle");
     if (controller->startDecoration) controller->startDecoration->setActive(true);
   }
-  if (tapToPlay) tapToPlay->setActive(true);
+  if (howToPlay)
+    howToPlay->setActive(true);
+  else if (tapToPlay)
+    tapToPlay->setActive(true);
+  if (title) title->setActive(false);
   object().setActive(false);
 }

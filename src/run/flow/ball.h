@@ -15,6 +15,9 @@ class Ball : public engine::Component {
   engine::SceneObject* camera = nullptr;
   engine::SceneObject* character = nullptr;
   engine::SceneObject* tapToPlay = nullptr;
+  engine::SceneObject* howToPlay = nullptr;  // shown before tap to play on the first run; closing
+                                             // it shows tap to play
+  engine::SceneObject* title = nullptr;      // the song's title while the ball flies
 
  protected:
   void onStart() override;
