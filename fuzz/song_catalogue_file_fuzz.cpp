@@ -14,9 +14,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "song_import/song_catalogue_file.h"
 #include "catalogue/catalogue_loader.h"
 #include "fuzz_check.h"
+#include "song_import/song_catalogue_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::filesystem::path file = fuzz::scratchFolder() / "songs" / "catalogue.json";

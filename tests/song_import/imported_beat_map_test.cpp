@@ -2,8 +2,8 @@
 // other one above, nothing at or before time 0 or in the audio's last quarter second.
 #include <gtest/gtest.h>
 
-#include "song_import/imported_beat_map.h"
 #include "catalogue/beat_time_string.h"
+#include "song_import/imported_beat_map.h"
 
 namespace {
 
