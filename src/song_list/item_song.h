@@ -24,6 +24,7 @@ class ItemSong : public engine::Component {
   engine::Button* editButton = nullptr;      // an imported song's: opens its beat map
   engine::Text* name = nullptr;              // the song's name
   engine::Text* bestScore = nullptr;
+  engine::Text* plays = nullptr;              // how often and when last played
   engine::Text* lockedLabel = nullptr;        // shown instead of the name: no audio
   engine::SceneObject* starGroup = nullptr;   // the rank stars; a free song's
   engine::SceneObject* watchVideo = nullptr;  // the watch-video label; a locked song's

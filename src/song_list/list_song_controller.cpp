@@ -1,5 +1,6 @@
 #include "song_list/list_song_controller.h"
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "services/web_address.h"
 #include "song_list/cover_disc.h"
 #include "song_list/item_song.h"
+#include "song_list/song_plays.h"
 #include "widgets/auto_round.h"
 #include "widgets/settings_panel.h"
 
@@ -179,8 +181,9 @@ void ListSongController::setUpRow(ItemSong& item, bool bind) {
   if (!locked && record) showCover(item, *record);
   setShown(objectOf(item.editButton), record && record->progressKey >= 0);
   if (item.name) item.name->text = record ? record->s_Name : "";
-  if (item.bestScore)
-    item.bestScore->text = std::to_string(PlayerPrefsController::getHigScoreMusic(songIndex));
+  const SongPlays plays = playsOf(songIndex, record);
+  if (item.bestScore) item.bestScore->text = std::to_string(plays.bestScore);
+  if (item.plays) item.plays->text = playsLine(plays, std::time(nullptr));
   setSprite(item.heart, PlayerPrefsController::getLikeMusic(songIndex) ? looks.likedHeartSprite
                                                                        : looks.unlikedHeartSprite);
   if (!record || !record->hasPlayableAudio()) {
@@ -188,7 +191,7 @@ void ListSongController::setUpRow(ItemSong& item, bool bind) {
     setShown(objectOf(item.name), false);
     setShown(objectOf(item.lockedLabel), true);
   }
-  const int rank = PlayerPrefsController::getRankMusic(songIndex);
+  const int rank = plays.bestStars;
   for (int i = 0; i < rank && i < static_cast<int>(item.stars.size()); ++i) {
     if (engine::Image* star = item.stars[static_cast<std::size_t>(i)]) {
       star->sprite = looks.rowStarSprite;
@@ -382,4 +385,12 @@ const Song* ListSongController::song(int index) const {
 
 int ListSongController::songCount() const {
   return musicPlayer ? musicPlayer->songCount() : 0;
+}
+
+SongPlays ListSongController::playsOf(int songIndex, const Song* record) const {
+  std::vector<engine::RunRecord> runs;
+  if (engine::RunHistory* history = world().settings().history())
+    runs = history->runs(record && record->progressKey >= 0 ? record->progressKey : songIndex);
+  return songPlays(runs, PlayerPrefsController::getHigScoreMusic(songIndex),
+                   PlayerPrefsController::getRankMusic(songIndex));
 }

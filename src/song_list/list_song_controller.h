@@ -30,6 +30,7 @@ class ItemSong;
 class SoundManager;
 class AdmodController;
 class SettingsPanel;
+struct SongPlays;
 
 class ListSongController : public engine::Component {
  public:
@@ -123,6 +124,8 @@ class ListSongController : public engine::Component {
   int songCount() const;
   // The rows the list shows: a song removed while the game runs has none.
   int shownRowCount() const;
+  // The row's best and plays, from the history of finished runs.
+  SongPlays playsOf(int songIndex, const Song* record) const;
 
   std::vector<ItemSong*> rows_;  // by catalogue index; none for a template without an ItemSong
   std::vector<engine::SceneObject*> builtRows_;  // every row this list made, the privacy row too

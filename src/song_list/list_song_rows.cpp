@@ -75,6 +75,8 @@ engine::Prefab songRow(SoundManager* clickPlayer) {
             item.bestScore =
                 &textElement(w, "txtScore", row, {5, -8}, {350, 50}, "0", 40, kListGold, left);
             item.starGroup = &buildRankStars(w, row, item, look);
+            item.plays = &textElement(w, "txtPlays", row, {72, -70}, {235, 40}, "", 24,
+                                      kListLavender, left, false);
             item.watchVideo = &buildWatchVideo(w, row, look);
 
             item.heart = &feedbackImageButton(w, clickPlayer, "btnLike", row, {250, 0}, {100, 100},
