@@ -14,6 +14,7 @@
 #include "engine/scene_object.h"
 #include "engine/ui_button.h"
 #include "engine/ui_rect.h"
+#include "engine/ui_scroll.h"
 #include "engine/world.h"
 #include "game/scene_indices.h"
 #include "services/admod_controller.h"
@@ -69,6 +70,10 @@ void ListSongController::onFrame() {
   if (settingsPanel && settingsPanel->isOpen()) return;
   if (folderBrowserOpen && folderBrowserOpen()) return;
   if (input().keyHeld(engine::Key::Back)) world().platform().quit();
+  // The arrows and a gamepad's d-pad walk the list: the next or previous song previews, as a
+  // tap on its row would, and the list scrolls along by a row.
+  if (input().keyHeld(engine::Key::Down)) selectNeighbour(1);
+  if (input().keyHeld(engine::Key::Up)) selectNeighbour(-1);
 }
 
 engine::Routine ListSongController::delayPlayMusic() {
@@ -393,4 +398,18 @@ SongPlays ListSongController::playsOf(int songIndex, const Song* record) const {
     runs = history->runs(record && record->progressKey >= 0 ? record->progressKey : songIndex);
   return songPlays(runs, PlayerPrefsController::getHigScoreMusic(songIndex),
                    PlayerPrefsController::getRankMusic(songIndex));
+}
+
+void ListSongController::selectNeighbour(int direction) {
+  const int from = spinningSong_ < 0 ? (direction > 0 ? -1 : 0) : spinningSong_;
+  for (int i = from + direction; i >= 0 && i < static_cast<int>(rows_.size()); i += direction) {
+    ItemSong* item = rows_[static_cast<std::size_t>(i)];
+    const Song* record = song(i);
+    if (!item || !item->object().activeSelf() || !record || !record->hasPlayableAudio()) continue;
+    btnPlayMusicClick(*item);
+    if (listContent && listContent->parent())
+      if (auto* scroll = listContent->parent()->getComponent<engine::ScrollView>())
+        scroll->scrollBy({0.0f, static_cast<float>(direction * kRowHeight)});
+    return;
+  }
 }

@@ -124,6 +124,8 @@ class ListSongController : public engine::Component {
   int songCount() const;
   // The rows the list shows: a song removed while the game runs has none.
   int shownRowCount() const;
+  // Previews the next (1) or previous (-1) song that can play, from the one previewing.
+  void selectNeighbour(int direction);
   // The row's best and plays, from the history of finished runs.
   SongPlays playsOf(int songIndex, const Song* record) const;
 

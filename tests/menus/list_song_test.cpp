@@ -529,3 +529,31 @@ TEST_F(ListSongTest, ThePrivacyRowOpensOnlyAWebAddress) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListSongTest, TheArrowsWalkTheListPreviewingEachSongThatCanPlay) {
+  data->songs[2].audio = nullptr;  // no audio yet: passed over
+  enter();
+  seconds(0.5);
+  const auto press = [this](engine::Key key) {
+    world.input().setKey(key, true);
+    frames(1);
+    world.input().setKey(key, false);
+  };
+  const int before = list->spinningSong();
+  press(engine::Key::Down);
+  EXPECT_EQ(list->spinningSong(), before < 0 ? 0 : before + 1);
+  while (list->spinningSong() < 1) press(engine::Key::Down);
+  ASSERT_EQ(list->spinningSong(), 1);
+  press(engine::Key::Down);
+  EXPECT_EQ(list->spinningSong(), 3) << "the song without audio is passed over";
+  EXPECT_TRUE(spinning(3));
+  EXPECT_FALSE(spinning(1));
+  press(engine::Key::Up);
+  EXPECT_EQ(list->spinningSong(), 1);
+  for (int i = 0; i < 5; ++i) press(engine::Key::Up);
+  EXPECT_EQ(list->spinningSong(), 0) << "the first song stays selected at the top";
+}
+
+}  // namespace
