@@ -15,8 +15,8 @@ constexpr std::initializer_list<const char*> kConfirmHandlers = {
     "btnPlayNewSongClick", "btnRePlayClick", "btnTapClick",   "btnHowToPlayClick",
 };
 constexpr std::initializer_list<const char*> kRetryHandlers = {"btnRedoClick", "btnRePlayClick",
-                                                               "btnSaveClick"};
-constexpr std::initializer_list<const char*> kResetHandlers = {"btnResetClick"};
+                                                               "btnSaveClick", "btnAddClick"};
+constexpr std::initializer_list<const char*> kResetHandlers = {"btnResetClick", "btnSettingsClick"};
 
 std::initializer_list<const char*> handlersOf(KeyControl key) {
   switch (key) {

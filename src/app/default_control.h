@@ -5,9 +5,9 @@
 //     replay), the audio calibration's tap pad, the beat map's TAP and the first run's how-to-play
 //     card's GOT IT;
 //   retry (R, the gamepad's X): the result panel's replay, the audio calibration's redo, the beat
-//     map's SAVE;
+//     map's SAVE, the song list's ADD;
 //   reset (Backspace, Delete, the gamepad's Y): the audio calibration's reset, the beat map's
-//     UNDO.
+//     UNDO, the song list's SETTINGS.
 
 #include <optional>
 #include <string>

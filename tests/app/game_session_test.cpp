@@ -136,6 +136,19 @@ TEST_F(GameSessionTest, TheRetryAndResetKeysPressTheCalibrationsRedoAndReset) {
   EXPECT_FALSE(saw("btnTapClick")) << "neither key taps the pad";
 }
 
+TEST_F(GameSessionTest, OnTheSongListRetryOpensAddAndResetTheSettings) {
+  start(scenes::kListSongScene);
+  runUntil([] { return false; }, 0.5);
+  press(0, 0, 0, 1);
+  EXPECT_TRUE(
+      runUntil([&] { return saw("\"handler\":\"btnSettingsClick\",\"player\":true"); }, 0.2));
+  press(0, 1);  // back closes the settings, and the game stays
+  advance();
+  EXPECT_FALSE(session->quitRequested());
+  press(0, 0, 1);
+  EXPECT_TRUE(runUntil([&] { return saw("\"handler\":\"btnAddClick\",\"player\":true"); }, 0.2));
+}
+
 // A window's progress store is the player's and lives on after the session that wrote to it.
 TEST(GameSessionStore, AStoreThatOutlivesItsSessionIsWrittenSafelyAfterwards) {
   engine::MemorySettingsStore store;
