@@ -6,7 +6,7 @@
 
 #include "app/argument_error.h"
 #include "app/command_options.h"
-#include "platform/data_dir.h"
+#include "app/data_folder_progress.h"
 #include "platform/stored_progress.h"
 
 namespace pulserun {
@@ -27,8 +27,6 @@ const char* kUsage =
     "Exit status: 0 listed (a folder without a store has no keys); 1 the store cannot be read\n"
     "(it is left as it is: the game sets a broken store aside when it opens the folder); 2 the\n"
     "arguments are wrong.\n";
-
-constexpr int kCannotRead = 1;
 
 struct PrefsListOptions {
   std::filesystem::path dataDir;
@@ -87,16 +85,11 @@ int prefsListCommand(const std::vector<std::string>& args, std::ostream& out, st
     out << kUsage;
     return 0;
   }
-  std::filesystem::path dataDir = options.dataDir;
-  if (dataDir.empty()) dataDir = platform::defaultDataDir();
-  if (dataDir.empty())
-    return refuseArguments(err, kCommand, "no home folder is known; pass --data-dir");
-
-  const platform::StoredProgress stored = platform::readStoredProgress(dataDir);
-  if (stored.status == platform::StoredProgress::Status::Unreadable) {
-    err << kCommand << ": " << stored.error << "\n";
-    return kCannotRead;
-  }
+  int status = 0;
+  const std::optional<platform::StoredProgress> read =
+      readDataFolderProgress(options.dataDir, kCommand, err, status);
+  if (!read) return status;
+  const platform::StoredProgress& stored = *read;
   if (options.json)
     printJson(out, stored);
   else

@@ -7,7 +7,7 @@
 
 #include "app/argument_error.h"
 #include "app/command_options.h"
-#include "platform/data_dir.h"
+#include "app/data_folder_progress.h"
 #include "platform/stored_progress.h"
 
 namespace pulserun {
@@ -31,8 +31,6 @@ const char* kUsage =
     "\n"
     "Exit status: 0 listed (a folder without a store has no runs); 1 the store cannot be read\n"
     "(it is left as it is); 2 the arguments are wrong.\n";
-
-constexpr int kCannotRead = 1;
 
 struct ScoresOptions {
   std::filesystem::path dataDir;
@@ -103,16 +101,11 @@ int scoresCommand(const std::vector<std::string>& args, std::ostream& out, std::
     out << kUsage;
     return 0;
   }
-  std::filesystem::path dataDir = options.dataDir;
-  if (dataDir.empty()) dataDir = platform::defaultDataDir();
-  if (dataDir.empty())
-    return refuseArguments(err, kCommand, "no home folder is known; pass --data-dir");
-
-  const platform::StoredProgress stored = platform::readStoredProgress(dataDir);
-  if (stored.status == platform::StoredProgress::Status::Unreadable) {
-    err << kCommand << ": " << stored.error << "\n";
-    return kCannotRead;
-  }
+  int status = 0;
+  const std::optional<platform::StoredProgress> read =
+      readDataFolderProgress(options.dataDir, kCommand, err, status);
+  if (!read) return status;
+  const platform::StoredProgress& stored = *read;
   std::vector<engine::RunRecord> runs;
   for (const engine::RunRecord& run : stored.runs)
     if (!song || run.song == *song) runs.push_back(run);
