@@ -1,4 +1,5 @@
 #include "beatmap/attacks.h"
+#include "beatmap/upper_median.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,13 +36,6 @@ constexpr double kRingRipple = 2.0, kRingFall = 0.25;
 constexpr std::size_t kLongRing = 5;
 constexpr double kRingKeepsFalling = 0.75;
 
-double median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
-  std::nth_element(v.begin(), mid, v.end());
-  return *mid;
-}
-
 }  // namespace
 
 std::vector<bool> attacksAt(const std::vector<double>& beats, const BandOnsets& bands) {
@@ -52,7 +46,7 @@ std::vector<bool> attacksAt(const std::vector<double>& beats, const BandOnsets& 
       after[k] = meanOver(*band, beats[k] - kMargin, beats[k] + kSpan - kMargin);
       before[k] = meanOver(*band, beats[k] - kSpan - kMargin, beats[k] - kMargin);
     }
-    const double audible = kAudible * median(after);
+    const double audible = kAudible * upperMedian(after);
     for (std::size_t k = 0; k < beats.size(); ++k)
       if (after[k] > audible && after[k] >= kRise * before[k]) attack[k] = true;
   }

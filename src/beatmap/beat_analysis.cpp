@@ -13,6 +13,7 @@
 #include "beatmap/qm_tracker.h"
 #include "beatmap/tempo_octave.h"
 #include "beatmap/tracker_agreement.h"
+#include "beatmap/upper_median.h"
 
 namespace beatmap {
 namespace {
@@ -46,13 +47,6 @@ constexpr double kAudibleOnset = 6.0;
 constexpr double kDottedBeat = 0.9;
 // The confidence falls from the share of beats on onsets to 0 as the jitter grows to this.
 constexpr double kNoConfidenceJitter = 0.025;
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
-  std::nth_element(v.begin(), mid, v.end());
-  return *mid;
-}
 
 std::string secondsText(double s) {
   char text[32];
@@ -150,13 +144,13 @@ double pulseSalience(const OnsetCurve& curve, const std::vector<double>& beats) 
       return sum / static_cast<double>(hi - lo - lag);
     };
     const double zero = correlation(0);
-    const auto lag = static_cast<std::size_t>(std::lround(median(gaps) / curve.stepSeconds));
+    const auto lag = static_cast<std::size_t>(std::lround(upperMedian(gaps) / curve.stepSeconds));
     double best = 0.0;
     for (std::size_t l = lag > 3 ? lag - 3 : 1; l <= lag + 3 && lo + l < hi; ++l)
       best = std::max(best, correlation(l));
     saliences.push_back(zero > 0 ? best / zero : 0.0);
   }
-  return median(saliences);
+  return upperMedian(saliences);
 }
 
 }  // namespace
@@ -241,9 +235,9 @@ std::variant<BeatAnalysis, std::string> analyseBeats(const DecodedAudio& audio,
       jitter.push_back(std::fabs((grid[i].seconds - grid[i - 1].seconds) -
                                  (grid[i - 1].seconds - grid[i - 2].seconds)));
   }
-  const double wobble = median(jitter);
+  const double wobble = upperMedian(jitter);
   if (share < kSteadyShare || pulseSalience(fine, result.beats) < kPulseSalience ||
-      median(heights) < kAudibleOnset)
+      upperMedian(heights) < kAudibleOnset)
     return std::string("no steady pulse was found in the song");
   result.confidence = share * (1.0 - std::min(1.0, wobble / kNoConfidenceJitter));
   report("done", 1.0);

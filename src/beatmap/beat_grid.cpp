@@ -1,4 +1,5 @@
 #include "beatmap/beat_grid.h"
+#include "beatmap/upper_median.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,15 +34,8 @@ constexpr std::size_t kPeriodSamples = 8;
 // it holds a whole number of those periods to within this share of one.
 constexpr double kCountedOff = 0.15, kWholeNumber = 0.15;
 
-double median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
-  std::nth_element(v.begin(), mid, v.end());
-  return *mid;
-}
-
 double medianOf(const std::vector<double>& v, std::size_t lo, std::size_t hi) {
-  return median(
+  return upperMedian(
       {v.begin() + static_cast<std::ptrdiff_t>(lo), v.begin() + static_cast<std::ptrdiff_t>(hi)});
 }
 
@@ -107,7 +101,7 @@ TempoPath measuredPath(const std::vector<std::size_t>& beats, const OnsetCurve& 
   std::vector<double> gaps;
   for (std::size_t k = 1; k < beats.size(); ++k)
     gaps.push_back(static_cast<double>(beats[k] - beats[k - 1]) * curve.stepSeconds);
-  const double typical = median(gaps);
+  const double typical = upperMedian(gaps);
   for (double& g : gaps) {
     while (g > 1.5 * typical) g /= 2;
     while (g < 0.67 * typical) g *= 2;
@@ -178,7 +172,7 @@ std::vector<GridBeat> placeOnOnsets(const OnsetCurve& fine, const std::vector<do
     at[k] = peak;
     height[k] = h;
   }
-  const double songTypical = median(height);
+  const double songTypical = upperMedian(height);
   for (std::size_t k = 0; k < beats.size(); ++k) {
     const std::size_t lo = k > kNeighbourhood ? k - kNeighbourhood : 0;
     const std::size_t hi = std::min(beats.size(), k + kNeighbourhood + 1);
@@ -226,7 +220,7 @@ std::vector<GridBeat> recountSparseGaps(const std::vector<GridBeat>& grid,
     const std::size_t before = gaps.size();
     for (auto it = split; it != pairAt.end() && gaps.size() < before + kPeriodSamples; ++it)
       if (*it > a) gaps.push_back(gapAfter(*it));
-    return median(gaps);
+    return upperMedian(gaps);
   };
   std::vector<GridBeat> out;
   out.reserve(grid.size());

@@ -1,4 +1,5 @@
 #include "beatmap/dotted_tempo.h"
+#include "beatmap/upper_median.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,13 +13,6 @@ constexpr double kStretchSeconds = 8.0;
 // this share of the lag (the tracker's path is quantised, and a beat drifts a little).
 constexpr int kCombTeeth = 4;
 constexpr double kLagSlack = 0.02;
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
-  std::nth_element(v.begin(), mid, v.end());
-  return *mid;
-}
 
 }  // namespace
 
@@ -60,7 +54,7 @@ double dottedBeatRatio(const OnsetCurve& onsets, const TempoPath& period) {
     if (correlation(0) <= 0.0 || atPeriod <= 0.0 || steps < 2.0) continue;
     ratios.push_back(comb(steps * 2.0 / 3.0) / atPeriod);
   }
-  return median(ratios);
+  return upperMedian(ratios);
 }
 
 }  // namespace beatmap

@@ -1,4 +1,5 @@
 #include "beatmap/tracker_agreement.h"
+#include "beatmap/upper_median.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,17 +23,10 @@ constexpr double kReach = 0.020;
 // The tracker's tempo must be the chain's times a power of two to within this (in octaves).
 constexpr double kOctaveSlack = 0.1;
 
-double median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
-  std::nth_element(v.begin(), mid, v.end());
-  return *mid;
-}
-
 double medianGap(const std::vector<double>& beats) {
   std::vector<double> gaps;
   for (std::size_t i = 1; i < beats.size(); ++i) gaps.push_back(beats[i] - beats[i - 1]);
-  return median(gaps);
+  return upperMedian(gaps);
 }
 
 double nearestDistance(const std::vector<double>& sorted, double t) {
