@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "app/argument_error.h"
-#include "app/command_options.h"
 #include "app/data_folder_progress.h"
 #include "platform/stored_progress.h"
 
@@ -27,11 +26,6 @@ const char* kUsage =
     "Exit status: 0 listed (a folder without a store has no keys); 1 the store cannot be read\n"
     "(it is left as it is: the game sets a broken store aside when it opens the folder); 2 the\n"
     "arguments are wrong.\n";
-
-struct PrefsListOptions {
-  std::filesystem::path dataDir;
-  bool json = false;
-};
 
 // A text the game never wrote (a hand edit, a damaged file) may hold bytes that are not UTF-8:
 // they show as U+FFFD rather than stopping the listing.
@@ -70,16 +64,9 @@ void printJson(std::ostream& out, const platform::StoredProgress& stored) {
 }  // namespace
 
 int prefsListCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  PrefsListOptions options;
+  DataFolderOptions options;
   bool help = false;
-  const std::vector<ValueOption<PrefsListOptions>> values = {
-      {"--data-dir", "a folder", [](const std::string& value, PrefsListOptions& into) {
-         into.dataDir = value;
-         return true;
-       }}};
-  if (std::string why = parseCommandOptions<PrefsListOptions>(
-          args, values, {{"--json", &PrefsListOptions::json}}, options, help);
-      !why.empty())
+  if (std::string why = parseDataFolderOptions(args, options, help); !why.empty())
     return refuseArguments(err, kCommand, why);
   if (help) {
     out << kUsage;

@@ -32,11 +32,6 @@ const char* kUsage =
     "Exit status: 0 listed (a folder without a store has no runs); 1 the store cannot be read\n"
     "(it is left as it is); 2 the arguments are wrong.\n";
 
-struct ScoresOptions {
-  std::filesystem::path dataDir;
-  bool json = false;
-};
-
 nlohmann::ordered_json runJson(const engine::RunRecord& run) {
   return {{"song", run.song},           {"date", run.date},   {"result", run.won ? "win" : "dead"},
           {"score", run.score},         {"stars", run.stars}, {"completed", run.completed},
@@ -65,7 +60,7 @@ void printText(std::ostream& out, const std::vector<engine::RunRecord>& runs) {
 }  // namespace
 
 int scoresCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  ScoresOptions options;
+  DataFolderOptions options;
   bool help = false;
   // The song is the one word that is no option.
   std::optional<std::int32_t> song;
@@ -88,14 +83,7 @@ int scoresCommand(const std::vector<std::string>& args, std::ostream& out, std::
       optionArgs.push_back(argument);
     }
   }
-  const std::vector<ValueOption<ScoresOptions>> values = {
-      {"--data-dir", "a folder", [](const std::string& value, ScoresOptions& into) {
-         into.dataDir = value;
-         return true;
-       }}};
-  if (std::string why = parseCommandOptions<ScoresOptions>(
-          optionArgs, values, {{"--json", &ScoresOptions::json}}, options, help);
-      !why.empty())
+  if (std::string why = parseDataFolderOptions(optionArgs, options, help); !why.empty())
     return refuseArguments(err, kCommand, why);
   if (help) {
     out << kUsage;
