@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -41,6 +42,16 @@ class BareXDisplay {
     const ssize_t got = server_ > 0 ? read(pipeEnds[0], number, sizeof number - 1) : -1;
     close(pipeEnds[0]);
     if (got > 0) display_ = ":" + std::string(number, static_cast<std::size_t>(got - 1));
+    // On a loaded machine the server may take a moment more before a client gets in.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!display_.empty() && std::chrono::steady_clock::now() < until) {
+      if (Display* client = XOpenDisplay(display_.c_str())) {
+        XCloseDisplay(client);
+        reachable_ = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
   }
   ~BareXDisplay() {
     if (server_ <= 0) return;
@@ -48,10 +59,12 @@ class BareXDisplay {
     waitpid(server_, nullptr, 0);
   }
   const std::string& name() const { return display_; }
+  bool reachable() const { return reachable_; }
 
  private:
   pid_t server_ = -1;
   std::string display_;
+  bool reachable_ = false;
 };
 
 struct Geometry {
@@ -67,6 +80,8 @@ class FullscreenWithoutWindowManager : public ::testing::Test {
  protected:
   void SetUp() override {
     if (display.name().empty()) GTEST_SKIP() << "no Xvfb to start a display of the test's own";
+    if (!display.reachable())
+      GTEST_SKIP() << "the test's own display " << display.name() << " took no client in 10 s";
     setenv("DISPLAY", display.name().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
   }
@@ -101,9 +116,13 @@ class FullscreenWithoutWindowManager : public ::testing::Test {
     const engine::Screen s = window->drawableSize();
     return {onTheServer().x, onTheServer().y, s.width, s.height};
   }
-  // Lets SDL take in what the server says, as the game's frames do.
-  void settle() {
-    for (int i = 0; i < 20; ++i) {
+  // Lets SDL take in what the server says, as the game's frames do: a fifth of a second, or on a
+  // loaded machine as long as the server takes to show `expected` (at most five seconds).
+  void settle(std::optional<Geometry> expected = std::nullopt) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (int i = 0; i < 20 || (expected && onTheServer() != *expected &&
+                               std::chrono::steady_clock::now() < until);
+         ++i) {
       SDL_PumpEvents();
       SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -116,31 +135,32 @@ class FullscreenWithoutWindowManager : public ::testing::Test {
 };
 
 TEST_F(FullscreenWithoutWindowManager, TheWindowCoversTheScreenAndComesBackWhereItStood) {
-  open(false);
+  ASSERT_NO_FATAL_FAILURE(open(false));
   const Geometry windowed = onTheServer();
   ASSERT_EQ(windowed.width, 540);
   ASSERT_EQ(windowed.height, 960);
 
   window->toggleFullscreen();
-  settle();
+  settle(Geometry{0, 0, 1280, 1400});
   EXPECT_TRUE(window->fullscreen());
   EXPECT_EQ(onTheServer(), (Geometry{0, 0, 1280, 1400}));
   EXPECT_EQ(drawable(), onTheServer()) << "the game lays out for the window it draws into";
 
   window->toggleFullscreen();
-  settle();
+  settle(windowed);
   EXPECT_FALSE(window->fullscreen());
   EXPECT_EQ(onTheServer(), windowed);
   EXPECT_EQ(drawable(), onTheServer());
 }
 
 TEST_F(FullscreenWithoutWindowManager, AWindowStartedFullscreenCoversTheScreenFromTheStart) {
-  open(true);
+  ASSERT_NO_FATAL_FAILURE(open(true));
+  settle(Geometry{0, 0, 1280, 1400});
   EXPECT_EQ(onTheServer(), (Geometry{0, 0, 1280, 1400}));
   EXPECT_EQ(drawable(), onTheServer());
 
   window->toggleFullscreen();
-  settle();
+  settle(Geometry{370, 220, 540, 960});
   EXPECT_EQ(onTheServer(), (Geometry{370, 220, 540, 960})) << "the size asked for, in the middle";
   EXPECT_EQ(drawable(), onTheServer());
 }
